@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One data file: fixed records of 128 bytes, each a 16-bit little-endian length and up
+// to 126 bytes of Windows-1256 text.
+namespace vadem::record_file {
+
+inline constexpr std::size_t kRecordSize = 128;
+inline constexpr std::size_t kMaxText = 126;
+inline constexpr std::size_t kMaxRecords = 13000;
+
+struct Parsed {
+    std::vector<std::string> cells;  // raw bytes of records 1..n (index 0 is record 1)
+    std::size_t records = 0;         // records present, a partial last one included
+    std::size_t overLong = 0;        // length fields above 126
+    bool partialLast = false;        // the file ends inside a record
+    bool truncatedText = false;      // a length field runs past the end of the file
+};
+
+// Reads at most kMaxRecords records. Never reads outside `bytes`: a length field above
+// 126 is cut to 126, and a partial last record is read as far as the file goes.
+Parsed parse(std::string_view bytes);
+
+// One record per cell, each cell already Windows-1256 and at most 126 bytes.
+std::string encode(const std::vector<std::string>& cells);
+
+}  // namespace vadem::record_file

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vadem::platform {
+
+// Keyboard layout identifiers, as the windows name them.
+inline constexpr std::string_view kEnglishLayout = "00000409";  // English (United States)
+inline constexpr std::string_view kArabicLayout = "00000401";   // Arabic (101)
+
+// The program's title, shown on every message box.
+inline constexpr std::string_view kProgramTitle = "Vadem";
+
+// What the windows ask of the system. The logic calls only this; the view implements it
+// with Qt, the tests and the scenario runner with RecordingServices.
+class Services {
+public:
+    virtual ~Services() = default;
+
+    // Makes `layoutId` the program's input layout for every text box of both windows.
+    // An unknown layout leaves the current one in force.
+    virtual void activateKeyboardLayout(std::string_view layoutId) = 0;
+    virtual std::string activeKeyboardLayout() const = 0;
+
+    // Keeps the named window above all other windows, at its own place and size.
+    virtual void placeTopMost(std::string_view windowName) = 0;
+
+    // Modal: the text, one OK button, no icon, the program's title. Returns when closed.
+    virtual void messageBox(std::string_view text) = 0;
+
+    virtual void clearClipboard() = 0;
+    virtual void setClipboardText(std::string_view text) = 0;
+
+    // Lets the window handle pending input; handlers may run before it returns.
+    virtual void yield() = 0;
+
+    // Paints the named window now, before the running handler returns.
+    virtual void redrawNow(std::string_view windowName) = 0;
+};
+
+}  // namespace vadem::platform

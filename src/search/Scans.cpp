@@ -1,0 +1,12 @@
+#include "search/Scans.h"
+
+#include "search/TextRules.h"
+
+namespace vadem::search {
+
+void applyFormFilter(const SearchIndex& index, Rows& rows, std::string_view form) {
+    if (form == kAllForms) return;
+    index.folded(Column::TX).keepContaining(rows, foldAscii(form));
+}
+
+}  // namespace vadem::search

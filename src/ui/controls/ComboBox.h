@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ui/controls/Control.h"
+
+namespace vadem::ui {
+
+class ComboBox final : public Control {
+public:
+    enum class Style { PickOnly, Editable };
+
+    ComboBox(Window& w, std::string name, int index, Control* parent, Rect r, Look l,
+             Style style, std::vector<std::string> items = {});
+
+    Style style() const { return style_; }
+    const std::vector<std::string>& items() const { return items_; }
+    int count() const { return static_cast<int>(items_.size()); }
+    int selected() const { return selected_; }
+    void addItem(std::string item);
+
+    // Selection from code by number. Runs Click only when the selection changes:
+    // selecting the entry already selected runs nothing (our choice where the platform
+    // leaves it open; it spares a needless re-run of every search).
+    void select(int i);
+    // Setting the text from code: to an entry, selects it (as select()); otherwise, for
+    // an editable box, shows the text with no entry selected and runs nothing.
+    void setText(std::string t);
+
+    // The user chooses an entry from the list: runs Click, also for the entry already
+    // chosen (a user who picks again means it).
+    void userPick(int i);
+    // The user types into an editable box: the text changes, nothing runs.
+    void userType(std::string_view characters);
+    void userBackspace(int times);
+    void userReplace(std::string t);
+
+private:
+    Style style_;
+    std::vector<std::string> items_;
+    int selected_ = -1;
+};
+
+}  // namespace vadem::ui

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/controls/Control.h"
+
+namespace vadem::ui {
+
+// A top-level window: its frame, its controls in designed stacking order (among siblings,
+// an earlier control covers later ones), the focus, and the observer a view listens on.
+class Window {
+public:
+    struct Frame {
+        int clientWidth = 0;   // twips
+        int clientHeight = 0;  // twips
+        Look look;             // back and fore colour, default font
+        bool fixedBorder = true;
+        bool maxButton = false;
+        std::string icon;  // artwork name, or empty
+    };
+
+    Window(std::string name, std::string caption, Frame frame);
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+    virtual ~Window();
+
+    const std::string& name() const { return name_; }
+    const std::string& caption() const { return caption_; }
+    void setCaption(std::string c);
+    const Frame& frame() const { return frame_; }
+
+    // Creates a control owned by the window: make<TextBox>("Text1", -1, parent, rect, look).
+    template <class T, class... Args>
+    T& make(std::string name, int index, Control* parent, Rect rect, Look look, Args&&... args) {
+        auto owned = std::make_unique<T>(*this, std::move(name), index, parent, rect,
+                                         std::move(look), std::forward<Args>(args)...);
+        T& ref = *owned;
+        adopt(std::move(owned));
+        return ref;
+    }
+
+    // By full name, "Text1" or "CMDBadil(3)"; null when there is none.
+    Control* find(std::string_view fullName) const;
+    // Every control in creation order (parents before their children).
+    const std::vector<Control*>& controls() const { return order_; }
+
+    Control* focus() const { return focus_; }
+    // Moves the focus; runs the receiver's GotFocus, which may move it on in turn.
+    // Moving it to the control that has it already runs nothing.
+    void setFocus(Control* c);
+
+    // The Esc key: clicks the cancel button while it is shown and enabled.
+    void userKeyEsc();
+    // The pointer moves over the bare window.
+    void userMouseMove();
+    std::function<void()> onMouseMove;
+
+    using Observer = std::function<void(Control*, Prop)>;
+    void setObserver(Observer o) { observer_ = std::move(o); }
+    void notify(Control* c, Prop p) {
+        if (observer_) observer_(c, p);
+    }
+
+private:
+    void adopt(std::unique_ptr<Control> c);
+
+    std::string name_;
+    std::string caption_;
+    Frame frame_;
+    std::vector<std::unique_ptr<Control>> owned_;
+    std::vector<Control*> order_;
+    Control* focus_ = nullptr;
+    Observer observer_;
+};
+
+}  // namespace vadem::ui

@@ -1,0 +1,28 @@
+// The detail panel: the registration details of the selected product.
+#include "text/Utf8.h"
+#include "ui/main/FormVadem717.h"
+
+namespace vadem::ui {
+
+void FormVadem717::wireDetailPanel() { List1->onClick = [this] { onListClick(); }; }
+
+void FormVadem717::onListClick() {
+    const ListEntry* entry = List1->selectedEntry();
+    // Each entry keeps the row it was listed from, so that of two products with one trade
+    // name the one clicked is shown. The notice lines carry no row and change nothing.
+    if (!entry || entry->row == 0) return;
+    const int r = entry->row;
+    LLLPrice->setCaption(table_.cell(Column::PX, r));
+    LLLGen->setCaption(table_.cell(Column::GX, r));
+    LLLGen->setFontSize(utf8::length(LLLGen->caption()) > 60 ? 8 : 10);
+    LLLRegDate->setCaption(table_.cell(Column::RX, r));
+    LLLCo->setCaption(table_.cell(Column::CX, r));
+    LLLUnit->setCaption(table_.cell(Column::PakX, r));
+    LLLCoL->setCaption(table_.cell(Column::COLX, r));
+    LLLLICTYPE->setCaption(table_.cell(Column::LicTypeX, r));
+    LLLRegID->setCaption(table_.cell(Column::ID, r));
+    LLLUT->setCaption(table_.cell(Column::UT, r));
+    services_.redrawNow(name());
+}
+
+}  // namespace vadem::ui

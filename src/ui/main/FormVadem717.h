@@ -1,0 +1,204 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "catalogue/DrugTable.h"
+#include "platform/Services.h"
+#include "search/SearchIndex.h"
+#include "ui/controls/ComboBox.h"
+#include "ui/controls/Control.h"
+#include "ui/controls/ListBox.h"
+#include "ui/controls/TextBox.h"
+#include "ui/controls/Window.h"
+
+namespace vadem::ui {
+
+// The main window: its controls with their design, and the handlers of every search.
+// Controls keep their designed names, so that code and design tables read alike.
+// Handlers live in one file per subsystem (start-up and frame, result list, detail
+// panel, name searches, company and id, prices, price range, categories, finder,
+// alternatives, statistics); each file's wire*() connects its handlers.
+class FormVadem717 final : public Window {
+public:
+    // The table must outlive the window; Load fills it and builds the search index.
+    FormVadem717(platform::Services& services, const DrugTable& table);
+    ~FormVadem717() override;
+
+    // Shows the campaign window, creating it (and running its Load) when it is not open.
+    std::function<void()> showCampaign;
+
+    // Start-up. Loads the table through `loadTable`, which returns an empty text on
+    // success and the message to show otherwise. Returns false when loading failed (the
+    // message has been shown; the program ends with status 1).
+    bool Load(const std::function<std::string()>& loadTable);
+
+    // The reset and the not-found notice shared by all searches.
+    void QQClearForm();
+    void QQTrySearchRong();
+
+    // The search convention: List1 gets the trade names of `rows` (each entry keeping its
+    // row), the colour (none: keep the list's colour), then the status line is
+    // `description` followed by the count, then the notice when `notice` is true.
+    void showSearch(const search::Rows& rows, std::optional<Rgb> color, std::string description,
+                    bool notice);
+    // Only the list part of the convention.
+    void listRows(const search::Rows& rows);
+    // `description` + "       Found item  =   " + the number of entries of List1.
+    void setStatusWithCount(std::string description);
+    void setStatus(std::string caption) { LLLStatus->setCaption(std::move(caption)); }
+
+    // Lets the window handle input once, for the scans that yield per row. Returns false
+    // when a newer search has touched List1 meanwhile: the running scan then stops and
+    // adds nothing more.
+    bool yieldDuringScan(long listRevisionAtStart);
+
+    const DrugTable& table() const { return table_; }
+    const search::SearchIndex& index() const { return *index_; }
+    platform::Services& services() const { return services_; }
+
+    static constexpr std::string_view kFoundItem = "       Found item  =   ";
+    static constexpr std::string_view kNoticeEnglish = "You try to search about unregistered drug";
+    static constexpr std::string_view kNoticeArabic = "انت تحاول البحث عن دواء غير مسجل";
+
+    // --- Frame (start-up, intro panel, banner, status strip, campaign buttons)
+    Panel* Picture13 = nullptr;
+    Panel* PPPCounting = nullptr;
+    Panel* PPPMSG = nullptr;
+    Panel* PPPPadil = nullptr;
+    ListBox* List2 = nullptr;
+    Panel* Picture11 = nullptr;
+    Panel* Picture8 = nullptr;
+    Panel* Picture7 = nullptr;
+    Panel* Picture6 = nullptr;
+    Panel* Picture1 = nullptr;
+    Panel* Picture2 = nullptr;
+    Panel* Picture3 = nullptr;
+    Panel* Picture4 = nullptr;
+    ListBox* List1 = nullptr;
+    Panel* Picture5 = nullptr;
+    Button* Command4 = nullptr;
+    Panel* Picture12 = nullptr;
+    Button* Command5 = nullptr;
+    Button* Command13 = nullptr;
+    Label* Label31 = nullptr;
+    Button* Command7 = nullptr;
+    Button* Command6 = nullptr;
+    Button* Command1 = nullptr;
+    Label* LLLStatus = nullptr;
+
+    // --- Detail panel
+    Label* Label24 = nullptr;
+    Label* LLLRegID = nullptr;
+    Label* LLLRegDate = nullptr;
+    Label* Label23 = nullptr;
+    Label* LLLPrice = nullptr;
+    Label* Label22 = nullptr;
+    Label* LLLUnit = nullptr;
+    Label* LLLUT = nullptr;
+    Label* LLLLICTYPE = nullptr;
+    Label* LLLGen = nullptr;
+    Label* LLLCo = nullptr;
+    Label* LLLCoL = nullptr;
+    Label* Label2 = nullptr;
+    Label* Label7 = nullptr;
+    Label* Label21 = nullptr;
+
+    // --- Name searches
+    ComboBox* ComboForms = nullptr;
+    TextBox* Text1 = nullptr;
+    TextBox* Text2 = nullptr;
+    Label* Label17 = nullptr;
+    Label* Label15 = nullptr;
+    Label* Label16 = nullptr;
+    TextBox* Text4 = nullptr;
+    TextBox* Text5 = nullptr;
+    Label* Label4 = nullptr;
+    Label* Label5 = nullptr;
+    TextBox* TextGenEX1 = nullptr;
+    TextBox* TextGenEX2 = nullptr;
+    TextBox* TextGenEX3 = nullptr;
+    TextBox* TextTradeEX1 = nullptr;
+    TextBox* TextTradeEX2 = nullptr;
+    TextBox* TextTradeEX3 = nullptr;
+    Label* Label14 = nullptr;
+    Label* Label10 = nullptr;
+
+    // --- Company and registration id
+    TextBox* TextCoSearch = nullptr;
+    Label* Label18 = nullptr;
+    Label* Label19 = nullptr;
+    TextBox* TextID = nullptr;
+    Label* Label26 = nullptr;
+
+    // --- Prices and price range
+    TextBox* Text7 = nullptr;
+    Label* Label30 = nullptr;
+    TextBox* Text3 = nullptr;
+    TextBox* TextPriceTrade = nullptr;
+    Label* Label8 = nullptr;
+    Label* Label6 = nullptr;
+    Label* Label1 = nullptr;
+    TextBox* Text8 = nullptr;
+    ComboBox* Combo2 = nullptr;
+    TextBox* Text9 = nullptr;
+
+    // --- Categories and years
+    ComboBox* Combo1 = nullptr;
+    ComboBox* ComboYear = nullptr;
+
+    // --- Letter and form finder
+    Button* Command15 = nullptr;
+    Label* Label9 = nullptr;
+    ComboBox* Combo4 = nullptr;
+    ComboBox* Combo3 = nullptr;
+    Button* Command16 = nullptr;
+    Label* Label11 = nullptr;
+
+    // --- Alternatives
+    Label* Label29 = nullptr;
+    Label* Label28 = nullptr;
+    std::array<Button*, 8> CMDBadil{};
+    Button* Command3 = nullptr;
+    TextBox* Text6 = nullptr;
+    Button* Command2 = nullptr;
+
+    // --- Statistics
+    Button* Command8 = nullptr;
+    Button* Command9 = nullptr;
+    Button* Command10 = nullptr;
+    Button* Command14 = nullptr;
+    Button* Command11 = nullptr;
+    Button* Command12 = nullptr;
+
+    // The 24 dosage forms of ComboForms and Combo3, "All Forms" first.
+    static const std::array<std::string_view, 24> kForms;
+
+    // Handlers that other subsystems call.
+    void onComboFormsClick();
+    void onText7Change();
+    void onListClick();
+
+private:
+    void buildDesign();
+    void wireFrame();
+    void wireResultList();
+    void wireDetailPanel();
+    void wireNameSearches();
+    void wireCompanyAndId();
+    void wirePrices();
+    void wirePriceRange();
+    void wireCategories();
+    void wireFinder();
+    void wireAlternatives();
+    void wireStatistics();
+
+    platform::Services& services_;
+    const DrugTable& table_;
+    std::optional<search::SearchIndex> index_;  // built once the table is loaded
+};
+
+}  // namespace vadem::ui

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "catalogue/DrugTable.h"
+#include "catalogue/DrugTableLoader.h"
+#include "platform/Services.h"
+#include "ui/campaign/FormScriptAsks.h"
+#include "ui/main/FormVadem717.h"
+
+namespace vadem::ui {
+
+// The running program: the register, the main window and the campaign window while it
+// is open. The view and the scenario runner both drive it.
+class Program final {
+public:
+    explicit Program(platform::Services& services);
+
+    // The main window's start-up, reading the register from `dataDir`. False when the
+    // register could not be read: the message has been shown and the program is to end
+    // with status 1.
+    bool start(const std::filesystem::path& dataDir);
+
+    FormVadem717& mainWindow() { return *main_; }
+    const DrugTable& table() const { return table_; }
+    // Null while the campaign window is not open.
+    FormScriptAsks* campaignWindow() { return campaign_.get(); }
+
+    // Opens the campaign window, creating it and running its Load when it is not open.
+    void showCampaign();
+    // The user closes the campaign window: it is unloaded.
+    void closeCampaign();
+
+    // For the view: a window has been created and loaded / is about to go.
+    std::function<void(Window&)> onWindowOpened;
+    std::function<void(Window&)> onWindowClosing;
+
+    // The start-up failure message (Arabic and English) for a failed load.
+    static std::string loadFailureMessage(const LoadResult& result);
+
+private:
+    platform::Services& services_;
+    DrugTable table_;
+    std::unique_ptr<FormVadem717> main_;
+    std::unique_ptr<FormScriptAsks> campaign_;
+};
+
+}  // namespace vadem::ui

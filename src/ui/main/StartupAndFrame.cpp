@@ -1,0 +1,53 @@
+// Start-up, the intro panel, the campaign buttons and the hover effects of the frame.
+#include <string>
+
+#include "ui/main/CompanyList.h"
+#include "ui/main/FormVadem717.h"
+
+namespace vadem::ui {
+namespace {
+constexpr Rgb kLinkOrange{255, 128, 0};
+constexpr Rgb kLinkHover{0, 255, 0};
+}  // namespace
+
+bool FormVadem717::Load(const std::function<std::string()>& loadTable) {
+    PPPMSG->setTop(1280);
+    PPPMSG->setLeft(60);
+    services_.activateKeyboardLayout(platform::kEnglishLayout);
+    PPPMSG->setHeight(7200);
+    std::string failure = loadTable();
+    if (!failure.empty()) {
+        services_.messageBox(failure);
+        return false;
+    }
+    index_.emplace(table_);
+    ComboForms->select(0);
+    for (int year = 1983; year <= 2010; ++year) ComboYear->addItem(std::to_string(year));
+    for (std::string& name : companyNames()) List2->addItem(std::move(name));
+    return true;
+}
+
+void FormVadem717::wireFrame() {
+    Command7->onClick = [this] { PPPMSG->setVisible(false); };
+    Command1->onClick = [this] {
+        PPPMSG->setVisible(true);
+        PPPMSG->setRect({10, 1260, 12385, 7180});
+    };
+    auto openCampaign = [this] {
+        if (showCampaign) showCampaign();
+    };
+    Command5->onClick = openCampaign;
+    Command6->onClick = openCampaign;
+
+    onMouseMove = [this] {
+        Label7->setForeColor(kLinkOrange);
+        Label2->setForeColor(kLinkOrange);
+    };
+    for (Label* link : {Label7, Label2}) {
+        link->onMouseMove = [link] { link->setForeColor(kLinkHover); };
+        link->onMouseDown = [link] { link->setFontSize(12); };
+        link->onMouseUp = [link] { link->setFontSize(16); };
+    }
+}
+
+}  // namespace vadem::ui

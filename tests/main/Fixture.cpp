@@ -1,0 +1,37 @@
+#include "main/Fixture.h"
+
+namespace vadem::testing {
+
+void MainWindowTest::put(int row, const Product& p) {
+    table.setCell(Column::TX, row, p.tx);
+    table.setCell(Column::GX, row, p.gx);
+    table.setCell(Column::PX, row, p.px);
+    table.setCell(Column::RX, row, p.rx);
+    table.setCell(Column::PakX, row, p.pak);
+    table.setCell(Column::COLX, row, p.colx);
+    table.setCell(Column::LicTypeX, row, p.lic);
+    table.setCell(Column::ID, row, p.id);
+    table.setCell(Column::UT, row, p.ut);
+    table.setCell(Column::CX, row, p.cx);
+}
+
+void MainWindowTest::load(const std::vector<Product>& products) {
+    int row = 1;
+    for (const Product& p : products) put(row++, p);
+    w = std::make_unique<ui::FormVadem717>(services, table);
+    ASSERT_TRUE(w->Load([] { return std::string(); }));
+}
+
+std::vector<std::string> MainWindowTest::list1() const {
+    std::vector<std::string> out;
+    for (const auto& e : w->List1->entries()) out.push_back(e.text);
+    return out;
+}
+
+std::vector<int> MainWindowTest::list1Rows() const {
+    std::vector<int> out;
+    for (const auto& e : w->List1->entries()) out.push_back(e.row);
+    return out;
+}
+
+}  // namespace vadem::testing

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "main/Fixture.h"
+
+namespace vadem::testing {
+namespace {
+
+class StartupTest : public MainWindowTest {};
+
+TEST_F(StartupTest, WindowAtStart) {
+    load({{.tx = "Alpha 10 tab", .gx = "alphazine"}});
+    EXPECT_TRUE(w->PPPMSG->visible());
+    EXPECT_EQ(w->PPPMSG->rect(), (ui::Rect{60, 1280, 10800, 7200}));
+    EXPECT_EQ(services.layoutHistory, std::vector<std::string>{"00000409"});
+    EXPECT_TRUE(list1().empty());
+    EXPECT_EQ(status(), "");
+    EXPECT_EQ(w->Label31->caption(), "You Search in all drug list");
+    EXPECT_EQ(w->Label31->foreColor(), (ui::Rgb{0, 128, 0}));
+    EXPECT_EQ(w->ComboForms->text(), "All Forms");
+    for (auto* hidden : {w->Picture13, w->PPPCounting, w->PPPPadil}) EXPECT_FALSE(hidden->visible());
+    EXPECT_FALSE(w->List2->visible());
+}
+
+TEST_F(StartupTest, YearsAndCompanies) {
+    load({});
+    ASSERT_EQ(w->ComboYear->count(), 28);
+    EXPECT_EQ(w->ComboYear->items().front(), "1983");
+    EXPECT_EQ(w->ComboYear->items().back(), "2010");
+    EXPECT_EQ(w->ComboYear->selected(), -1);
+    EXPECT_EQ(w->List2->count(), 443);
+    std::set<std::string> distinct;
+    for (const auto& e : w->List2->entries()) distinct.insert(e.text);
+    EXPECT_EQ(distinct.size(), 440u);
+    // The list sorts itself, ignoring letter case.
+    for (int i = 1; i < w->List2->count(); ++i) {
+        std::string a = w->List2->entries()[i - 1].text, b = w->List2->entries()[i].text;
+        for (auto& c : a) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (auto& c : b) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_LE(a, b);
+    }
+}
+
+TEST_F(StartupTest, FailedLoadShowsOneMessageAndStops) {
+    w = std::make_unique<ui::FormVadem717>(services, table);
+    EXPECT_FALSE(w->Load([] { return std::string("data/GX: missing"); }));
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(w->ComboYear->count(), 0);
+}
+
+TEST_F(StartupTest, IntroPanelHiddenAndShownAgainAtItsSecondPlace) {
+    load({});
+    w->Command7->userClick();
+    EXPECT_FALSE(w->PPPMSG->visible());
+    w->Command1->userClick();
+    EXPECT_TRUE(w->PPPMSG->visible());
+    EXPECT_EQ(w->PPPMSG->rect(), (ui::Rect{10, 1260, 12385, 7180}));
+}
+
+TEST_F(StartupTest, LinkHoverAndPress) {
+    load({});
+    const ui::Rgb orange{255, 128, 0}, green{0, 255, 0};
+    w->Label2->userMouseMove();
+    EXPECT_EQ(w->Label2->foreColor(), green);
+    EXPECT_EQ(w->Label7->foreColor(), orange);
+    w->Picture5->userMouseMove();  // the panel's own background keeps it green
+    EXPECT_EQ(w->Label2->foreColor(), green);
+    w->userMouseMove();
+    EXPECT_EQ(w->Label2->foreColor(), orange);
+    w->Label7->userMouseDown();
+    EXPECT_EQ(w->Label7->fontSize(), 12);
+    w->Label7->userMouseUp();
+    EXPECT_EQ(w->Label7->fontSize(), 16);
+    w->Label21->userMouseMove();
+    EXPECT_EQ(w->Label21->foreColor(), orange);
+}
+
+}  // namespace
+}  // namespace vadem::testing

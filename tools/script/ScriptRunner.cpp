@@ -1,0 +1,372 @@
+#include "ScriptRunner.h"
+
+#include <charconv>
+#include <istream>
+#include <ostream>
+
+#include "Json.h"
+#include "ui/controls/ComboBox.h"
+#include "ui/controls/ListBox.h"
+#include "ui/controls/TextBox.h"
+
+namespace vadem::script {
+namespace {
+
+using Verb = Command::Verb;
+
+struct VerbName {
+    std::string_view name;
+    Verb verb;
+};
+constexpr VerbName kVerbs[] = {
+    {"type", Verb::Type},           {"backspace", Verb::Backspace}, {"clear", Verb::Clear},
+    {"paste", Verb::Paste},         {"click", Verb::Click},         {"focus", Verb::Focus},
+    {"pick", Verb::Pick},           {"select", Verb::Select},       {"mousemove", Verb::MouseMove},
+    {"mousedown", Verb::MouseDown}, {"mouseup", Verb::MouseUp},     {"key", Verb::KeyEsc},
+    {"close", Verb::Close},         {"print", Verb::Print},
+};
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    return s;
+}
+
+std::string_view nextToken(std::string_view& rest) {
+    rest = trim(rest);
+    std::size_t end = rest.find_first_of(" \t");
+    std::string_view tok = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view() : trim(rest.substr(end));
+    return tok;
+}
+
+std::string rgbJson(const std::optional<ui::Rgb>& c) {
+    if (!c) return "null";
+    return "[" + std::to_string(c->r) + ", " + std::to_string(c->g) + ", " + std::to_string(c->b) +
+           "]";
+}
+
+}  // namespace
+
+std::optional<Command> parseLine(std::string_view line, std::string& error) {
+    error.clear();
+    line = trim(line);
+    if (line.empty() || line.front() == '#') return std::nullopt;
+    std::string_view rest = line;
+    std::string_view word = nextToken(rest);
+    Command c;
+    bool known = false;
+    for (const auto& v : kVerbs) {
+        if (v.name == word) {
+            c.verb = v.verb;
+            known = true;
+        }
+    }
+    if (!known) {
+        error = "unknown command '" + std::string(word) + "'";
+        return std::nullopt;
+    }
+    if (c.verb == Verb::KeyEsc) {
+        if (rest != "Esc") {
+            error = "only 'key Esc' is known";
+            return std::nullopt;
+        }
+        return c;
+    }
+    std::string_view target = nextToken(rest);
+    if (target.empty()) {
+        error = "a control is missing";
+        return std::nullopt;
+    }
+    if (c.verb == Verb::Print) {
+        if (!rest.empty()) {
+            error = "print takes one CONTROL.PROP";
+            return std::nullopt;
+        }
+        if (target == "focus" || target == "layout" || target == "clipboard") {
+            c.target = std::string(target);
+            return c;
+        }
+        std::size_t dot = target.rfind('.');
+        if (dot == std::string_view::npos || dot == 0 || dot + 1 == target.size()) {
+            error = "print needs CONTROL.PROP";
+            return std::nullopt;
+        }
+        c.target = std::string(target.substr(0, dot));
+        c.prop = std::string(target.substr(dot + 1));
+        return c;
+    }
+    c.target = std::string(target);
+    switch (c.verb) {
+        case Verb::Type:
+        case Verb::Paste:
+        case Verb::Pick: {
+            std::size_t used = 0;
+            auto text = json::parseString(rest, used);
+            if (!text || !trim(rest.substr(used)).empty()) {
+                error = "expected one JSON string";
+                return std::nullopt;
+            }
+            c.text = std::move(*text);
+            return c;
+        }
+        case Verb::Backspace:
+        case Verb::Select: {
+            auto res = std::from_chars(rest.data(), rest.data() + rest.size(), c.number);
+            if (rest.empty() || res.ec != std::errc() || res.ptr != rest.data() + rest.size() ||
+                c.number < 0) {
+                error = "expected a number";
+                return std::nullopt;
+            }
+            return c;
+        }
+        default:
+            if (!rest.empty()) {
+                error = "unexpected text after the control";
+                return std::nullopt;
+            }
+            return c;
+    }
+}
+
+ScriptRunner::ScriptRunner(std::ostream& out, std::ostream& err)
+    : out_(out), err_(err), program_(services_) {
+    services_.onMessageBox = [this](const std::string& text) {
+        out_ << "msgbox = " << json::quote(text) << '\n';
+    };
+}
+
+ui::Control* ScriptRunner::resolve(const std::string& name, std::string& error) {
+    constexpr std::string_view kCampaign = "FormScriptAsks.";
+    constexpr std::string_view kMain = "FormVadem717.";
+    ui::Window* window = &program_.mainWindow();
+    std::string_view local = name;
+    if (local.starts_with(kCampaign)) {
+        window = program_.campaignWindow();
+        local.remove_prefix(kCampaign.size());
+        if (!window) {
+            error = "FormScriptAsks is not open";
+            return nullptr;
+        }
+    } else if (local.starts_with(kMain)) {
+        local.remove_prefix(kMain.size());
+    }
+    ui::Control* c = window->find(local);
+    if (!c) error = "unknown control '" + name + "'";
+    return c;
+}
+
+std::string ScriptRunner::execute(const Command& c) {
+    std::string error;
+    if (c.verb == Verb::Print) return print(c);
+    if (c.verb == Verb::KeyEsc) {
+        if (auto* campaign = program_.campaignWindow()) {
+            campaign->userKeyEsc();
+        } else {
+            program_.mainWindow().userKeyEsc();
+        }
+        return {};
+    }
+    if (c.verb == Verb::Close) {
+        if (c.target != "FormScriptAsks") return "only FormScriptAsks can be closed";
+        program_.closeCampaign();
+        return {};
+    }
+    if (c.verb == Verb::MouseMove && (c.target == "FormVadem717" || c.target == "FormScriptAsks")) {
+        ui::Window* w = c.target == "FormVadem717"
+                            ? static_cast<ui::Window*>(&program_.mainWindow())
+                            : static_cast<ui::Window*>(program_.campaignWindow());
+        if (!w) return "FormScriptAsks is not open";
+        w->userMouseMove();
+        return {};
+    }
+    ui::Control* ctl = resolve(c.target, error);
+    if (!ctl) return error;
+    auto* box = dynamic_cast<ui::TextBox*>(ctl);
+    auto* combo = dynamic_cast<ui::ComboBox*>(ctl);
+    auto* list = dynamic_cast<ui::ListBox*>(ctl);
+    auto editable = [&] { return box || (combo && combo->style() == ui::ComboBox::Style::Editable); };
+    switch (c.verb) {
+        case Verb::Type:
+        case Verb::Backspace:
+        case Verb::Clear:
+        case Verb::Paste:
+            if (!editable()) return "'" + c.target + "' takes no typing";
+            if (box) {
+                if (c.verb == Verb::Type) box->userType(c.text);
+                if (c.verb == Verb::Backspace) box->userBackspace(c.number);
+                if (c.verb == Verb::Clear) box->userReplace("");
+                if (c.verb == Verb::Paste) box->userReplace(c.text);
+            } else {
+                if (c.verb == Verb::Type) combo->userType(c.text);
+                if (c.verb == Verb::Backspace) combo->userBackspace(c.number);
+                if (c.verb == Verb::Clear) combo->userReplace("");
+                if (c.verb == Verb::Paste) combo->userReplace(c.text);
+            }
+            return {};
+        case Verb::Click: ctl->userClick(); return {};
+        case Verb::Focus: ctl->window().setFocus(ctl); return {};
+        case Verb::MouseMove: ctl->userMouseMove(); return {};
+        case Verb::MouseDown: ctl->userMouseDown(); return {};
+        case Verb::MouseUp: ctl->userMouseUp(); return {};
+        case Verb::Pick:
+            if (combo) {
+                for (int i = 0; i < combo->count(); ++i) {
+                    if (combo->items()[static_cast<std::size_t>(i)] == c.text) {
+                        combo->userPick(i);
+                        return {};
+                    }
+                }
+                return "'" + c.target + "' has no entry " + json::quote(c.text);
+            }
+            if (list) {
+                for (int i = 0; i < list->count(); ++i) {
+                    if (list->entries()[static_cast<std::size_t>(i)].text == c.text) {
+                        list->userSelect(i);
+                        return {};
+                    }
+                }
+                return "'" + c.target + "' has no entry " + json::quote(c.text);
+            }
+            return "'" + c.target + "' has no entries to pick";
+        case Verb::Select:
+            if (!list) return "'" + c.target + "' is not a list box";
+            if (c.number >= list->count()) return "'" + c.target + "' has no entry " +
+                                                  std::to_string(c.number);
+            list->userSelect(c.number);
+            return {};
+        default: return "unhandled command";
+    }
+}
+
+std::string ScriptRunner::print(const Command& c) {
+    auto line = [&](const std::string& value) {
+        std::string name = c.prop.empty() ? c.target : c.target + "." + c.prop;
+        out_ << name << " = " << value << '\n';
+    };
+    if (c.target == "focus") {
+        ui::Window* w = program_.campaignWindow() ? static_cast<ui::Window*>(program_.campaignWindow())
+                                                  : &program_.mainWindow();
+        ui::Control* f = w->focus();
+        std::string name = f ? f->fullName() : "";
+        if (f && w != &program_.mainWindow()) name = "FormScriptAsks." + name;
+        line(json::quote(name));
+        return {};
+    }
+    if (c.target == "layout") {
+        line(json::quote(services_.activeKeyboardLayout()));
+        return {};
+    }
+    if (c.target == "clipboard") {
+        line(json::quote(services_.clipboard));
+        return {};
+    }
+    if (c.target == "FormScriptAsks" || c.target == "FormVadem717") {
+        bool isCampaign = c.target == "FormScriptAsks";
+        ui::Window* w = isCampaign ? static_cast<ui::Window*>(program_.campaignWindow())
+                                   : &program_.mainWindow();
+        if (c.prop == "open") {
+            line(w ? "true" : "false");
+            return {};
+        }
+        if (isCampaign && c.prop == "topmost") {
+            // Placed top-most at its last Load, and still open.
+            bool placed = false;
+            for (const auto& n : services_.topMostCalls) placed = placed || n == "FormScriptAsks";
+            line(w && placed ? "true" : "false");
+            return {};
+        }
+        if (!w) return "FormScriptAsks is not open";
+        if (c.prop == "caption") {
+            line(json::quote(w->caption()));
+            return {};
+        }
+        if (c.prop == "width") {
+            line(std::to_string(w->frame().clientWidth));
+            return {};
+        }
+        if (c.prop == "height") {
+            line(std::to_string(w->frame().clientHeight));
+            return {};
+        }
+        if (c.prop == "backcolor") {
+            line(rgbJson(w->frame().look.back));
+            return {};
+        }
+        return "unknown property '" + c.prop + "' of a window";
+    }
+    std::string error;
+    ui::Control* ctl = resolve(c.target, error);
+    if (!ctl) return error;
+    auto* combo = dynamic_cast<ui::ComboBox*>(ctl);
+    auto* list = dynamic_cast<ui::ListBox*>(ctl);
+    const std::string& p = c.prop;
+    bool hasText = ctl->kind() == ui::ControlKind::TextBox || combo;
+    bool hasCaption = ctl->kind() == ui::ControlKind::Label || ctl->kind() == ui::ControlKind::Button;
+    if (p == "text" && hasText) {
+        line(json::quote(ctl->text()));
+    } else if (p == "caption" && hasCaption) {
+        line(json::quote(ctl->text()));
+    } else if (p == "items" && (list || combo)) {
+        std::string v = "[";
+        int n = list ? list->count() : combo->count();
+        for (int i = 0; i < n; ++i) {
+            if (i) v += ", ";
+            v += json::quote(list ? list->entries()[static_cast<std::size_t>(i)].text
+                                  : combo->items()[static_cast<std::size_t>(i)]);
+        }
+        line(v + "]");
+    } else if (p == "count" && (list || combo)) {
+        line(std::to_string(list ? list->count() : combo->count()));
+    } else if (p == "selected" && (list || combo)) {
+        line(std::to_string(list ? list->selected() : combo->selected()));
+    } else if (p == "color") {
+        line(rgbJson(ctl->look().fore));
+    } else if (p == "backcolor") {
+        line(rgbJson(ctl->look().back));
+    } else if (p == "fontsize") {
+        line(json::number(ctl->fontSize()));
+    } else if (p == "tooltip") {
+        line(json::quote(ctl->toolTip()));
+    } else if (p == "visible") {
+        line(ctl->visible() ? "true" : "false");
+    } else if (p == "enabled") {
+        line(ctl->enabled() ? "true" : "false");
+    } else if (p == "left") {
+        line(std::to_string(ctl->left()));
+    } else if (p == "top") {
+        line(std::to_string(ctl->top()));
+    } else if (p == "width") {
+        line(std::to_string(ctl->width()));
+    } else if (p == "height") {
+        line(std::to_string(ctl->height()));
+    } else {
+        return "unknown property '" + p + "' of '" + c.target + "'";
+    }
+    return {};
+}
+
+int ScriptRunner::run(std::istream& script, const std::filesystem::path& dataDir) {
+    if (!program_.start(dataDir)) return 1;
+    std::string raw;
+    int lineNo = 0;
+    while (std::getline(script, raw)) {
+        ++lineNo;
+        std::string error;
+        auto cmd = parseLine(raw, error);
+        if (!cmd) {
+            if (error.empty()) continue;
+            err_ << "line " << lineNo << ": " << error << '\n';
+            return 2;
+        }
+        error = execute(*cmd);
+        if (!error.empty()) {
+            err_ << "line " << lineNo << ": " << error << '\n';
+            return 2;
+        }
+        out_.flush();
+    }
+    return 0;
+}
+
+}  // namespace vadem::script

@@ -41,7 +41,9 @@ std::array<std::pair<char16_t, unsigned char>, 128> makeReverse() {
 
 }  // namespace
 
-char32_t toUnicode(unsigned char byte) { return byte < 0x80 ? byte : kHigh[byte - 0x80U]; }
+char32_t toUnicode(unsigned char byte) {
+    return byte < 0x80 ? byte : kHigh[byte - 0x80U];
+}
 
 std::string decode(std::string_view bytes) {
     std::string out;

@@ -7,22 +7,33 @@ namespace vadem {
 
 std::string_view columnName(Column c) {
     switch (c) {
-        case Column::GX: return "GX";
-        case Column::TX: return "TX";
-        case Column::PX: return "PX";
-        case Column::RX: return "RX";
-        case Column::PakX: return "PakX";
-        case Column::COLX: return "COLX";
-        case Column::LicTypeX: return "LicTypeX";
-        case Column::ID: return "ID";
-        case Column::UT: return "UT";
-        case Column::CX: return "CX";
+        case Column::GX:
+            return "GX";
+        case Column::TX:
+            return "TX";
+        case Column::PX:
+            return "PX";
+        case Column::RX:
+            return "RX";
+        case Column::PakX:
+            return "PakX";
+        case Column::COLX:
+            return "COLX";
+        case Column::LicTypeX:
+            return "LicTypeX";
+        case Column::ID:
+            return "ID";
+        case Column::UT:
+            return "UT";
+        case Column::CX:
+            return "CX";
     }
     return "";
 }
 
 DrugTable::DrugTable() {
-    for (auto& col : columns_) col.resize(kRowCount + 1);
+    for (auto& col : columns_)
+        col.resize(kRowCount + 1);
 }
 
 void DrugTable::setCell(Column c, int row, std::string text) {

@@ -23,7 +23,8 @@ std::string LoadResult::describe() const {
 bool readWholeFile(const std::filesystem::path& path, std::string& bytes, std::string& error) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        error = errno == ENOENT ? "missing" : std::string("unreadable (") + std::strerror(errno) + ")";
+        error =
+            errno == ENOENT ? "missing" : std::string("unreadable (") + std::strerror(errno) + ")";
         return false;
     }
     struct stat st {};

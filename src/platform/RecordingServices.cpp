@@ -22,7 +22,9 @@ void RecordingServices::clearClipboard() {
     ++clipboardClears;
 }
 
-void RecordingServices::setClipboardText(std::string_view text) { clipboard = std::string(text); }
+void RecordingServices::setClipboardText(std::string_view text) {
+    clipboard = std::string(text);
+}
 
 void RecordingServices::yield() {
     ++yields;
@@ -35,6 +37,8 @@ void RecordingServices::yield() {
     }
 }
 
-void RecordingServices::redrawNow(std::string_view) { ++redraws; }
+void RecordingServices::redrawNow(std::string_view) {
+    ++redraws;
+}
 
 }  // namespace vadem::platform

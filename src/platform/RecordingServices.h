@@ -21,10 +21,10 @@ public:
     void yield() override;
     void redrawNow(std::string_view windowName) override;
 
-    std::string layout;                        // empty until a layout is activated
-    std::vector<std::string> layoutHistory;    // every activation, in order
-    std::vector<std::string> topMostCalls;     // every top-most placement, in order
-    std::vector<std::string> messages;         // every message box, in order
+    std::string layout;                      // empty until a layout is activated
+    std::vector<std::string> layoutHistory;  // every activation, in order
+    std::vector<std::string> topMostCalls;   // every top-most placement, in order
+    std::vector<std::string> messages;       // every message box, in order
     std::string clipboard;
     int clipboardClears = 0;
     int yields = 0;

@@ -9,12 +9,14 @@ namespace vadem::search {
 FoldedColumn::FoldedColumn(const DrugTable& table, Column column) {
     start_.resize(kRowCount + 2);
     std::size_t total = 0;
-    for (int r = 1; r <= kRowCount; ++r) total += table.cell(column, r).size() + 1;
+    for (int r = 1; r <= kRowCount; ++r)
+        total += table.cell(column, r).size() + 1;
     bytes_.reserve(total);
     start_[0] = 0;
     for (int r = 1; r <= kRowCount; ++r) {
         start_[r] = static_cast<std::uint32_t>(bytes_.size());
-        for (char c : table.cell(column, r)) bytes_ += foldAscii(c);
+        for (char c : table.cell(column, r))
+            bytes_ += foldAscii(c);
         bytes_ += '\n';
     }
     start_[kRowCount + 1] = static_cast<std::uint32_t>(bytes_.size());
@@ -31,7 +33,8 @@ Rows FoldedColumn::containing(std::string_view folded) const {
         const void* hit = ::memmem(base + pos, end - pos, folded.data(), folded.size());
         if (!hit) break;
         auto p = static_cast<std::size_t>(static_cast<const char*>(hit) - base);
-        while (start_[row + 1] <= p) ++row;
+        while (start_[row + 1] <= p)
+            ++row;
         // A hit that runs into the separator spans two cells: not a match.
         std::size_t cellEnd = start_[row + 1] - 1;
         if (p + folded.size() <= cellEnd) {
@@ -74,7 +77,8 @@ Rows FoldedColumn::nonEmpty() const {
 }
 
 SearchIndex::SearchIndex(const DrugTable& table) : table_(&table) {
-    for (Column c : kAllColumns) folded_[static_cast<std::size_t>(c)] = FoldedColumn(table, c);
+    for (Column c : kAllColumns)
+        folded_[static_cast<std::size_t>(c)] = FoldedColumn(table, c);
     prices_.resize(kRowCount + 1);
     for (int r = 1; r <= kRowCount; ++r) {
         prices_[static_cast<std::size_t>(r)] = leadingNumber(table.cell(Column::PX, r));

@@ -36,7 +36,7 @@ public:
     Rows nonEmpty() const;
 
 private:
-    std::string bytes_;               // cells, each followed by one separator byte
+    std::string bytes_;                 // cells, each followed by one separator byte
     std::vector<std::uint32_t> start_;  // start_[r] = offset of row r; start_[kRowCount+1] = end
 };
 

@@ -8,7 +8,8 @@ namespace vadem::search {
 
 std::string foldAscii(std::string_view s) {
     std::string out(s);
-    for (char& c : out) c = foldAscii(c);
+    for (char& c : out)
+        c = foldAscii(c);
     return out;
 }
 
@@ -36,10 +37,12 @@ double leadingNumber(std::string_view text) {
     std::size_t i = 0;
     if (i < s.size() && s[i] == '-') ++i;
     std::size_t digits = 0;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9')
+        ++i, ++digits;
     if (i < s.size() && s[i] == '.') {
         ++i;
-        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9')
+            ++i, ++digits;
     }
     if (digits == 0) return 0.0;
     std::string number = s.substr(0, i);

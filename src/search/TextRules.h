@@ -7,7 +7,9 @@
 // Windows-1256, whose only cased pairs are ASCII; Arabic has no case.
 namespace vadem::search {
 
-inline char foldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+inline char foldAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+}
 std::string foldAscii(std::string_view s);
 
 // *Contains*: needle anywhere in text, A-Z case folded. An empty needle is contained in

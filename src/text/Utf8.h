@@ -9,7 +9,9 @@
 // never bytes, so these helpers are the one place that knows the difference.
 namespace vadem::utf8 {
 
-inline bool isContinuation(unsigned char c) { return (c & 0xC0U) == 0x80U; }
+inline bool isContinuation(unsigned char c) {
+    return (c & 0xC0U) == 0x80U;
+}
 
 // Number of characters (code points); a malformed byte counts as one character.
 inline std::size_t length(std::string_view s) {
@@ -23,7 +25,8 @@ inline std::size_t length(std::string_view s) {
 // Byte length of the character that starts at s[i] (1 for malformed bytes).
 inline std::size_t charSize(std::string_view s, std::size_t i) {
     std::size_t j = i + 1;
-    while (j < s.size() && isContinuation(static_cast<unsigned char>(s[j]))) ++j;
+    while (j < s.size() && isContinuation(static_cast<unsigned char>(s[j])))
+        ++j;
     return j - i;
 }
 
@@ -42,7 +45,8 @@ inline std::vector<std::string> characters(std::string_view s) {
 inline void popBack(std::string& s) {
     if (s.empty()) return;
     std::size_t i = s.size() - 1;
-    while (i > 0 && isContinuation(static_cast<unsigned char>(s[i]))) --i;
+    while (i > 0 && isContinuation(static_cast<unsigned char>(s[i])))
+        --i;
     s.erase(i);
 }
 

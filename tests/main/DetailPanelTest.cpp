@@ -7,11 +7,25 @@ namespace {
 
 class DetailPanelTest : public MainWindowTest {};
 
-const Product kFirst{.tx = "Twin 5 tab", .gx = "twinazole", .px = "7.00", .rx = "12/03/1995",
-                     .pak = "20", .colx = "SECOND CO", .lic = "Local", .id = "R-1001",
-                     .ut = "tab", .cx = "FIRST PHARMA-EGYPT"};
-const Product kSecond{.tx = "Twin 5 tab", .gx = "twinazole", .px = "9.50", .rx = "1999",
-                      .pak = "30", .colx = "", .lic = "Import", .id = "R-2002", .ut = "tabs",
+const Product kFirst{.tx = "Twin 5 tab",
+                     .gx = "twinazole",
+                     .px = "7.00",
+                     .rx = "12/03/1995",
+                     .pak = "20",
+                     .colx = "SECOND CO",
+                     .lic = "Local",
+                     .id = "R-1001",
+                     .ut = "tab",
+                     .cx = "FIRST PHARMA-EGYPT"};
+const Product kSecond{.tx = "Twin 5 tab",
+                      .gx = "twinazole",
+                      .px = "9.50",
+                      .rx = "1999",
+                      .pak = "30",
+                      .colx = "",
+                      .lic = "Import",
+                      .id = "R-2002",
+                      .ut = "tabs",
                       .cx = "OTHER CO"};
 
 TEST_F(DetailPanelTest, ShowsTheRowOfTheSelectedEntryEvenWhenTradeNamesRepeat) {
@@ -35,8 +49,11 @@ TEST_F(DetailPanelTest, ShowsTheRowOfTheSelectedEntryEvenWhenTradeNamesRepeat) {
 TEST_F(DetailPanelTest, FontOfTheScientificNameFollowsItsLength) {
     std::string sixty(60, 'a'), sixtyOne(61, 'b');
     std::string arabicSixtyOne;
-    for (int i = 0; i < 61; ++i) arabicSixtyOne += "ب";  // characters, not bytes
-    load({{.tx = "A", .gx = sixty}, {.tx = "B", .gx = sixtyOne}, {.tx = "C", .gx = arabicSixtyOne},
+    for (int i = 0; i < 61; ++i)
+        arabicSixtyOne += "ب";  // characters, not bytes
+    load({{.tx = "A", .gx = sixty},
+          {.tx = "B", .gx = sixtyOne},
+          {.tx = "C", .gx = arabicSixtyOne},
           {.tx = "D", .gx = "x"}});
     EXPECT_EQ(w->LLLGen->fontSize(), 9);
     w->showSearch({1, 2, 3, 4}, std::nullopt, "d", false);

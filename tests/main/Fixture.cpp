@@ -17,20 +17,23 @@ void MainWindowTest::put(int row, const Product& p) {
 
 void MainWindowTest::load(const std::vector<Product>& products) {
     int row = 1;
-    for (const Product& p : products) put(row++, p);
+    for (const Product& p : products)
+        put(row++, p);
     w = std::make_unique<ui::FormVadem717>(services, table);
     ASSERT_TRUE(w->Load([] { return std::string(); }));
 }
 
 std::vector<std::string> MainWindowTest::list1() const {
     std::vector<std::string> out;
-    for (const auto& e : w->List1->entries()) out.push_back(e.text);
+    for (const auto& e : w->List1->entries())
+        out.push_back(e.text);
     return out;
 }
 
 std::vector<int> MainWindowTest::list1Rows() const {
     std::vector<int> out;
-    for (const auto& e : w->List1->entries()) out.push_back(e.row);
+    for (const auto& e : w->List1->entries())
+        out.push_back(e.row);
     return out;
 }
 

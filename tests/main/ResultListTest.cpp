@@ -36,12 +36,11 @@ TEST_F(ResultListTest, ConventionCountsBeforeTheNotice) {
 TEST_F(ResultListTest, ClearFormEmptiesBoxesInOrderEachRunningItsHandler) {
     load({});
     std::vector<std::string> order;
-    std::vector<ui::TextBox*> boxes = {w->Text1,      w->Text2,        w->Text3,      w->Text4,
-                                       w->Text5,      w->Text7,        w->TextPriceTrade,
-                                       w->TextGenEX1, w->TextGenEX2,   w->TextGenEX3,
-                                       w->TextTradeEX1, w->TextTradeEX2, w->TextTradeEX3,
-                                       w->TextCoSearch, w->TextID,     w->Text6,
-                                       w->Text8,      w->Text9};
+    std::vector<ui::TextBox*> boxes = {
+        w->Text1,        w->Text2,          w->Text3,        w->Text4,        w->Text5,
+        w->Text7,        w->TextPriceTrade, w->TextGenEX1,   w->TextGenEX2,   w->TextGenEX3,
+        w->TextTradeEX1, w->TextTradeEX2,   w->TextTradeEX3, w->TextCoSearch, w->TextID,
+        w->Text6,        w->Text8,          w->Text9};
     for (auto* b : boxes) {
         b->onChange = nullptr;
         b->setText("x");
@@ -61,7 +60,8 @@ TEST_F(ResultListTest, ClearFormEmptiesBoxesInOrderEachRunningItsHandler) {
                          "TextGenEX2+status", "TextGenEX3+status", "TextTradeEX1+status",
                          "TextTradeEX2+status", "TextTradeEX3+status", "TextCoSearch"}));
     EXPECT_EQ(status(), "");
-    for (auto* kept : {w->TextID, w->Text6, w->Text8, w->Text9}) EXPECT_EQ(kept->text(), "x");
+    for (auto* kept : {w->TextID, w->Text6, w->Text8, w->Text9})
+        EXPECT_EQ(kept->text(), "x");
 }
 
 TEST_F(ResultListTest, ClearFormWithEveryBoxEmptyOnlyClearsTheStatus) {

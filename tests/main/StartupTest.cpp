@@ -19,7 +19,8 @@ TEST_F(StartupTest, WindowAtStart) {
     EXPECT_EQ(w->Label31->caption(), "You Search in all drug list");
     EXPECT_EQ(w->Label31->foreColor(), (ui::Rgb{0, 128, 0}));
     EXPECT_EQ(w->ComboForms->text(), "All Forms");
-    for (auto* hidden : {w->Picture13, w->PPPCounting, w->PPPPadil}) EXPECT_FALSE(hidden->visible());
+    for (auto* hidden : {w->Picture13, w->PPPCounting, w->PPPPadil})
+        EXPECT_FALSE(hidden->visible());
     EXPECT_FALSE(w->List2->visible());
 }
 
@@ -31,13 +32,16 @@ TEST_F(StartupTest, YearsAndCompanies) {
     EXPECT_EQ(w->ComboYear->selected(), -1);
     EXPECT_EQ(w->List2->count(), 443);
     std::set<std::string> distinct;
-    for (const auto& e : w->List2->entries()) distinct.insert(e.text);
+    for (const auto& e : w->List2->entries())
+        distinct.insert(e.text);
     EXPECT_EQ(distinct.size(), 440u);
     // The list sorts itself, ignoring letter case.
     for (int i = 1; i < w->List2->count(); ++i) {
         std::string a = w->List2->entries()[i - 1].text, b = w->List2->entries()[i].text;
-        for (auto& c : a) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        for (auto& c : b) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (auto& c : a)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (auto& c : b)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         EXPECT_LE(a, b);
     }
 }

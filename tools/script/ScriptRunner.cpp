@@ -27,8 +27,10 @@ constexpr VerbName kVerbs[] = {
 };
 
 std::string_view trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -185,7 +187,9 @@ std::string ScriptRunner::execute(const Command& c) {
     auto* box = dynamic_cast<ui::TextBox*>(ctl);
     auto* combo = dynamic_cast<ui::ComboBox*>(ctl);
     auto* list = dynamic_cast<ui::ListBox*>(ctl);
-    auto editable = [&] { return box || (combo && combo->style() == ui::ComboBox::Style::Editable); };
+    auto editable = [&] {
+        return box || (combo && combo->style() == ui::ComboBox::Style::Editable);
+    };
     switch (c.verb) {
         case Verb::Type:
         case Verb::Backspace:
@@ -204,11 +208,21 @@ std::string ScriptRunner::execute(const Command& c) {
                 if (c.verb == Verb::Paste) combo->userReplace(c.text);
             }
             return {};
-        case Verb::Click: ctl->userClick(); return {};
-        case Verb::Focus: ctl->window().setFocus(ctl); return {};
-        case Verb::MouseMove: ctl->userMouseMove(); return {};
-        case Verb::MouseDown: ctl->userMouseDown(); return {};
-        case Verb::MouseUp: ctl->userMouseUp(); return {};
+        case Verb::Click:
+            ctl->userClick();
+            return {};
+        case Verb::Focus:
+            ctl->window().setFocus(ctl);
+            return {};
+        case Verb::MouseMove:
+            ctl->userMouseMove();
+            return {};
+        case Verb::MouseDown:
+            ctl->userMouseDown();
+            return {};
+        case Verb::MouseUp:
+            ctl->userMouseUp();
+            return {};
         case Verb::Pick:
             if (combo) {
                 for (int i = 0; i < combo->count(); ++i) {
@@ -231,11 +245,12 @@ std::string ScriptRunner::execute(const Command& c) {
             return "'" + c.target + "' has no entries to pick";
         case Verb::Select:
             if (!list) return "'" + c.target + "' is not a list box";
-            if (c.number >= list->count()) return "'" + c.target + "' has no entry " +
-                                                  std::to_string(c.number);
+            if (c.number >= list->count())
+                return "'" + c.target + "' has no entry " + std::to_string(c.number);
             list->userSelect(c.number);
             return {};
-        default: return "unhandled command";
+        default:
+            return "unhandled command";
     }
 }
 
@@ -245,8 +260,9 @@ std::string ScriptRunner::print(const Command& c) {
         out_ << name << " = " << value << '\n';
     };
     if (c.target == "focus") {
-        ui::Window* w = program_.campaignWindow() ? static_cast<ui::Window*>(program_.campaignWindow())
-                                                  : &program_.mainWindow();
+        ui::Window* w = program_.campaignWindow()
+                            ? static_cast<ui::Window*>(program_.campaignWindow())
+                            : &program_.mainWindow();
         ui::Control* f = w->focus();
         std::string name = f ? f->fullName() : "";
         if (f && w != &program_.mainWindow()) name = "FormScriptAsks." + name;
@@ -272,7 +288,8 @@ std::string ScriptRunner::print(const Command& c) {
         if (isCampaign && c.prop == "topmost") {
             // Placed top-most at its last Load, and still open.
             bool placed = false;
-            for (const auto& n : services_.topMostCalls) placed = placed || n == "FormScriptAsks";
+            for (const auto& n : services_.topMostCalls)
+                placed = placed || n == "FormScriptAsks";
             line(w && placed ? "true" : "false");
             return {};
         }
@@ -302,7 +319,8 @@ std::string ScriptRunner::print(const Command& c) {
     auto* list = dynamic_cast<ui::ListBox*>(ctl);
     const std::string& p = c.prop;
     bool hasText = ctl->kind() == ui::ControlKind::TextBox || combo;
-    bool hasCaption = ctl->kind() == ui::ControlKind::Label || ctl->kind() == ui::ControlKind::Button;
+    bool hasCaption =
+        ctl->kind() == ui::ControlKind::Label || ctl->kind() == ui::ControlKind::Button;
     if (p == "text" && hasText) {
         line(json::quote(ctl->text()));
     } else if (p == "caption" && hasCaption) {

@@ -14,8 +14,20 @@ namespace vadem::script {
 // One line of a scenario script.
 struct Command {
     enum class Verb {
-        Type, Backspace, Clear, Paste, Click, Focus, Pick, Select,
-        MouseMove, MouseDown, MouseUp, KeyEsc, Close, Print,
+        Type,
+        Backspace,
+        Clear,
+        Paste,
+        Click,
+        Focus,
+        Pick,
+        Select,
+        MouseMove,
+        MouseDown,
+        MouseUp,
+        KeyEsc,
+        Close,
+        Print,
     };
     Verb verb{};
     std::string target;  // control or window name; for print, what is printed

@@ -5,7 +5,8 @@
 #include "ScriptRunner.h"
 
 int main(int argc, char** argv) {
-    if (argc > 2 || (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h"))) {
+    if (argc > 2 ||
+        (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h"))) {
         std::cout << "usage: vadem-script [SCRIPT]\n"
                      "Runs the program's start-up with data/ from the current folder, then the\n"
                      "commands of SCRIPT (or standard input), one per line; prints what the\n"

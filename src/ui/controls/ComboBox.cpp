@@ -60,7 +60,8 @@ void ComboBox::userType(std::string_view characters) {
 void ComboBox::userBackspace(int times) {
     if (style_ != Style::Editable) return;
     std::string t = text();
-    for (int i = 0; i < times; ++i) utf8::popBack(t);
+    for (int i = 0; i < times; ++i)
+        utf8::popBack(t);
     userReplace(std::move(t));
 }
 

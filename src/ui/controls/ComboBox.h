@@ -11,8 +11,8 @@ class ComboBox final : public Control {
 public:
     enum class Style { PickOnly, Editable };
 
-    ComboBox(Window& w, std::string name, int index, Control* parent, Rect r, Look l,
-             Style style, std::vector<std::string> items = {});
+    ComboBox(Window& w, std::string name, int index, Control* parent, Rect r, Look l, Style style,
+             std::vector<std::string> items = {});
 
     Style style() const { return style_; }
     const std::vector<std::string>& items() const { return items_; }

@@ -20,7 +20,9 @@ std::string Control::fullName() const {
     return index_ < 0 ? name_ : name_ + "(" + std::to_string(index_) + ")";
 }
 
-void Control::changed(Prop p) { window_.notify(this, p); }
+void Control::changed(Prop p) {
+    window_.notify(this, p);
+}
 
 void Control::setRect(Rect r) {
     if (r == rect_) return;
@@ -54,7 +56,9 @@ bool Control::active() const {
     return true;
 }
 
-Rgb Control::foreColor() const { return look_.fore.value_or(Rgb{0, 0, 0}); }
+Rgb Control::foreColor() const {
+    return look_.fore.value_or(Rgb{0, 0, 0});
+}
 
 void Control::setForeColor(Rgb c) {
     if (look_.fore == c) return;

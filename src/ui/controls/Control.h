@@ -12,9 +12,9 @@ class Window;
 
 // What changed on a control, so that a view can update only that.
 enum class Prop {
-    Text,       // text box or combo box text, label or button caption
-    Items,      // list or combo entries
-    Selected,   // selected entry
+    Text,      // text box or combo box text, label or button caption
+    Items,     // list or combo entries
+    Selected,  // selected entry
     ForeColor,
     BackColor,
     Font,

@@ -27,8 +27,8 @@ struct Rect {
 struct Look {
     std::optional<Rgb> back;
     std::optional<Rgb> fore;
-    std::string font;      // "Arabic Transparent", "MS Sans Serif", "Akhbar MT" or ""
-    double size = 0;       // points; 0 = the window's default size
+    std::string font;  // "Arabic Transparent", "MS Sans Serif", "Akhbar MT" or ""
+    double size = 0;   // points; 0 = the window's default size
     bool bold = true;
     Align align = Align::Left;
     bool transparent = false;  // labels drawn without their own background

@@ -8,7 +8,9 @@
 namespace vadem::ui {
 namespace {
 
-char fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+char fold(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+}
 
 bool lessIgnoringCase(const std::string& a, const std::string& b) {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
@@ -40,9 +42,10 @@ void ListBox::addItem(std::string text, int row) {
     ++revision_;
     ListEntry e{std::move(text), row};
     if (sorted_) {
-        auto at = std::upper_bound(
-            entries_.begin(), entries_.end(), e,
-            [](const ListEntry& a, const ListEntry& b) { return lessIgnoringCase(a.text, b.text); });
+        auto at = std::upper_bound(entries_.begin(), entries_.end(), e,
+                                   [](const ListEntry& a, const ListEntry& b) {
+                                       return lessIgnoringCase(a.text, b.text);
+                                   });
         auto pos = at - entries_.begin();
         entries_.insert(at, std::move(e));
         if (selected_ >= pos) ++selected_;
@@ -54,9 +57,10 @@ void ListBox::addItem(std::string text, int row) {
 
 void ListBox::setEntries(std::vector<ListEntry> entries) {
     if (sorted_) {
-        std::stable_sort(entries.begin(), entries.end(), [](const ListEntry& a, const ListEntry& b) {
-            return lessIgnoringCase(a.text, b.text);
-        });
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const ListEntry& a, const ListEntry& b) {
+                             return lessIgnoringCase(a.text, b.text);
+                         });
     }
     ++revision_;
     entries_ = std::move(entries);

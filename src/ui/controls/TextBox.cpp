@@ -6,8 +6,7 @@
 
 namespace vadem::ui {
 
-TextBox::TextBox(Window& w, std::string name, int index, Control* parent, Rect r, Look l,
-                 Options o)
+TextBox::TextBox(Window& w, std::string name, int index, Control* parent, Rect r, Look l, Options o)
     : Control(w, ControlKind::TextBox, std::move(name), index, parent, r, std::move(l)),
       options_(o) {}
 

@@ -4,7 +4,9 @@
 
 namespace vadem::ui {
 
-void FormVadem717::wireDetailPanel() { List1->onClick = [this] { onListClick(); }; }
+void FormVadem717::wireDetailPanel() {
+    List1->onClick = [this] { onListClick(); };
+}
 
 void FormVadem717::onListClick() {
     const ListEntry* entry = List1->selectedEntry();

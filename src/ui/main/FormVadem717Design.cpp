@@ -16,7 +16,9 @@ constexpr Rgb kDetailGreen{128, 255, 128};
 constexpr Rgb kCompanyGreen{169, 219, 51};
 
 // A panel of the right-hand column and the main search bar.
-Look greyPanel() { return {.back = kGrey}; }
+Look greyPanel() {
+    return {.back = kGrey};
+}
 
 // Captions over the boxes: transparent, no events.
 Look captionLook(Rgb fore, double size, std::string font = kArabic) {
@@ -36,16 +38,19 @@ std::string mainTitle() {
 }  // namespace
 
 const std::array<std::string_view, 24> FormVadem717::kForms = {
-    "All Forms", "amp",  "cap",      "cream", "drop",   "ear",  "eff",   "eye",
-    "gel",       "granule", "hair",  "infusion", "inj", "lotion", "nasal", "oint",
-    "powder",    "solu", "spray",    "supp",  "sus",    "syr",  "tab",   "vial"};
+    "All Forms", "amp",     "cap",   "cream",    "drop", "ear",    "eff",   "eye",
+    "gel",       "granule", "hair",  "infusion", "inj",  "lotion", "nasal", "oint",
+    "powder",    "solu",    "spray", "supp",     "sus",  "syr",    "tab",   "vial"};
 
 FormVadem717::FormVadem717(platform::Services& services, const DrugTable& table)
     : Window("FormVadem717", mainTitle(),
              Frame{.clientWidth = 10830,
                    .clientHeight = 8190,
-                   .look = {.back = Rgb{89, 186, 244}, .fore = Rgb{255, 255, 255}, .font = kSans,
-                            .size = 8.25, .bold = false},
+                   .look = {.back = Rgb{89, 186, 244},
+                            .fore = Rgb{255, 255, 255},
+                            .font = kSans,
+                            .size = 8.25,
+                            .bold = false},
                    .fixedBorder = true,
                    .maxButton = false,
                    .icon = "icon"}),
@@ -79,10 +84,10 @@ void FormVadem717::buildDesign() {
                           Look{.back = Rgb{253, 206, 159}}, "intro");
     PPPPadil = &make<Panel>("PPPPadil", -1, nullptr, Rect{5115, 6405, 3225, 7065},
                             Look{.back = Rgb{128, 0, 128}});
-    List2 = &make<ListBox>("List2", -1, nullptr, Rect{615, 885, 615, 330},
-                           Look{.back = Rgb{0, 64, 0}, .fore = Rgb{255, 255, 192}, .font = kArabic,
-                                .size = 11.25},
-                           true);
+    List2 = &make<ListBox>(
+        "List2", -1, nullptr, Rect{615, 885, 615, 330},
+        Look{.back = Rgb{0, 64, 0}, .fore = Rgb{255, 255, 192}, .font = kArabic, .size = 11.25},
+        true);
     Picture11 = &make<Panel>("Picture11", -1, nullptr, Rect{180, 7740, 10605, 435},
                              Look{.back = Rgb{0, 64, 64}, .fore = Rgb{255, 255, 255}});
     Picture8 = &make<Panel>("Picture8", -1, nullptr, Rect{7245, 1290, 3495, 690}, greyPanel());
@@ -93,11 +98,13 @@ void FormVadem717::buildDesign() {
     Picture3 = &make<Panel>("Picture3", -1, nullptr, Rect{7245, 3555, 3495, 810}, greyPanel());
     Picture4 = &make<Panel>("Picture4", -1, nullptr, Rect{0, 0, 10845, 1275},
                             Look{.back = Rgb{255, 255, 255}}, "banner");
-    List1 = &make<ListBox>(
-        "List1", -1, nullptr, Rect{150, 2925, 7005, 2595},
-        Look{.back = Rgb{224, 224, 224}, .fore = Rgb{0, 128, 0}, .font = kArabic, .size = 12,
-             .tip = "للتواصل: " + std::string(publisher::kWebAddress) + "  -  هاتف " +
-                    std::string(publisher::kTelephone)});
+    List1 = &make<ListBox>("List1", -1, nullptr, Rect{150, 2925, 7005, 2595},
+                           Look{.back = Rgb{224, 224, 224},
+                                .fore = Rgb{0, 128, 0},
+                                .font = kArabic,
+                                .size = 12,
+                                .tip = "للتواصل: " + std::string(publisher::kWebAddress) +
+                                       "  -  هاتف " + std::string(publisher::kTelephone)});
     Picture5 = &make<Panel>("Picture5", -1, nullptr, Rect{165, 6090, 10605, 1605}, greyPanel());
     Command4 = &make<Button>("Command4", -1, nullptr, Rect{4305, 5580, 2850, 480},
                              Look{.font = kArabic, .size = 15.75}, "البدائل");
@@ -107,23 +114,27 @@ void FormVadem717::buildDesign() {
              .tip = "اذا ارد حصر الادوية التي تتراوح اسعارها بين رقمين فادخل في المربع الاول "
                     "السعر الوسط ثم اختر رقما من القائمة ليعطيك الحد الاغلي والادني ويمكن حصر "
                     "النتائج بادخال حروف من الاسم التجاري"});
-    Command5 = &make<Button>("Command5", -1, nullptr, Rect{150, 5580, 2190, 480}, Look{.bold = false},
-                             "حملة الروشته بالاسم العلمي");
+    Command5 = &make<Button>("Command5", -1, nullptr, Rect{150, 5580, 2190, 480},
+                             Look{.bold = false}, "حملة الروشته بالاسم العلمي");
     Command13 = &make<Button>("Command13", -1, nullptr, Rect{2340, 5580, 1965, 480},
                               Look{.bold = false}, "تصنيف حسب عدد المكونات");
-    Label31 = &make<Label>("Label31", -1, nullptr, Rect{135, 2295, 7020, 525},
-                           Look{.back = kGrey, .font = kArabic, .size = 18, .align = Align::Center,
-                                .border = true},
-                           "");
+    Label31 = &make<Label>(
+        "Label31", -1, nullptr, Rect{135, 2295, 7020, 525},
+        Look{.back = kGrey, .font = kArabic, .size = 18, .align = Align::Center, .border = true},
+        "");
 
     // Letter and form finder.
-    Combo4 = &make<ComboBox>("Combo4", -1, Picture13, Rect{285, 660, 1245, 420},
-                             Look{.font = kSans, .size = 12, .bold = false},
-                             ComboBox::Style::Editable);
-    for (char c = 'A'; c <= 'Z'; ++c) Combo4->addItem(std::string(1, c));
+    Combo4 =
+        &make<ComboBox>("Combo4", -1, Picture13, Rect{285, 660, 1245, 420},
+                        Look{.font = kSans, .size = 12, .bold = false}, ComboBox::Style::Editable);
+    for (char c = 'A'; c <= 'Z'; ++c)
+        Combo4->addItem(std::string(1, c));
     Combo3 = &make<ComboBox>("Combo3", -1, Picture13, Rect{1575, 660, 1440, 405},
-                             Look{.back = Rgb{192, 255, 192}, .fore = Rgb{0, 128, 0}, .font = kArabic,
-                                  .size = 12, .tip = "بحث في شكل صيدلي معين"},
+                             Look{.back = Rgb{192, 255, 192},
+                                  .fore = Rgb{0, 128, 0},
+                                  .font = kArabic,
+                                  .size = 12,
+                                  .tip = "بحث في شكل صيدلي معين"},
                              ComboBox::Style::PickOnly, forms);
     Command16 = &make<Button>("Command16", -1, Picture13, Rect{3075, 660, 1605, 405},
                               Look{.bold = false}, "Find");
@@ -145,8 +156,8 @@ void FormVadem717::buildDesign() {
                               Look{.bold = false}, "ادوية تحتوي عي اربعة مواد او اقل");
     Command11 = &make<Button>("Command11", -1, PPPCounting, Rect{60, 2610, 3045, 600}, stat,
                               "المغزي من الاحصائية");
-    Command12 = &make<Button>("Command12", -1, PPPCounting, Rect{60, 3210, 3045, 600}, stat,
-                              "الغاء");
+    Command12 =
+        &make<Button>("Command12", -1, PPPCounting, Rect{60, 3210, 3045, 600}, stat, "الغاء");
 
     // Intro panel.
     Look intro{.font = kArabic, .size = 14.25};
@@ -156,69 +167,97 @@ void FormVadem717::buildDesign() {
                              "دراسة تفصيلية  حول مشروع الروشته بالاسم العلمي");
 
     // Alternatives.
-    static const std::array<const char*, 8> kGroups = {
-        "جميع الاشكال الصيدلانية", "الاقراص والكبسولات", "المراهم والكريمات", "اللبوس",
-        "الحقن",                   "الاشربة",            "النقط",             "بخاخ"};
+    static const std::array<const char*, 8> kGroups = {"جميع الاشكال الصيدلانية",
+                                                       "الاقراص والكبسولات",
+                                                       "المراهم والكريمات",
+                                                       "اللبوس",
+                                                       "الحقن",
+                                                       "الاشربة",
+                                                       "النقط",
+                                                       "بخاخ"};
     for (int k = 0; k < 8; ++k) {
-        CMDBadil[static_cast<std::size_t>(k)] =
-            &make<Button>("CMDBadil", k, PPPPadil, Rect{210, 1395 + 465 * k, 2790, 465},
-                          Look{.font = kArabic, .size = 11.25}, kGroups[static_cast<std::size_t>(k)]);
+        CMDBadil[static_cast<std::size_t>(k)] = &make<Button>(
+            "CMDBadil", k, PPPPadil, Rect{210, 1395 + 465 * k, 2790, 465},
+            Look{.font = kArabic, .size = 11.25}, kGroups[static_cast<std::size_t>(k)]);
     }
-    Command3 = &make<Button>("Command3", -1, PPPPadil, Rect{210, 5115, 2790, 465},
-                             Look{.font = kArabic, .size = 9.75}, "ادخل  باحرف انجليزية اشكال اخري");
+    Command3 =
+        &make<Button>("Command3", -1, PPPPadil, Rect{210, 5115, 2790, 465},
+                      Look{.font = kArabic, .size = 9.75}, "ادخل  باحرف انجليزية اشكال اخري");
     Text6 = &make<TextBox>("Text6", -1, PPPPadil, Rect{210, 5610, 2775, 465},
                            Look{.font = kArabic, .size = 11.25});
     Command2 = &make<Button>("Command2", -1, PPPPadil, Rect{210, 6150, 2790, 480},
                              Look{.font = kArabic, .size = 11.25}, "Cancel");
     Label29 = &make<Label>("Label29", -1, PPPPadil, Rect{210, 75, 2775, 615},
-                           Look{.back = Rgb{0, 64, 0}, .fore = Rgb{255, 255, 192}, .font = kArabic,
-                                .size = 11.25, .align = Align::Center},
-                           "");
-    Label28 = &make<Label>("Label28", -1, PPPPadil, Rect{210, 720, 2775, 525},
-                           Look{.fore = Rgb{0, 128, 0}, .font = kArabic, .size = 11.25,
+                           Look{.back = Rgb{0, 64, 0},
+                                .fore = Rgb{255, 255, 192},
+                                .font = kArabic,
+                                .size = 11.25,
                                 .align = Align::Center},
-                           "ابحث عن هذه المادة في هذه المجموعات");
+                           "");
+    Label28 = &make<Label>(
+        "Label28", -1, PPPPadil, Rect{210, 720, 2775, 525},
+        Look{.fore = Rgb{0, 128, 0}, .font = kArabic, .size = 11.25, .align = Align::Center},
+        "ابحث عن هذه المادة في هذه المجموعات");
 
     // Status strip. The designed top (510) lies below the strip's visible part; the
     // label is brought into view, centred in the strip.
     LLLStatus = &make<Label>("LLLStatus", -1, Picture11, Rect{-555, 60, 11130, 315},
-                             Look{.fore = Rgb{255, 255, 255}, .font = kArabic, .size = 9.75,
-                                  .align = Align::Center, .transparent = true},
+                             Look{.fore = Rgb{255, 255, 255},
+                                  .font = kArabic,
+                                  .size = 9.75,
+                                  .align = Align::Center,
+                                  .transparent = true},
                              "");
 
     // Categories and years.
-    Combo1 = &make<ComboBox>("Combo1", -1, Picture8, Rect{105, 60, 1605, 450},
-                             Look{.back = Rgb{192, 255, 255}, .fore = Rgb{0, 128, 0}, .font = kArabic,
-                                  .size = 14.25},
-                             ComboBox::Style::PickOnly,
-                             std::vector<std::string>{"Hospitals", "All Drugs", "Cancelled"});
+    Combo1 = &make<ComboBox>(
+        "Combo1", -1, Picture8, Rect{105, 60, 1605, 450},
+        Look{.back = Rgb{192, 255, 255}, .fore = Rgb{0, 128, 0}, .font = kArabic, .size = 14.25},
+        ComboBox::Style::PickOnly, std::vector<std::string>{"Hospitals", "All Drugs", "Cancelled"});
     ComboYear = &make<ComboBox>("ComboYear", -1, Picture8, Rect{1755, 60, 1620, 450},
-                                Look{.back = Rgb{123, 223, 13}, .fore = Rgb{0, 0, 192},
-                                     .font = kArabic, .size = 14.25, .bold = false},
+                                Look{.back = Rgb{123, 223, 13},
+                                     .fore = Rgb{0, 0, 192},
+                                     .font = kArabic,
+                                     .size = 14.25,
+                                     .bold = false},
                                 ComboBox::Style::PickOnly);
 
     // Main search bar.
     ComboForms = &make<ComboBox>("ComboForms", -1, Picture7, Rect{30, 375, 1440, 405},
-                                 Look{.back = Rgb{192, 255, 192}, .fore = Rgb{0, 128, 0},
-                                      .font = kArabic, .size = 12, .tip = "بحث في شكل صيدلي معين"},
+                                 Look{.back = Rgb{192, 255, 192},
+                                      .fore = Rgb{0, 128, 0},
+                                      .font = kArabic,
+                                      .size = 12,
+                                      .tip = "بحث في شكل صيدلي معين"},
                                  ComboBox::Style::PickOnly, forms);
     Text1 = &make<TextBox>("Text1", -1, Picture7, Rect{1500, 405, 1440, 390},
-                           Look{.back = Rgb{235, 193, 253}, .fore = Rgb{0, 0, 255}, .font = kArabic,
-                                .size = 11.25, .tip = "بحث بالاسم التجاري"});
+                           Look{.back = Rgb{235, 193, 253},
+                                .fore = Rgb{0, 0, 255},
+                                .font = kArabic,
+                                .size = 11.25,
+                                .tip = "بحث بالاسم التجاري"});
     Text2 = &make<TextBox>("Text2", -1, Picture7, Rect{2970, 405, 1215, 390},
-                           Look{.back = Rgb{197, 217, 254}, .font = kArabic, .size = 11.25,
+                           Look{.back = Rgb{197, 217, 254},
+                                .font = kArabic,
+                                .size = 11.25,
                                 .tip = "بحث بالاسم العلمي"});
     Text7 = &make<TextBox>("Text7", -1, Picture7, Rect{4215, 405, 585, 390},
                            Look{.back = Rgb{255, 224, 192}, .fore = Rgb{192, 0, 0}, .bold = false});
     TextCoSearch = &make<TextBox>("TextCoSearch", -1, Picture7, Rect{4860, 405, 960, 390},
-                                  Look{.back = Rgb{255, 192, 192}, .fore = Rgb{255, 0, 0},
-                                       .font = kArabic, .size = 11.25, .tip = "بحث بالشركة"});
-    TextID = &make<TextBox>("TextID", -1, Picture7, Rect{6255, 405, 735, 390},
-                            Look{.back = Rgb{255, 224, 192}, .fore = Rgb{0, 64, 64}, .font = kArabic,
-                                 .size = 11.25});
+                                  Look{.back = Rgb{255, 192, 192},
+                                       .fore = Rgb{255, 0, 0},
+                                       .font = kArabic,
+                                       .size = 11.25,
+                                       .tip = "بحث بالشركة"});
+    TextID = &make<TextBox>(
+        "TextID", -1, Picture7, Rect{6255, 405, 735, 390},
+        Look{.back = Rgb{255, 224, 192}, .fore = Rgb{0, 64, 64}, .font = kArabic, .size = 11.25});
     Label19 = &make<Label>("Label19", -1, Picture7, Rect{5850, 405, 360, 390},
-                           Look{.back = Rgb{255, 192, 192}, .fore = Rgb{255, 0, 0}, .font = kArabic,
-                                .size = 15.75, .border = true},
+                           Look{.back = Rgb{255, 192, 192},
+                                .fore = Rgb{255, 0, 0},
+                                .font = kArabic,
+                                .size = 15.75,
+                                .border = true},
                            "<>");
     Label17 = &make<Label>("Label17", -1, Picture7, Rect{180, 90, 1230, 255},
                            captionLook(kCaptionBlue, 11.25), "الشكل الصيدلي");
@@ -226,8 +265,9 @@ void FormVadem717::buildDesign() {
                            captionLook(kCaptionBlue, 9.75), "بحث بالاسم التجاري");
     Label16 = &make<Label>("Label16", -1, Picture7, Rect{2955, 150, 1275, 240},
                            captionLook(kCaptionBlue, 9.75), "بحث بالاسم العلمي");
-    Label30 = &make<Label>("Label30", -1, Picture7, Rect{4290, 165, 525, 180},
-                           Look{.fore = Rgb{192, 0, 0}, .bold = false, .transparent = true}, "بالسعر");
+    Label30 =
+        &make<Label>("Label30", -1, Picture7, Rect{4290, 165, 525, 180},
+                     Look{.fore = Rgb{192, 0, 0}, .bold = false, .transparent = true}, "بالسعر");
     Label18 = &make<Label>("Label18", -1, Picture7, Rect{4890, 180, 990, 240},
                            captionLook(kCaptionBlue, 9.75), "بحث بالشركة");
     Label26 = &make<Label>("Label26", -1, Picture7, Rect{6555, 180, 330, 210},
@@ -238,8 +278,8 @@ void FormVadem717::buildDesign() {
     TextGenEX1 = &make<TextBox>("TextGenEX1", -1, Picture6, Rect{105, 300, 1080, 420}, genBox);
     TextGenEX2 = &make<TextBox>("TextGenEX2", -1, Picture6, Rect{1200, 300, 1080, 420}, genBox);
     TextGenEX3 = &make<TextBox>("TextGenEX3", -1, Picture6, Rect{2295, 300, 1080, 420}, genBox);
-    Label14 = &make<Label>("Label14", -1, Picture6, Rect{240, 15, 3090, 240}, captionLook(kNavy, 9.75),
-                           "اذا كان الاسم العلمي يتكون من اكثر من مركب ");
+    Label14 = &make<Label>("Label14", -1, Picture6, Rect{240, 15, 3090, 240},
+                           captionLook(kNavy, 9.75), "اذا كان الاسم العلمي يتكون من اكثر من مركب ");
 
     // Partial names.
     Look partBox{.fore = Rgb{0, 0, 192}, .font = kArabic, .size = 12};
@@ -254,11 +294,17 @@ void FormVadem717::buildDesign() {
 
     // Price panel.
     Text3 = &make<TextBox>("Text3", -1, Picture2, Rect{105, 285, 1560, 405},
-                           Look{.back = Rgb{255, 255, 192}, .fore = Rgb{0, 0, 255}, .font = kArabic,
-                                .size = 12, .align = Align::Center, .tip = "بحث بالسعر"});
+                           Look{.back = Rgb{255, 255, 192},
+                                .fore = Rgb{0, 0, 255},
+                                .font = kArabic,
+                                .size = 12,
+                                .align = Align::Center,
+                                .tip = "بحث بالسعر"});
     TextPriceTrade = &make<TextBox>("TextPriceTrade", -1, Picture2, Rect{1770, 285, 1605, 405},
-                                    Look{.back = Rgb{192, 192, 255}, .fore = Rgb{0, 0, 255},
-                                         .font = kArabic, .size = 12,
+                                    Look{.back = Rgb{192, 192, 255},
+                                         .fore = Rgb{0, 0, 255},
+                                         .font = kArabic,
+                                         .size = 12,
                                          .tip = "بحث  بالاسم والسعر معا"});
     Label8 = &make<Label>("Label8", -1, Picture2, Rect{450, 45, 570, 210},
                           Look{.fore = kNavy, .bold = false, .transparent = true}, "السعر");
@@ -269,15 +315,17 @@ void FormVadem717::buildDesign() {
     Look tradeBox{.back = Rgb{255, 192, 255}, .fore = Rgb{0, 0, 255}, .font = kArabic, .size = 12};
     TextTradeEX1 = &make<TextBox>("TextTradeEX1", -1, Picture3, Rect{105, 285, 840, 420}, tradeBox);
     TextTradeEX2 = &make<TextBox>("TextTradeEX2", -1, Picture3, Rect{975, 285, 900, 420}, tradeBox);
-    TextTradeEX3 = &make<TextBox>("TextTradeEX3", -1, Picture3, Rect{1905, 285, 1080, 420}, tradeBox);
+    TextTradeEX3 =
+        &make<TextBox>("TextTradeEX3", -1, Picture3, Rect{1905, 285, 1080, 420}, tradeBox);
     Command15 = &make<Button>("Command15", -1, Picture3, Rect{3000, 285, 450, 435},
                               Look{.bold = false}, "AS");
-    Label10 = &make<Label>("Label10", -1, Picture3, Rect{270, 45, 2580, 240}, captionLook(kNavy, 9.75),
-                           "بحث بمقاطع صحيحة من الاسم التجاري");
+    Label10 = &make<Label>("Label10", -1, Picture3, Rect{270, 45, 2580, 240},
+                           captionLook(kNavy, 9.75), "بحث بمقاطع صحيحة من الاسم التجاري");
 
     // Detail panel.
-    Command1 = &make<Button>("Command1", -1, Picture5, Rect{9930, 60, 555, 330},
-                             Look{.back = Rgb{244, 79, 166}, .font = kArabic, .size = 11.25}, "OPX");
+    Command1 =
+        &make<Button>("Command1", -1, Picture5, Rect{9930, 60, 555, 330},
+                      Look{.back = Rgb{244, 79, 166}, .font = kArabic, .size = 11.25}, "OPX");
     Label24 = &make<Label>("Label24", -1, Picture5, Rect{75, 75, 240, 285},
                            detail(kGrey, 12, Align::Left), "ID");
     LLLRegID = &make<Label>("LLLRegID", -1, Picture5, Rect{360, 75, 1680, 285},
@@ -288,19 +336,19 @@ void FormVadem717::buildDesign() {
                            detail(kGrey, 9.75, Align::Left), "Price");
     LLLPrice = &make<Label>("LLLPrice", -1, Picture5, Rect{4500, 75, 630, 285},
                             detail(Rgb{255, 192, 255}, 9.75), "");
-    Label22 = &make<Label>("Label22", -1, Picture5, Rect{5160, 75, 255, 285},
-                           Look{.back = kDetailBack, .fore = Rgb{212, 208, 200}, .bold = false},
-                           "Per");
+    Label22 =
+        &make<Label>("Label22", -1, Picture5, Rect{5160, 75, 255, 285},
+                     Look{.back = kDetailBack, .fore = Rgb{212, 208, 200}, .bold = false}, "Per");
     LLLUnit = &make<Label>("LLLUnit", -1, Picture5, Rect{5460, 75, 630, 285},
                            detail(kDetailGreen, 9.75), "");
     LLLUT = &make<Label>("LLLUT", -1, Picture5, Rect{6105, 75, 1065, 285},
                          detail(kDetailGreen, 9.75), "");
     LLLLICTYPE = &make<Label>("LLLLICTYPE", -1, Picture5, Rect{7245, 75, 2655, 285},
                               detail(kDetailGreen, 9.75), "");
-    LLLGen = &make<Label>("LLLGen", -1, Picture5, Rect{60, 420, 9585, 300}, detail(kDetailGreen, 9),
-                          "");
-    LLLCo = &make<Label>("LLLCo", -1, Picture5, Rect{60, 780, 9585, 330}, detail(kCompanyGreen, 9),
-                         "");
+    LLLGen =
+        &make<Label>("LLLGen", -1, Picture5, Rect{60, 420, 9585, 300}, detail(kDetailGreen, 9), "");
+    LLLCo =
+        &make<Label>("LLLCo", -1, Picture5, Rect{60, 780, 9585, 330}, detail(kCompanyGreen, 9), "");
     LLLCoL = &make<Label>("LLLCoL", -1, Picture5, Rect{60, 1185, 9585, 345},
                           detail(kCompanyGreen, 9), "");
     Look link = detail(kOrange, 15.75);
@@ -319,14 +367,14 @@ void FormVadem717::buildDesign() {
         "اذا كتبت في المربع الايسر 7 والمربع الايمن مقطع من الاسم التجاري واخترت من هذه القائمة "
         "القيمة 2فان النتيجة هي ظهور جميه الادوية التي تتراوح اسعارها ما بين 5و9 وتحتوي اسمها "
         "التجاري علي المقطع المدخل في المربع الايمن";
-    Combo2 = &make<ComboBox>("Combo2", -1, Picture12, Rect{780, 300, 870, 390}, span,
-                             ComboBox::Style::Editable,
-                             std::vector<std::string>{"0.00", "0.25", "0.50", "0.75", "1.00", "2.00",
-                                                      "3.00", "5.00", "7.00", "9.00", "15.0", "20.0",
-                                                      "50.0"});
+    Combo2 = &make<ComboBox>(
+        "Combo2", -1, Picture12, Rect{780, 300, 870, 390}, span, ComboBox::Style::Editable,
+        std::vector<std::string>{"0.00", "0.25", "0.50", "0.75", "1.00", "2.00", "3.00", "5.00",
+                                 "7.00", "9.00", "15.0", "20.0", "50.0"});
     Text9 = &make<TextBox>("Text9", -1, Picture12, Rect{2130, 315, 1185, 390}, range);
-    Label1 = &make<Label>("Label1", -1, Picture12, Rect{90, 45, 3390, 240}, captionLook(kNavy, 9.75),
-                          "ادوية يتراوح سعرها بين قيمتين وبها هذه الاحرف");
+    Label1 =
+        &make<Label>("Label1", -1, Picture12, Rect{90, 45, 3390, 240}, captionLook(kNavy, 9.75),
+                     "ادوية يتراوح سعرها بين قيمتين وبها هذه الاحرف");
 
     // Hidden at start.
     Picture13->setVisible(false);

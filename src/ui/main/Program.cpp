@@ -13,10 +13,12 @@ std::string Program::loadFailureMessage(const LoadResult& result) {
     std::string text =
         "تعذر تحميل سجل الادوية: بعض ملفات البيانات مفقودة او لا يمكن قراءتها.\n"
         "The drug register could not be loaded: some data files are missing or unreadable.\n\n";
-    for (const FileProblem& p : result.problems) text += "data/" + p.file + ": " + p.reason + "\n";
+    for (const FileProblem& p : result.problems)
+        text += "data/" + p.file + ": " + p.reason + "\n";
     text += "\nالمجلد / Folder: " + result.folder.string() + "\n\n";
-    text += "ضع مجلد data الذي يحوي الملفات العشرة في مجلد تشغيل البرنامج.\n"
-            "Put the data folder with its ten files in the folder the program is started in.";
+    text +=
+        "ضع مجلد data الذي يحوي الملفات العشرة في مجلد تشغيل البرنامج.\n"
+        "Put the data folder with its ten files in the folder the program is started in.";
     return text;
 }
 

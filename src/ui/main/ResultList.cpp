@@ -27,7 +27,8 @@ void FormVadem717::QQClearForm() {
 void FormVadem717::listRows(const search::Rows& rows) {
     std::vector<ListEntry> entries;
     entries.reserve(rows.size());
-    for (int r : rows) entries.push_back({table_.cell(Column::TX, r), r});
+    for (int r : rows)
+        entries.push_back({table_.cell(Column::TX, r), r});
     List1->setEntries(std::move(entries));
 }
 

@@ -22,8 +22,10 @@ bool FormVadem717::Load(const std::function<std::string()>& loadTable) {
     }
     index_.emplace(table_);
     ComboForms->select(0);
-    for (int year = 1983; year <= 2010; ++year) ComboYear->addItem(std::to_string(year));
-    for (std::string& name : companyNames()) List2->addItem(std::move(name));
+    for (int year = 1983; year <= 2010; ++year)
+        ComboYear->addItem(std::to_string(year));
+    for (std::string& name : companyNames())
+        List2->addItem(std::move(name));
     return true;
 }
 

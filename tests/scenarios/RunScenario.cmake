@@ -1,0 +1,23 @@
+# Runs one scenario script through the scenario runner and compares its standard output
+# with the expected file, byte for byte. A line "# expect-exit: N" in the script sets the
+# expected exit status (0 otherwise).
+#   cmake -DRUNNER=... -DSCRIPT=... -DEXPECTED=... -DWORKDIR=... -P RunScenario.cmake
+file(STRINGS "${SCRIPT}" exitLine REGEX "^# expect-exit: [0-9]+$")
+set(expectedExit 0)
+if(exitLine)
+    string(REGEX REPLACE "^# expect-exit: ([0-9]+)$" "\\1" expectedExit "${exitLine}")
+endif()
+execute_process(
+    COMMAND "${RUNNER}" "${SCRIPT}"
+    WORKING_DIRECTORY "${WORKDIR}"
+    RESULT_VARIABLE status
+    OUTPUT_VARIABLE out
+    ERROR_VARIABLE err)
+file(READ "${EXPECTED}" expected)
+if(NOT status EQUAL expectedExit)
+    message(FATAL_ERROR "exit status ${status}, expected ${expectedExit}\nstderr:\n${err}\nstdout:\n${out}")
+endif()
+if(NOT out STREQUAL expected)
+    file(WRITE "${SCRIPT}.actual" "${out}")
+    message(FATAL_ERROR "output differs from ${EXPECTED} (actual written to ${SCRIPT}.actual)\n--- actual:\n${out}\n--- expected:\n${expected}\nstderr:\n${err}")
+endif()

@@ -2,15 +2,62 @@
 
 #include <string>
 
+#include "ui/campaign/StringTable.h"
 #include "ui/controls/Publisher.h"
 
 namespace vadem::ui {
 namespace {
 
+const std::string kArabic = "Arabic Transparent";
+constexpr Rgb kCopyBlue{5, 89, 158};
+
 std::string campaignTitle() {
     return std::string(publisher::kCommittee) + " - " + std::string(publisher::kAssociation) +
            "     " + std::string(publisher::kTelephone) + "     حملة الروشته بالاسم العلمي";
 }
+
+struct Topic {
+    Rect place;
+    std::string caption;
+    int entry;  // 0: the questions panel
+};
+
+const std::array<Topic, 7>& topics() {
+    static const std::array<Topic, 7> kTopics = {{
+        {{360, 540, 2790, 330}, "تساؤلات وشبهات حول الحملة", 0},
+        {{3960, 180, 3045, 330}, "الاسباب التي دعت لقيام للحملة", 113},
+        // Topics 2 and 3 are not in entry order.
+        {{270, 150, 3015, 330}, "مكاسب المجتمع من نتائج الحملة", 115},
+        {{3210, 1020, 5790, 330},
+         "مكاسب الصيادلة العادلة المنتظر تحقيقها بعد نجاح هدف الحملة",
+         114},
+        {{3915, 600, 4950, 330}, "الاحتياطات المطلوبة  لحماية المريض من خلال الحملة", 116},
+        {{930, 975, 1200, 330}, "الية التنفيذ", 117},
+        {{7095, 165, 1725, 330}, std::string(publisher::kCommittee) + " ", 119},
+    }};
+    return kTopics;
+}
+
+struct Question {
+    int top;
+    const char* caption;
+};
+
+// Indexed by button number; from top to bottom the order is 9, 1 to 7, 10, 8, 11.
+constexpr std::array<Question, 12> kQuestions = {{
+    {0, ""},
+    {705, "الصيادلة سوف يتعاملون فقط مع الادوية الاكثر ربحا"},
+    {1230, "الصيادلة سوف يصفون الادوية الاغلي"},
+    {1755, "ربما لا يعرف بعض الاطباء الاسم العلمي"},
+    {2280, "بعض الصيادلة يعتمدون في العمل علي غير الصيادلة في بعض الاحيان"},
+    {2805, "سوف تتضرر بعض الشركات ومندوبي الادوية"},
+    {3330, "بعض الاطباء المنتفعين من الشركات سوف يقاومون "},
+    {3855, "كيف يكتب الطبيب تركيبة بها 10مواد فعالة مثل ليفانوكس"},
+    {4905, "المريض المريض المريض"},
+    {180, "هل يشبه سبروباي500بسعر 46 جنيه لسبروكين500 بسعر15جنيه؟"},
+    {4380, "الديرتي بيزنس سينتقل من الطبيب الي الصيدلي ولهذا يجب ان ننأي بانفسنا عن ذلك"},
+    {5430, "هذا المشروع سيحتاج الي صيادلة في الصيدليات مما سيرفع تكلفة الصيدلية"},
+}};
 
 }  // namespace
 
@@ -24,13 +71,105 @@ FormScriptAsks::FormScriptAsks(platform::Services& services)
                    .icon = "icon"}),
       services_(services) {
     buildDesign();
+    wire();
 }
 
-void FormScriptAsks::buildDesign() {}
+void FormScriptAsks::buildDesign() {
+    // From the topmost to the bottommost: menu, questions panel, text area, copy label,
+    // heading.
+    PPPOld = &make<Panel>("PPPOld", -1, nullptr, Rect{375, 285, 9465, 1440},
+                          Look{.back = Rgb{0, 128, 128}});
+    for (int k = 0; k < 7; ++k) {
+        const Topic& t = topics()[static_cast<std::size_t>(k)];
+        MainLLL[static_cast<std::size_t>(k)] = &make<Label>(
+            "MainLLL", k, PPPOld, t.place,
+            Look{.fore = kTopicGreen, .font = kArabic, .size = 14.25, .transparent = true},
+            t.caption);
+    }
+
+    PPPShopohat = &make<Panel>("PPPShopohat", -1, nullptr, Rect{390, 1770, 9480, 6090},
+                               Look{.back = Rgb{0, 0, 64}});
+    for (int k = 1; k <= 11; ++k) {
+        const Question& q = kQuestions[static_cast<std::size_t>(k)];
+        // Graphical style: the grey back colour shows.
+        Command5[static_cast<std::size_t>(k)] = &make<Button>(
+            "Command5", k, PPPShopohat, Rect{465, q.top, 8505, 525},
+            Look{.back = Rgb{192, 192, 192}, .font = kArabic, .size = 14.25}, q.caption);
+    }
+    Command5[11]->setCancel(true);
+
+    Text1 = &make<TextBox>(
+        "Text1", -1, nullptr, Rect{375, 2430, 9420, 5475},
+        Look{.back = Rgb{255, 255, 192},
+             .fore = Rgb{0, 0, 192},
+             .font = kArabic,
+             .size = 15.75,
+             .align = Align::Center},
+        TextBoxOptions{.multiLine = true, .locked = true, .scrollBars = true, .rightToLeft = true});
+    Label9 = &make<Label>(
+        "Label9", -1, nullptr, Rect{420, 1860, 585, 495},
+        Look{.back = kCopyBlue, .fore = Rgb{255, 255, 0}, .font = kArabic, .size = 14.25}, "نسخ");
+    LLLHead = &make<Label>("LLLHead", -1, nullptr, Rect{1020, 1830, 8820, 555},
+                           Look{.back = kCopyBlue,
+                                .fore = Rgb{224, 224, 224},
+                                .font = kArabic,
+                                .size = 20.25,
+                                .align = Align::Center,
+                                .border = true},
+                           "");
+
+    PPPShopohat->setVisible(false);
+}
+
+void FormScriptAsks::wire() {
+    for (int k = 0; k < 7; ++k) {
+        Label* topic = MainLLL[static_cast<std::size_t>(k)];
+        topic->onClick = [this, k] { onTopicClick(k); };
+        topic->onMouseMove = [topic] { topic->setForeColor(kTopicHover); };
+    }
+    // The free surface of the menu: every topic turns green again.
+    PPPOld->onMouseMove = [this] {
+        for (Label* topic : MainLLL)
+            topic->setForeColor(kTopicGreen);
+    };
+    for (int k = 1; k <= 11; ++k) {
+        Command5[static_cast<std::size_t>(k)]->onClick = [this, k] { onQuestionClick(k); };
+    }
+    Label9->onClick = [this] { onCopyClick(); };
+}
 
 void FormScriptAsks::Load() {
     services_.placeTopMost(name());
+    Text1->setText(std::string(campaignText(118)));
     services_.activateKeyboardLayout(platform::kArabicLayout);
+}
+
+void FormScriptAsks::onTopicClick(int k) {
+    if (k == 0) {
+        // The heading and text stay as they were, hidden under the panel.
+        PPPShopohat->setVisible(true);
+        PPPOld->setEnabled(false);
+        return;
+    }
+    const auto i = static_cast<std::size_t>(k);
+    LLLHead->setCaption(MainLLL[i]->caption());
+    Text1->setText(std::string(campaignText(topics()[i].entry)));
+}
+
+void FormScriptAsks::onQuestionClick(int k) {
+    LLLHead->setCaption(Command5[static_cast<std::size_t>(k)]->caption());
+    PPPShopohat->setVisible(false);
+    Text1->setText(std::string(campaignText(100 + k)));
+    PPPOld->setEnabled(true);
+    // Topic 0 was the last label under the mouse before the menu went inert.
+    MainLLL[0]->setForeColor(MainLLL[1]->foreColor());
+}
+
+void FormScriptAsks::onCopyClick() {
+    std::string copied = LLLHead->caption() + "\r\n\r\n" + Text1->text();
+    services_.clearClipboard();
+    services_.setClipboardText(copied);
+    services_.messageBox(kCopied);
 }
 
 }  // namespace vadem::ui

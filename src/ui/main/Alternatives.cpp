@@ -1,8 +1,76 @@
-// The alternatives panel.
+// The alternatives panel: the products that can be dispensed in place of the one shown.
+#include <string>
+
+#include "search/AlternativeScans.h"
+#include "search/Scans.h"
 #include "ui/main/FormVadem717.h"
 
 namespace vadem::ui {
+namespace {
 
-void FormVadem717::wireAlternatives() {}
+constexpr std::string_view kChooseFirst =
+    "من فضلك اختر دواء من القائمة اعلاه اولا لتحصل علي بديله التجاري";
+constexpr Rgb kFormGroupColor{255, 128, 0};
+constexpr Rgb kLettersColor{0, 128, 0};
+
+}  // namespace
+
+void FormVadem717::wireAlternatives() {
+    // Open. Label2 stays silent without a product; Command4 explains.
+    auto open = [this](bool explain) {
+        if (LLLGen->caption().empty()) {
+            if (explain) services_.messageBox(kChooseFirst);
+            return;
+        }
+        PPPPadil->setVisible(true);
+        Label29->setCaption(LLLGen->caption());
+        PPPPadil->setTop(1000);
+        PPPPadil->setLeft(5000);
+    };
+    Label2->onClick = [open] { open(false); };
+    // Command4 answers the press of any mouse button; it has no click action.
+    Command4->onMouseDown = [open] { open(true); };
+
+    auto listFormGroup = [this](int k) {
+        if (LLLCo->caption().empty()) return;
+        // Emptying the search boxes must not change the chosen form.
+        const std::string form = ComboForms->text();
+        QQClearForm();
+        ComboForms->setText(form);
+        List1->clear();
+        if (k == 0) ComboForms->setText(std::string(search::kAllForms));
+        const std::string generic = LLLGen->caption();
+        showSearch(search::formGroupRows(index(), k, generic), kFormGroupColor,
+                   "All drugs which its Generic Name is (" + generic + ")  - Search In  (" +
+                       ComboForms->text() + ")",
+                   true);
+        PPPPadil->setVisible(false);
+    };
+    for (int k = 0; k < search::kFormGroupCount; ++k) {
+        CMDBadil[static_cast<std::size_t>(k)]->onClick = [listFormGroup, k] { listFormGroup(k); };
+    }
+
+    Text6->onChange = [this] {
+        List1->clear();
+        const std::string& letters = Text6->text();
+        if (letters.empty()) {
+            setStatus("");
+            return;
+        }
+        const std::string generic = Label29->caption();
+        showSearch(search::tradeLettersInGenericRows(index(), letters, generic), kLettersColor,
+                   "All drugs which its Generic Name contains letters    (" + generic +
+                       ")    and Trade name contains     (" + letters + ")",
+                   true);
+    };
+
+    // Disabled for good after its first use: Text6 can still be clicked into directly.
+    Command3->onClick = [this] {
+        setFocus(Text6);
+        Command3->setEnabled(false);
+    };
+
+    Command2->onClick = [this] { PPPPadil->setVisible(false); };
+}
 
 }  // namespace vadem::ui

@@ -1,0 +1,33 @@
+#include "search/CategoryScans.h"
+
+#include <string>
+
+#include "search/TextRules.h"
+
+namespace vadem::search {
+
+std::optional<Rows> hospitalProducts(const SearchIndex& index,
+                                     const std::function<bool()>& beforeEachRow) {
+    const std::string marker = foldAscii(kHospitalMarker);
+    const FoldedColumn& tx = index.folded(Column::TX);
+    Rows rows;
+    for (int r = 1; r <= kRowCount; ++r) {
+        if (beforeEachRow && !beforeEachRow()) return std::nullopt;
+        if (tx.cell(r).find(marker) != std::string_view::npos) rows.push_back(r);
+    }
+    return rows;
+}
+
+Rows cancelledProducts(const SearchIndex& index) {
+    return index.folded(Column::TX).containing(foldAscii(kCancelledMarker));
+}
+
+Rows allProducts(const SearchIndex& index) {
+    return index.folded(Column::TX).nonEmpty();
+}
+
+Rows registeredInYear(const SearchIndex& index, std::string_view year) {
+    return index.folded(Column::RX).containing(foldAscii(year));
+}
+
+}  // namespace vadem::search

@@ -38,7 +38,22 @@ DrugTable::DrugTable() {
 
 void DrugTable::setCell(Column c, int row, std::string text) {
     if (row < 1 || row > kRowCount) throw std::out_of_range("row outside 1..13000");
-    columns_[static_cast<std::size_t>(c)][static_cast<std::size_t>(row)] = std::move(text);
+    auto ci = static_cast<std::size_t>(c);
+    columns_[ci][static_cast<std::size_t>(row)] = std::move(text);
+    if (row > extent_[ci]) extent_[ci] = row;
+}
+
+void DrugTable::assignColumn(Column c, std::vector<std::string> cells) {
+    if (cells.size() > static_cast<std::size_t>(kRowCount)) cells.resize(kRowCount);
+    auto ci = static_cast<std::size_t>(c);
+    auto& col = columns_[ci];
+    const int n = static_cast<int>(cells.size());
+    for (int r = 1; r <= n; ++r)
+        col[static_cast<std::size_t>(r)] = std::move(cells[static_cast<std::size_t>(r - 1)]);
+    // Only rows that ever held text need emptying; a fresh table costs nothing here.
+    for (int r = n + 1; r <= extent_[ci]; ++r)
+        col[static_cast<std::size_t>(r)].clear();
+    extent_[ci] = n;
 }
 
 int DrugTable::lookupTradeName(std::string_view text) const {

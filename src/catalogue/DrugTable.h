@@ -30,6 +30,8 @@ public:
         return columns_[static_cast<std::size_t>(c)][static_cast<std::size_t>(row)];
     }
     void setCell(Column c, int row, std::string text);
+    // Makes `cells` rows 1..n of the column and empties the rows after them.
+    void assignColumn(Column c, std::vector<std::string> cells);
 
     // The highest row whose trade name equals text exactly (case counts), 0 when none.
     // An empty text finds the last row whose trade name is empty.
@@ -40,6 +42,7 @@ public:
 
 private:
     std::array<std::vector<std::string>, kColumnCount> columns_;
+    std::array<int, kColumnCount> extent_{};  // highest row ever set, per column
 };
 
 }  // namespace vadem

@@ -53,6 +53,13 @@ bool readWholeFile(const std::filesystem::path& path, std::string& bytes, std::s
     return true;
 }
 
+void loadColumn(DrugTable& table, Column column, std::string_view fileBytes) {
+    record_file::Parsed parsed = record_file::parse(fileBytes);
+    for (std::string& cell : parsed.cells)
+        cell = cp1256::decode(cell);
+    table.assignColumn(column, std::move(parsed.cells));
+}
+
 LoadResult loadDrugTable(const std::filesystem::path& dataDir, DrugTable& table) {
     LoadResult result;
     std::error_code ec;
@@ -66,10 +73,7 @@ LoadResult loadDrugTable(const std::filesystem::path& dataDir, DrugTable& table)
             result.problems.push_back({name, error});
             continue;
         }
-        record_file::Parsed parsed = record_file::parse(bytes);
-        for (std::size_t i = 0; i < parsed.cells.size(); ++i) {
-            table.setCell(c, static_cast<int>(i + 1), cp1256::decode(parsed.cells[i]));
-        }
+        loadColumn(table, c, bytes);
     }
     return result;
 }

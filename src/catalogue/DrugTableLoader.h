@@ -25,6 +25,10 @@ struct LoadResult {
 // does not exist ("missing") or cannot be read.
 bool readWholeFile(const std::filesystem::path& path, std::string& bytes, std::string& error);
 
+// Fills one column from the bytes of its file: rows past the end of a short file are
+// empty, a length field above 126 gives 126 bytes, a partial record what the file holds.
+void loadColumn(DrugTable& table, Column column, std::string_view fileBytes);
+
 // Fills every column from the ten files in `dataDir`, decoding Windows-1256 once.
 // Rows past the end of a short file stay empty. Files that cannot be read are named
 // in the result, and the table is then not to be used.

@@ -24,6 +24,8 @@ public:
         return std::string_view(bytes_).substr(start_[row], start_[row + 1] - start_[row] - 1);
     }
     bool empty(int row) const { return start_[row + 1] - start_[row] == 1; }
+    // The whole folded column (for measuring a scan against copying the same bytes).
+    std::string_view bytes() const { return bytes_; }
 
     // Rows (ascending) whose cell contains `folded` (already folded). An empty needle
     // finds every non-empty cell.

@@ -1,0 +1,51 @@
+#!/usr/bin/env python3
+"""Reads Google Benchmark JSON (bench_engine --benchmark_format=json) and prints, for
+every search and query, our median time, SQLite's, the memcpy floor's and the ratios."""
+import json
+import sys
+
+
+def main():
+    data = json.load(open(sys.argv[1]) if len(sys.argv) > 1 else sys.stdin)
+    med = {}
+    rows = {}
+    for b in data["benchmarks"]:
+        if b.get("aggregate_name") not in (None, "median"):
+            continue
+        if b.get("run_type") == "aggregate" or "aggregate_name" not in b:
+            name = b["run_name"] if "run_name" in b else b["name"]
+            base, _, who = name.rpartition("/")
+            unit = {"ns": 1e-3, "us": 1, "ms": 1e3}[b["time_unit"]]
+            t = b["real_time"] * unit
+            if b.get("aggregate_name") == "median" or (base, who) not in med:
+                med[(base, who)] = t
+            if "rows" in b:
+                rows[(base, who)] = int(b["rows"])
+    bases = []
+    for (base, who) in med:
+        if base not in bases:
+            bases.append(base)
+    print(f"{'search [query]':44} {'rows':>6} {'ours µs':>9} {'SQLite µs':>10} {'floor µs':>9} "
+          f"{'SQLite/ours':>11} {'ours/floor':>10}")
+    worst_sqlite, worst_floor = None, None
+    for base in bases:
+        ours = med.get((base, "ours"))
+        sql = med.get((base, "sqlite"))
+        floor = med.get((base, "floor"))
+        n = rows.get((base, "ours"), "")
+        line = f"{base[:44]:44} {n!s:>6} {ours:9.1f}"
+        if sql is not None and floor is not None:
+            r1, r2 = sql / ours, ours / floor
+            line += f" {sql:10.1f} {floor:9.2f} {r1:11.0f} {r2:10.1f}"
+            if rows.get((base, "sqlite")) not in (None, n) and "lookup" not in base:
+                line += "  (row counts differ)"
+            worst_sqlite = r1 if worst_sqlite is None else min(worst_sqlite, r1)
+            worst_floor = r2 if worst_floor is None else max(worst_floor, r2)
+        print(line)
+    if worst_sqlite is not None:
+        print(f"\nworst SQLite/ours: {worst_sqlite:.0f}x (target >= 40x); "
+              f"worst ours/floor: {worst_floor:.1f}x (target <= 8x)")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Builds the benchmarks and prints the figures: every scan against SQLite and the memcpy
+# floor (engine), keystroke-to-paint percentiles in the real window, and start-up.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/deps.sh
+cmake --preset default >/dev/null
+cmake --build --preset default
+
+out=build/bench
+mkdir -p "$out"
+echo "== Engine: medians of 5 repetitions over the sample register (13,000 rows)"
+build/bin/bench_engine --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+    --benchmark_format=json >"$out/engine.json"
+python3 bench/report.py "$out/engine.json"
+
+if [ -x build/bin/bench_window ]; then
+    echo
+    echo "== Window: keystroke to painted list, real widgets"
+    scripts/xrun.sh build/bin/bench_window
+fi
+if [ -x build/bin/bench_startup ]; then
+    echo
+    echo "== Start-up: process start to first paint of the main window"
+    (cd build && ../scripts/xrun.sh ./bin/bench_startup)
+fi

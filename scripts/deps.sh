@@ -8,9 +8,9 @@ PACKAGES=(
     clang libclang-rt-14-dev clang-format
     libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev
     qt6-base-dev qt6-svg-dev libqt6svg6-dev libgl1-mesa-dev
-    fonts-noto-ui-core fonts-dejavu-core
+    fonts-noto-ui-core fonts-dejavu-core fonts-liberation2
     xvfb xauth openbox xdotool x11-utils imagemagick
-    desktop-file-utils dpkg-dev file
+    desktop-file-utils dpkg-dev file librsvg2-bin python3
 )
 
 missing=()

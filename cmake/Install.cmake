@@ -1,0 +1,53 @@
+# Installation and the Debian package. The program reads data/ in its working directory;
+# the desktop entry starts it in the installed folder that holds the register.
+include(GNUInstallDirs)
+
+set(VADEM_INSTALL_DATA_DIR "${CMAKE_BINARY_DIR}/data" CACHE PATH
+    "Folder with the ten register files to install (the sample register by default)")
+
+if(TARGET vadem)
+    install(TARGETS vadem RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+if(TARGET vadem-data)
+    install(TARGETS vadem-data RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+
+install(DIRECTORY "${VADEM_INSTALL_DATA_DIR}/" DESTINATION ${CMAKE_INSTALL_DATADIR}/vadem/data
+        FILES_MATCHING PATTERN "GX" PATTERN "TX" PATTERN "PX" PATTERN "RX" PATTERN "PakX"
+                       PATTERN "COLX" PATTERN "LicTypeX" PATTERN "ID" PATTERN "UT" PATTERN "CX")
+
+set(VADEM_DESKTOP_EXEC "${CMAKE_INSTALL_FULL_BINDIR}/vadem")
+set(VADEM_DESKTOP_PATH "${CMAKE_INSTALL_FULL_DATADIR}/vadem")
+configure_file(${PROJECT_SOURCE_DIR}/packaging/vadem.desktop.in ${CMAKE_BINARY_DIR}/vadem.desktop @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/vadem.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+
+# The icon at the usual theme sizes, rendered from its SVG source at build time.
+find_program(RSVG_CONVERT rsvg-convert REQUIRED)
+set(icon_pngs "")
+foreach(size 16 24 32 48 64 128 256)
+    set(png ${CMAKE_BINARY_DIR}/icons/${size}/vadem.png)
+    add_custom_command(OUTPUT ${png}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/icons/${size}
+        COMMAND ${RSVG_CONVERT} -w ${size} -h ${size} -o ${png} ${PROJECT_SOURCE_DIR}/resources/art/icon.svg
+        DEPENDS ${PROJECT_SOURCE_DIR}/resources/art/icon.svg VERBATIM)
+    list(APPEND icon_pngs ${png})
+    install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
+add_custom_target(icons ALL DEPENDS ${icon_pngs})
+install(FILES ${PROJECT_SOURCE_DIR}/resources/art/icon.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME vadem.svg)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME vadem)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "Vadem maintainers <maintainers@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Registered medicines index for pharmacists")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Finds registered medicines as you type by trade name, scientific name, price, company, dosage form and year, shows their registration details and alternatives, and carries the texts of the campaign for prescribing by scientific name.")
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libqt6svg6 (>= 6.4), qt6-qpa-plugins, libstdc++6 (>= 12), libc6 (>= 2.36), fonts-noto-ui-core, fonts-dejavu-core")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_OUTPUT_FILE_PREFIX ${CMAKE_BINARY_DIR}/package)
+include(CPack)

@@ -21,16 +21,16 @@ const std::vector<std::string> kNotice = {"You try to search about unregistered 
 
 // Rows 1-11, plus one product at the very last row, so a scan that stops short shows.
 const std::vector<Product> kRegister = {
-    {.tx = "Amoxil 500 Cap", .gx = "Amoxicillin", .px = "5"},                         // 1
-    {.tx = "Augmentin 1g Tab", .gx = "Amoxicillin + Clavulanic Acid", .px = "12.5"},  // 2
-    {.tx = "AMOXIL 250 SUSP", .gx = "AMOXICILLIN", .px = "5"},                        // 3
-    {.tx = "Capoten 25 Tab", .gx = "Captopril", .px = "5"},                           // 4
-    {.tx = "Omez 20", .gx = "Omeprazole", .px = "5"},          // 5: a capsule without "cap"
-    {.tx = "Amoxil 500 Cap", .gx = "Amoxicillin", .px = "7"},  // 6: same name again
-    {.tx = "Panadol Extra Tab", .gx = "", .px = "5"},          // 7: no generic name
+    {.tx = "Amoxor 500 Cap", .gx = "Amoxicillin", .px = "5"},                        // 1
+    {.tx = "Klavuren 1g Tab", .gx = "Amoxicillin + Clavulanic Acid", .px = "12.5"},  // 2
+    {.tx = "AMOXOR 250 SUSP", .gx = "AMOXICILLIN", .px = "5"},                       // 3
+    {.tx = "Capolem 25 Tab", .gx = "Captopril", .px = "5"},                          // 4
+    {.tx = "Omelo 20", .gx = "Omeprazole", .px = "5"},         // 5: a capsule without "cap"
+    {.tx = "Amoxor 500 Cap", .gx = "Amoxicillin", .px = "7"},  // 6: same name again
+    {.tx = "Dolarin Extra Tab", .gx = "", .px = "5"},          // 7: no generic name
     {.tx = "", .gx = "Paracetamol", .px = "5"},                // 8: no trade name
-    {.tx = "Clavimox Syr", .gx = "Clavulanic Acid + Amoxicillin", .px = "9"},  // 9
-    {.tx = "Brufen 400 Tab", .gx = "Ibuprofen", .px = "5"},                    // 10
+    {.tx = "Clavomax Syr", .gx = "Clavulanic Acid + Amoxicillin", .px = "9"},  // 9
+    {.tx = "Fenbrin 400 Tab", .gx = "Ibuprofen", .px = "5"},                   // 10
     {.tx = "دواء شراب", .gx = "مادة فعالة", .px = "3"},                        // 11
 };
 // What List1's rows are after a search that found `rows`: the notice lines carry row 0.
@@ -80,7 +80,7 @@ TEST_F(NameSearchTest, TradeNameWithinEachForm) {
         {"All Forms", "am", {1, 3, 6, kRowCount}},  // any letter case, duplicates in row order
         {"All Forms", "AM", {1, 3, 6, kRowCount}},
         {"cap", "am", {1, 6, kRowCount}},
-        {"cap", "25", {4}},            // "cap" inside the longer word "Capoten" passes
+        {"cap", "25", {4}},            // "cap" inside the longer word "Capolem" passes
         {"cap", "om", {}},             // a capsule whose name lacks "cap" does not
         {"tab", "ab", {2, 4, 7, 10}},  // the two tests may match at the same place
         {"All Forms", "دو", {11}},     // Arabic is matched as typed
@@ -104,8 +104,8 @@ TEST_F(NameSearchTest, TradeNameWithinEachForm) {
 
 TEST_F(NameSearchTest, TradeNameListsTheTradeNamesOfTheRows) {
     w->Text1->userType("mox");
-    EXPECT_EQ(list1(), (std::vector<std::string>{"Amoxil 500 Cap", "AMOXIL 250 SUSP",
-                                                 "Amoxil 500 Cap", "Clavimox Syr", "Zamox Cap"}));
+    EXPECT_EQ(list1(), (std::vector<std::string>{"Amoxor 500 Cap", "AMOXOR 250 SUSP",
+                                                 "Amoxor 500 Cap", "Zamox Cap"}));
 }
 
 TEST_F(NameSearchTest, OneCharacterInTradeNameOnlyEmptiesTheList) {

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "main/Fixture.h"
+
+// The searches over the sample register, each checked against a plain loop of its own
+// over the CSV the register is made from.
+namespace vadem::testing {
+namespace {
+
+using RowList = std::vector<int>;
+
+// One CSV record: fields separated by commas, quoted fields with doubled quotes.
+std::vector<std::string> splitCsv(const std::string& line) {
+    std::vector<std::string> fields(1);
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+                fields.back() += '"';
+                ++i;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                fields.back() += c;
+            }
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',') {
+            fields.emplace_back();
+        } else if (c != '\r') {
+            fields.back() += c;
+        }
+    }
+    return fields;
+}
+
+std::string lower(std::string s) {
+    for (char& c : s) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return s;
+}
+
+bool has(const std::string& text, const std::string& part) {
+    return !text.empty() && lower(text).find(lower(part)) != std::string::npos;
+}
+
+// Prices in the register are plain decimals, sometimes followed by letters.
+double priceOf(const std::string& text) {
+    std::string s;
+    for (char c : text) {
+        if (c != ' ' && c != '\t' && c != '\n') s += c;
+    }
+    return std::strtod(s.c_str(), nullptr);
+}
+
+class SampleRegisterSearchTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        std::ifstream in(std::string(VADEM_SOURCE_DIR) + "/resources/sample-register.csv");
+        if (!in) GTEST_SKIP() << "no sample register";
+        std::string line;
+        std::getline(in, line);
+        const std::vector<std::string> header = splitCsv(line);
+        while (std::getline(in, line)) {
+            std::vector<std::string> fields = splitCsv(line);
+            fields.resize(header.size());
+            std::map<std::string, std::string> cell;
+            for (std::size_t i = 0; i < header.size(); ++i)
+                cell[header[i]] = fields[i];
+            products.push_back({.tx = cell["TX"],
+                                .gx = cell["GX"],
+                                .px = cell["PX"],
+                                .rx = cell["RX"],
+                                .pak = cell["PakX"],
+                                .colx = cell["COLX"],
+                                .lic = cell["LicTypeX"],
+                                .id = cell["ID"],
+                                .ut = cell["UT"],
+                                .cx = cell["CX"]});
+        }
+        ASSERT_GT(products.size(), 10000u);
+        load(products);
+    }
+    // Rows (from 1) of the products that pass `keep`.
+    template <class Keep>
+    RowList rowsWhere(Keep keep) const {
+        RowList rows;
+        for (std::size_t i = 0; i < products.size(); ++i) {
+            if (keep(products[i])) rows.push_back(static_cast<int>(i) + 1);
+        }
+        return rows;
+    }
+    int pick(const ui::ComboBox& box, std::string_view item) const {
+        const auto& items = box.items();
+        return static_cast<int>(std::find(items.begin(), items.end(), item) - items.begin());
+    }
+    void expectListed(const RowList& expected) {
+        ASSERT_FALSE(expected.empty());  // a query that shows something
+        EXPECT_EQ(list1Rows(), expected);
+        EXPECT_TRUE(status().ends_with("Found item  =   " + std::to_string(expected.size())))
+            << status();
+    }
+
+    std::vector<Product> products;
+};
+
+TEST_F(SampleRegisterSearchTest, CategoriesAndYear) {
+    w->Combo1->userPick(pick(*w->Combo1, "Hospitals"));
+    expectListed(rowsWhere([](const Product& p) { return has(p.tx, "hospital"); }));
+    w->Combo1->userPick(pick(*w->Combo1, "Cancelled"));
+    expectListed(rowsWhere([](const Product& p) { return has(p.tx, "cancelled"); }));
+    w->Combo1->userPick(pick(*w->Combo1, "All Drugs"));
+    expectListed(rowsWhere([](const Product& p) { return !p.tx.empty(); }));
+    w->ComboYear->userPick(pick(*w->ComboYear, "2009"));
+    expectListed(
+        rowsWhere([](const Product& p) { return p.rx.find("2009") != std::string::npos; }));
+}
+
+TEST_F(SampleRegisterSearchTest, CompanyAndRegistrationId) {
+    w->TextCoSearch->setText("pharma");
+    expectListed(rowsWhere([](const Product& p) { return has(p.cx, "pharma"); }));
+    w->TextID->setText("4");
+    EXPECT_EQ(list1Rows(), rowsWhere([](const Product& p) { return p.id.starts_with("4"); }));
+    w->TextID->setText("imp");
+    EXPECT_EQ(list1Rows(),
+              rowsWhere([](const Product& p) { return lower(p.id).starts_with("imp"); }));
+}
+
+TEST_F(SampleRegisterSearchTest, PricesAndRanges) {
+    w->Text7->setText("7");
+    expectListed(rowsWhere([](const Product& p) { return !p.tx.empty() && priceOf(p.px) == 7; }));
+    w->ComboForms->userPick(pick(*w->ComboForms, "tab"));
+    expectListed(
+        rowsWhere([](const Product& p) { return priceOf(p.px) == 7 && has(p.tx, "tab"); }));
+
+    w->Text8->setText("7");
+    w->Combo2->userPick(pick(*w->Combo2, "2.00"));
+    expectListed(rowsWhere([](const Product& p) {
+        const double v = priceOf(p.px);
+        return !p.tx.empty() && v >= 5 && v <= 9;
+    }));
+    w->Text9->setText("cap");
+    expectListed(rowsWhere([](const Product& p) {
+        const double v = priceOf(p.px);
+        return has(p.tx, "cap") && v >= 5 && v <= 9;
+    }));
+}
+
+TEST_F(SampleRegisterSearchTest, Finder) {
+    w->Command15->userClick();
+    w->Combo4->userPick(pick(*w->Combo4, "B"));
+    w->Combo3->userPick(pick(*w->Combo3, "tab"));
+    w->Command16->userClick();
+    const RowList expected =
+        rowsWhere([](const Product& p) { return p.tx.starts_with("B") && has(p.tx, "tab"); });
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(list1Rows(), expected);
+}
+
+}  // namespace
+}  // namespace vadem::testing

@@ -1,0 +1,144 @@
+// Start-up on damaged registers: every file missing, empty, cut inside a record, with
+// length fields of 127 and 65535, and replaced by random bytes. A file that cannot be
+// read stops the program with one clear message (exit status 1); every other damage
+// reads as decided — rows past a short file empty, no cell longer than a record can
+// carry — and the window works on it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "catalogue/RecordFile.h"
+#include "platform/RecordingServices.h"
+#include "ui/main/Program.h"
+
+namespace vadem::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string record(const std::string& cp1256Text) {
+    return record_file::encode({cp1256Text});
+}
+
+class DamagedDataTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir =
+            fs::temp_directory_path() /
+            ("vadem-damaged-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir / "data");
+        // Three products in every column.
+        for (Column c : kAllColumns) {
+            std::string name(columnName(c));
+            write(name, record(name + "-one") + record(name + "-two") + record(name + "-three"));
+        }
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    void write(const std::string& file, const std::string& bytes) {
+        std::ofstream(dir / "data" / file, std::ios::binary)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    fs::path dir;
+};
+
+TEST_F(DamagedDataTest, AnUnreadableFileStopsWithOneMessageNamingIt) {
+    for (Column c : kAllColumns) {
+        std::string name(columnName(c));
+        SetUp();
+        fs::remove(dir / "data" / name);
+        platform::RecordingServices services;
+        ui::Program program(services);
+        EXPECT_FALSE(program.start(dir / "data")) << name;
+        ASSERT_EQ(services.messages.size(), 1u) << name;
+        const std::string& msg = services.messages[0];
+        EXPECT_NE(msg.find("data/" + name + ": missing"), std::string::npos) << msg;
+        EXPECT_NE(msg.find((dir / "data").string()), std::string::npos) << msg;
+        EXPECT_NE(msg.find("تعذر"), std::string::npos) << "the message is Arabic and English";
+    }
+    // A folder where a file should be, and no folder at all.
+    SetUp();
+    fs::remove(dir / "data" / "PX");
+    fs::create_directory(dir / "data" / "PX");
+    platform::RecordingServices services;
+    ui::Program program(services);
+    EXPECT_FALSE(program.start(dir / "data"));
+    EXPECT_NE(services.messages.at(0).find("data/PX: unreadable"), std::string::npos);
+    platform::RecordingServices none;
+    ui::Program nothing(none);
+    EXPECT_FALSE(nothing.start(dir / "no-such-folder"));
+    EXPECT_NE(none.messages.at(0).find("data/GX: missing"), std::string::npos);
+}
+
+TEST_F(DamagedDataTest, ReadableDamageLoadsAsDecided) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::vector<std::string> rows;  // expected cells of rows 1..3 (decoded)
+    };
+    std::string cut = record("abcdef").substr(0, 5);  // length 6, only 3 text bytes present
+    std::string len127 = std::string("\x7f\x00", 2) + std::string(126, 'x');
+    std::string len65535 = std::string("\xff\xff", 2) + std::string(126, 'y');
+    const Case cases[] = {
+        {"empty", "", {"", "", ""}},
+        {"cut inside a record", record("one") + cut, {"one", "abc", ""}},
+        {"cut inside the length field", record("one") + "\x05", {"one", "", ""}},
+        {"length 127", len127 + record("two"), {std::string(126, 'x'), "two", ""}},
+        {"length 65535", len65535, {std::string(126, 'y'), "", ""}},
+        {"Arabic bytes", record("\xc7\xe1\xe3"), {"الم", "", ""}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        write("TX", c.bytes);
+        platform::RecordingServices services;
+        ui::Program program(services);
+        ASSERT_TRUE(program.start(dir / "data")) << c.what;
+        EXPECT_TRUE(services.messages.empty()) << c.what;
+        for (int r = 1; r <= 3; ++r) {
+            EXPECT_EQ(program.table().cell(Column::TX, r), c.rows[static_cast<std::size_t>(r - 1)])
+                << c.what << " row " << r;
+        }
+        EXPECT_EQ(program.table().cell(Column::GX, 2), "GX-two") << c.what;
+        // The window works on what was read.
+        auto& w = program.mainWindow();
+        w.Combo1->userPick(1);  // All Drugs
+        EXPECT_EQ(w.LLLStatus->caption().rfind("All Drug Registered", 0), 0u) << c.what;
+    }
+}
+
+TEST_F(DamagedDataTest, RandomBytesNeverCrashAndNeverOverrunARecord) {
+    std::mt19937 rng(7);
+    for (int round = 0; round < 40; ++round) {
+        SetUp();
+        for (Column c : kAllColumns) {
+            std::string bytes(static_cast<std::size_t>(rng() % 5000), '\0');
+            for (char& b : bytes)
+                b = static_cast<char>(rng());
+            write(std::string(columnName(c)), bytes);
+        }
+        platform::RecordingServices services;
+        ui::Program program(services);
+        ASSERT_TRUE(program.start(dir / "data"));
+        for (Column c : kAllColumns) {
+            for (int r = 1; r <= 60; ++r) {
+                // 126 bytes at most, each at most three UTF-8 bytes once decoded.
+                ASSERT_LE(program.table().cell(c, r).size(), 126u * 3);
+            }
+            ASSERT_TRUE(program.table().cell(c, 41).empty());  // past 5000 bytes
+        }
+        auto& w = program.mainWindow();
+        w.Text1->userType("ab");
+        w.Text2->userType("a");
+        w.Text7->userType("1");
+        w.ComboYear->userPick(5);
+    }
+}
+
+}  // namespace
+}  // namespace vadem::testing

@@ -1,17 +1,27 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test suite, then the whole suite again under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# Builds everything and runs every test suite; then the whole suite again under
+# AddressSanitizer and UndefinedBehaviorSanitizer; then each fuzz target for a short,
+# bounded time (FUZZ_SECONDS, 60 by default) so that regressions show.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/deps.sh
 
 export QT_QPA_PLATFORM=offscreen
+export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-2}
 
+echo "== Build and test"
 cmake --preset default
 cmake --build --preset default
 ctest --preset default
 
+echo "== Build and test under AddressSanitizer + UndefinedBehaviorSanitizer"
 cmake --preset asan
 cmake --build --preset asan
-ASAN_OPTIONS=detect_leaks=1 ctest --preset asan
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+    LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0 \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ctest --preset asan
+
+echo "== Fuzz each target for ${FUZZ_SECONDS:-60}s"
+scripts/fuzz.sh "${FUZZ_SECONDS:-60}"

@@ -1,1 +1,67 @@
 #include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <set>
+#include <string>
+
+#include "catalogue/Cp1256.h"
+#include "text/Utf8.h"
+
+namespace vadem {
+namespace {
+
+// glibc's converter, as an oracle that shares no table with ours.
+std::string iconvDecode(std::string in) {
+    iconv_t cd = iconv_open("UTF-8", "CP1256");
+    EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1));
+    std::string out(in.size() * 4, '\0');
+    char* src = in.data();
+    char* dst = out.data();
+    std::size_t srcLeft = in.size(), dstLeft = out.size();
+    EXPECT_NE(iconv(cd, &src, &srcLeft, &dst, &dstLeft), static_cast<std::size_t>(-1));
+    iconv_close(cd);
+    out.resize(out.size() - dstLeft);
+    return out;
+}
+
+TEST(Cp1256, ArabicTextRoundTripsThroughItsBytes) {
+    const std::string text = "دليل الادوية";
+    const std::string bytes = "\xCF\xE1\xED\xE1\x20\xC7\xE1\xC7\xCF\xE6\xED\xC9";
+    EXPECT_EQ(cp1256::encode(text), bytes);
+    EXPECT_EQ(cp1256::decode(bytes), text);
+}
+
+TEST(Cp1256, EveryByteDecodesAsGlibcDoesAndEncodesBack) {
+    std::string all;
+    for (int b = 0; b < 256; ++b)
+        all += static_cast<char>(b);
+    const std::string decoded = cp1256::decode(all);
+    EXPECT_EQ(decoded, iconvDecode(all));
+    EXPECT_EQ(cp1256::encode(decoded), all);
+    // 256 bytes, 256 different characters: no two bytes read alike.
+    std::set<std::string> distinct;
+    for (const auto& ch : utf8::characters(decoded))
+        distinct.insert(ch);
+    EXPECT_EQ(distinct.size(), 256u);
+}
+
+TEST(Cp1256, CharactersOutsideTheCodePageAreNamed) {
+    struct Case {
+        std::string text;
+        std::string bad;
+    };
+    const Case cases[] = {
+        {"abc\xD0\x96", "\xD0\x96"},               // Cyrillic zhe
+        {"\xE2\x82\xAC ok \xC3\xA4", "\xC3\xA4"},  // the euro sign is in; a-umlaut is not
+        {"pill \xF0\x9F\x92\x8A", "\xF0\x9F\x92\x8A"},
+        {"x\xFFy", "\xFF"},  // not UTF-8 at all
+    };
+    for (const auto& c : cases) {
+        std::string bad;
+        EXPECT_EQ(cp1256::encode(c.text, &bad), std::nullopt) << c.text;
+        EXPECT_EQ(bad, c.bad) << c.text;
+    }
+}
+
+}  // namespace
+}  // namespace vadem

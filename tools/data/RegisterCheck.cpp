@@ -1,0 +1,184 @@
+#include "data/RegisterCheck.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "catalogue/Cp1256.h"
+#include "catalogue/DrugTable.h"
+#include "catalogue/DrugTableLoader.h"
+#include "catalogue/RecordFile.h"
+
+namespace vadem::data {
+
+std::string_view dataToolResource(std::string_view key);
+
+namespace {
+
+using Kind = CheckFinding::Kind;
+
+// Lists rows as "12, 40, 77" and at most `limit` of them, then how many more.
+std::string rowList(const std::vector<int>& rows, std::size_t limit = 8) {
+    std::string out;
+    for (std::size_t i = 0; i < rows.size() && i < limit; ++i) {
+        if (i) out += ", ";
+        out += std::to_string(rows[i]);
+    }
+    if (rows.size() > limit) out += " and " + std::to_string(rows.size() - limit) + " more";
+    return out;
+}
+
+bool isControl(unsigned char b) {
+    return b < 0x20 || b == 0x7F;
+}
+
+}  // namespace
+
+bool CheckReport::clean() const {
+    return std::all_of(findings.begin(), findings.end(),
+                       [](const CheckFinding& f) { return f.kind == Kind::SharedTradeName; });
+}
+
+std::string CheckReport::describe() const {
+    std::string out;
+    for (const auto& line : summary)
+        out += line + "\n";
+    std::size_t faults = 0, notes = 0;
+    for (const auto& f : findings) {
+        bool note = f.kind == Kind::SharedTradeName;
+        (note ? notes : faults) += 1;
+        out += (f.file.empty() ? std::string() : f.file + ": ") + (note ? "note: " : "") + f.text +
+               "\n";
+    }
+    out += faults == 0 ? "No problems found" : std::to_string(faults) + " problem(s) found";
+    if (notes) out += "; " + std::to_string(notes) + " note(s)";
+    out += ".\n";
+    return out;
+}
+
+std::vector<std::string> programCompanies() {
+    std::string_view all = dataToolResource("companies");
+    std::vector<std::string> names;
+    while (!all.empty()) {
+        std::size_t nl = all.find('\n');
+        std::string_view line = all.substr(0, nl);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (!line.empty()) names.emplace_back(line);
+        if (nl == std::string_view::npos) break;
+        all.remove_prefix(nl + 1);
+    }
+    return names;
+}
+
+CheckReport checkRegisterFolder(const std::filesystem::path& dir,
+                                const std::vector<std::string>& companies) {
+    CheckReport report;
+    DrugTable table;
+    std::array<bool, kColumnCount> readable{};
+    std::string bytes;
+    for (Column c : kAllColumns) {
+        const std::string name(columnName(c));
+        std::string error;
+        if (!readWholeFile(dir / name, bytes, error)) {
+            bool missing = error == "missing";
+            report.summary.push_back(name + ": " + error);
+            report.findings.push_back(
+                {missing ? Kind::Missing : Kind::Unreadable, name,
+                 missing ? "the file is missing" : "the file cannot be read: " + error});
+            continue;
+        }
+        readable[static_cast<std::size_t>(c)] = true;
+        record_file::Parsed parsed = record_file::parse(bytes);
+        report.summary.push_back(name + ": " + std::to_string(parsed.records) + " records");
+        if (parsed.records < record_file::kMaxRecords) {
+            report.findings.push_back(
+                {Kind::RecordCount, name,
+                 std::to_string(parsed.records) + " records instead of 13000; the rows after " +
+                     "record " + std::to_string(parsed.records) + " read as empty"});
+        } else if (parsed.records > record_file::kMaxRecords) {
+            report.findings.push_back(
+                {Kind::RecordCount, name,
+                 std::to_string(parsed.records) +
+                     " records instead of 13000; the program ignores those after 13000"});
+        }
+        if (parsed.partialLast) {
+            report.findings.push_back(
+                {Kind::PartialRecord, name,
+                 "the file ends inside record " + std::to_string(parsed.records) + " (" +
+                     std::to_string(bytes.size() % record_file::kRecordSize) +
+                     " of its 128 bytes); its text is read only as far as the file goes"});
+        }
+        // Rows are counted within the 13000 the program reads; the parse keeps the cells.
+        std::vector<int> overLong, control;
+        for (std::size_t i = 0; i < parsed.cells.size(); ++i) {
+            std::string_view rec = std::string_view(bytes).substr(i * record_file::kRecordSize, 2);
+            if (rec.size() == 2) {
+                unsigned len = static_cast<unsigned char>(rec[0]) |
+                               (static_cast<unsigned>(static_cast<unsigned char>(rec[1])) << 8);
+                if (len > record_file::kMaxText) overLong.push_back(static_cast<int>(i + 1));
+            }
+            const std::string& cell = parsed.cells[i];
+            if (std::any_of(cell.begin(), cell.end(),
+                            [](char ch) { return isControl(static_cast<unsigned char>(ch)); })) {
+                control.push_back(static_cast<int>(i + 1));
+            }
+            table.setCell(c, static_cast<int>(i + 1), cp1256::decode(cell));
+        }
+        if (!overLong.empty()) {
+            report.findings.push_back({Kind::OverLong, name,
+                                       "length fields above 126 in " +
+                                           std::to_string(overLong.size()) + " record(s) (rows " +
+                                           rowList(overLong) +
+                                           "); the program reads 126 bytes of them"});
+        }
+        if (!control.empty()) {
+            report.findings.push_back(
+                {Kind::ControlBytes, name,
+                 "control bytes (0x00-0x1F, 0x7F), which Windows-1256 leaves without a "
+                 "printable character, in " +
+                     std::to_string(control.size()) + " record(s) (rows " + rowList(control) +
+                     ")"});
+        }
+    }
+
+    if (readable[static_cast<std::size_t>(Column::TX)]) {
+        std::map<std::string, std::vector<int>> rowsOf;
+        for (int r = 1; r <= kRowCount; ++r) {
+            const std::string& tx = table.cell(Column::TX, r);
+            if (!tx.empty()) rowsOf[tx].push_back(r);
+        }
+        std::vector<std::pair<int, const std::string*>> shared;
+        for (const auto& [tx, rows] : rowsOf) {
+            if (rows.size() > 1) shared.emplace_back(rows.front(), &tx);
+        }
+        std::sort(shared.begin(), shared.end());
+        for (const auto& [first, tx] : shared) {
+            const auto& rows = rowsOf[*tx];
+            report.findings.push_back({Kind::SharedTradeName, "",
+                                       "trade name \"" + *tx + "\" is on rows " + rowList(rows) +
+                                           "; selecting it shows row " +
+                                           std::to_string(rows.back())});
+        }
+    }
+    if (readable[static_cast<std::size_t>(Column::CX)]) {
+        const std::set<std::string> known(companies.begin(), companies.end());
+        std::map<std::string, std::vector<int>> unknown;
+        std::vector<std::string> order;
+        for (int r = 1; r <= kRowCount; ++r) {
+            const std::string& cx = table.cell(Column::CX, r);
+            if (cx.empty() || known.count(cx)) continue;
+            auto& rows = unknown[cx];
+            if (rows.empty()) order.push_back(cx);
+            rows.push_back(r);
+        }
+        for (const auto& cx : order) {
+            report.findings.push_back(
+                {Kind::UnknownCompany, "",
+                 "company \"" + cx + "\" (rows " + rowList(unknown[cx]) +
+                     ") is not in the program's company list, so it cannot be chosen there"});
+        }
+    }
+    return report;
+}
+
+}  // namespace vadem::data

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace vadem::data {
+
+struct CheckFinding {
+    enum class Kind {
+        Missing,          // the file is not there
+        Unreadable,       // it is there but cannot be read (a folder, no permission, ...)
+        RecordCount,      // fewer or more than 13000 records
+        OverLong,         // length fields above 126
+        PartialRecord,    // the file ends inside a record
+        ControlBytes,     // bytes that stand for no character of a text
+        SharedTradeName,  // a note, not a fault: the lookup shows only the last of the rows
+        UnknownCompany,   // a CX that the program's company list does not hold
+    };
+    Kind kind;
+    std::string file;  // "GX", ...; empty for the checks across files
+    std::string text;  // what a user reads
+};
+
+struct CheckReport {
+    std::vector<std::string> summary;    // one line per file: its record count or state
+    std::vector<CheckFinding> findings;  // faults and notes, per file first, then across files
+    // True when nothing but notes was found.
+    bool clean() const;
+    // Everything, as printed by `vadem-data check`.
+    std::string describe() const;
+};
+
+// Reads the ten files in `dir` and reports what would make the program read them other
+// than intended. `companies` is the program's company list.
+CheckReport checkRegisterFolder(const std::filesystem::path& dir,
+                                const std::vector<std::string>& companies);
+
+// The company list the program carries.
+std::vector<std::string> programCompanies();
+
+}  // namespace vadem::data

@@ -1,0 +1,38 @@
+// libFuzzer target: any bytes as a CSV register. The importer must not crash, and whatever
+// it accepts must survive record files and export unchanged.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "catalogue/Cp1256.h"
+#include "catalogue/RecordFile.h"
+#include "data/RegisterCsv.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace vadem;
+    std::string_view text(reinterpret_cast<const char*>(data), size);
+    data::ImportResult first = data::readRegisterCsv(text);
+    if (!first.ok()) return 0;
+
+    DrugTable table;
+    for (Column c : kAllColumns) {
+        const auto& cells = first.cells.columns[static_cast<std::size_t>(c)];
+        record_file::Parsed back = record_file::parse(record_file::encode(cells));
+        if (back.cells != cells) std::abort();
+        for (std::size_t r = 0; r < cells.size(); ++r) {
+            table.setCell(c, static_cast<int>(r + 1), cp1256::decode(cells[r]));
+        }
+    }
+    data::ImportResult second = data::readRegisterCsv(data::registerCsv(table));
+    if (!second.ok()) std::abort();
+    // Export stops at the last row with text; the rows after it are empty in both.
+    for (Column c : kAllColumns) {
+        const auto& a = first.cells.columns[static_cast<std::size_t>(c)];
+        const auto& b = second.cells.columns[static_cast<std::size_t>(c)];
+        for (std::size_t r = 0; r < a.size(); ++r) {
+            if (a[r] != (r < b.size() ? b[r] : std::string())) std::abort();
+        }
+    }
+    return 0;
+}

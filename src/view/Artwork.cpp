@@ -1,0 +1,66 @@
+#include "view/Artwork.h"
+
+#include <QByteArray>
+#include <QPainter>
+#include <QPixmap>
+#include <QSvgRenderer>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace vadem::resources {
+std::string_view artSource(std::string_view key);
+}
+
+namespace vadem::view {
+namespace {
+
+QSvgRenderer* renderer(std::string_view name) {
+    // Parsed once per picture: panels repaint often.
+    static std::map<std::string, std::unique_ptr<QSvgRenderer>, std::less<>> cache;
+    auto it = cache.find(name);
+    if (it == cache.end()) {
+        std::unique_ptr<QSvgRenderer> r;
+        std::string_view source = resources::artSource(name);
+        if (!source.empty()) {
+            r = std::make_unique<QSvgRenderer>(
+                QByteArray::fromRawData(source.data(), static_cast<qsizetype>(source.size())));
+            if (!r->isValid()) r.reset();
+        }
+        it = cache.emplace(std::string(name), std::move(r)).first;
+    }
+    return it->second.get();
+}
+
+}  // namespace
+
+bool hasArtwork(std::string_view name) {
+    return renderer(name) != nullptr;
+}
+
+QSize artworkSize(std::string_view name) {
+    QSvgRenderer* r = renderer(name);
+    return r ? r->defaultSize() : QSize();
+}
+
+void paintArtwork(QPainter& painter, std::string_view name) {
+    if (QSvgRenderer* r = renderer(name))
+        r->render(&painter, QRectF(QPointF(0, 0), r->defaultSize()));
+}
+
+QIcon artworkIcon(std::string_view name) {
+    QIcon icon;
+    QSvgRenderer* r = renderer(name);
+    if (!r) return icon;
+    for (int side : {16, 24, 32, 48, 64, 128, 256}) {
+        QPixmap pixmap(side, side);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        r->render(&p);
+        p.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+}  // namespace vadem::view

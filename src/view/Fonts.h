@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QFont>
+#include <QSize>
+#include <QString>
+
+#include "ui/controls/Design.h"
+
+namespace vadem::view {
+
+// Maps the designed font names onto installed faces: "Arabic Transparent" onto Noto Sans
+// Arabic UI (joined Arabic whose line height fits the designed boxes) with Liberation
+// Sans for its Latin letters, "MS Sans Serif" onto Liberation Sans, "Akhbar MT" onto
+// Noto Naskh Arabic UI. Call once, after the QApplication exists.
+void installFontSubstitutions();
+
+bool hasArabic(const QString& text);
+
+// The font of a control: its own name, size and weight, or the window's where the design
+// leaves them open. A designed face carries Latin and Arabic letters with one set of line
+// metrics; here they come from two faces, and the one of the text's script (Arabic when
+// `arabicText`) leads, so that its line metrics place the text in the designed box.
+QFont fontFor(const ui::Look& look, const ui::Look& windowLook, bool arabicText);
+
+// Our Arabic face is wider than the designed one: an Arabic caption that would not fit
+// its box at the given size is drawn a little narrower (never below three quarters of
+// its width), keeping its point size.
+QFont fittedToBox(QFont font, const QString& text, QSize box);
+
+}  // namespace vadem::view

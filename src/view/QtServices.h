@@ -1,0 +1,43 @@
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "platform/Services.h"
+
+namespace vadem::view {
+
+class WindowMirror;
+
+// The platform services with Qt. The input layout is the program's own: the text boxes
+// of every window translate key presses with it, and the system's layout stays as the
+// user set it.
+class QtServices final : public platform::Services {
+public:
+    void activateKeyboardLayout(std::string_view layoutId) override;
+    std::string activeKeyboardLayout() const override { return layout_; }
+    void placeTopMost(std::string_view windowName) override;
+    void messageBox(std::string_view text) override;
+    void clearClipboard() override;
+    void setClipboardText(std::string_view text) override;
+    void yield() override;
+    void redrawNow(std::string_view windowName) override;
+
+    // Mirrors announce themselves, so that the services reach the real windows by name.
+    void addWindow(WindowMirror& mirror);
+    void removeWindow(WindowMirror& mirror);
+    WindowMirror* window(std::string_view name) const;
+    bool isTopMost(std::string_view windowName) const;
+
+private:
+    void applyTopMost(WindowMirror& mirror);
+
+    std::string layout_;
+    std::map<std::string, WindowMirror*, std::less<>> windows_;
+    // Top-most is asked for in a window's Load, before its mirror exists: remembered here.
+    std::set<std::string, std::less<>> topMost_;
+};
+
+}  // namespace vadem::view

@@ -28,6 +28,14 @@ std::string rowList(const std::vector<int>& rows, std::size_t limit = 8) {
     return out;
 }
 
+// "row 5" or "rows 5, 9"; "1 record" or "3 records".
+std::string rowsPhrase(const std::vector<int>& rows) {
+    return (rows.size() == 1 ? "row " : "rows ") + rowList(rows);
+}
+std::string counted(std::size_t n, const std::string& noun) {
+    return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
+}
+
 bool isControl(unsigned char b) {
     return b < 0x20 || b == 0x7F;
 }
@@ -50,8 +58,8 @@ std::string CheckReport::describe() const {
         out += (f.file.empty() ? std::string() : f.file + ": ") + (note ? "note: " : "") + f.text +
                "\n";
     }
-    out += faults == 0 ? "No problems found" : std::to_string(faults) + " problem(s) found";
-    if (notes) out += "; " + std::to_string(notes) + " note(s)";
+    out += faults == 0 ? "No problems found" : counted(faults, "problem") + " found";
+    if (notes) out += "; " + counted(notes, "note");
     out += ".\n";
     return out;
 }
@@ -112,12 +120,17 @@ CheckReport checkRegisterFolder(const std::filesystem::path& dir,
         std::vector<int> overLong, control;
         for (std::size_t i = 0; i < parsed.cells.size(); ++i) {
             std::string_view rec = std::string_view(bytes).substr(i * record_file::kRecordSize, 2);
+            const std::string& cell = parsed.cells[i];
             if (rec.size() == 2) {
                 unsigned len = static_cast<unsigned char>(rec[0]) |
                                (static_cast<unsigned>(static_cast<unsigned char>(rec[1])) << 8);
-                if (len > record_file::kMaxText) overLong.push_back(static_cast<int>(i + 1));
+                if (len > record_file::kMaxText) {
+                    // Its filler reads as text too; the length is the fault to report.
+                    overLong.push_back(static_cast<int>(i + 1));
+                    table.setCell(c, static_cast<int>(i + 1), cp1256::decode(cell));
+                    continue;
+                }
             }
-            const std::string& cell = parsed.cells[i];
             if (std::any_of(cell.begin(), cell.end(),
                             [](char ch) { return isControl(static_cast<unsigned char>(ch)); })) {
                 control.push_back(static_cast<int>(i + 1));
@@ -125,19 +138,17 @@ CheckReport checkRegisterFolder(const std::filesystem::path& dir,
             table.setCell(c, static_cast<int>(i + 1), cp1256::decode(cell));
         }
         if (!overLong.empty()) {
-            report.findings.push_back({Kind::OverLong, name,
-                                       "length fields above 126 in " +
-                                           std::to_string(overLong.size()) + " record(s) (rows " +
-                                           rowList(overLong) +
-                                           "); the program reads 126 bytes of them"});
+            report.findings.push_back(
+                {Kind::OverLong, name,
+                 "length fields above 126 in " + counted(overLong.size(), "record") + " (" +
+                     rowsPhrase(overLong) + "); the program reads 126 bytes of them"});
         }
         if (!control.empty()) {
             report.findings.push_back(
                 {Kind::ControlBytes, name,
                  "control bytes (0x00-0x1F, 0x7F), which Windows-1256 leaves without a "
                  "printable character, in " +
-                     std::to_string(control.size()) + " record(s) (rows " + rowList(control) +
-                     ")"});
+                     counted(control.size(), "record") + " (" + rowsPhrase(control) + ")"});
         }
     }
 
@@ -155,7 +166,7 @@ CheckReport checkRegisterFolder(const std::filesystem::path& dir,
         for (const auto& [first, tx] : shared) {
             const auto& rows = rowsOf[*tx];
             report.findings.push_back({Kind::SharedTradeName, "",
-                                       "trade name \"" + *tx + "\" is on rows " + rowList(rows) +
+                                       "trade name \"" + *tx + "\" is on " + rowsPhrase(rows) +
                                            "; selecting it shows row " +
                                            std::to_string(rows.back())});
         }
@@ -174,7 +185,7 @@ CheckReport checkRegisterFolder(const std::filesystem::path& dir,
         for (const auto& cx : order) {
             report.findings.push_back(
                 {Kind::UnknownCompany, "",
-                 "company \"" + cx + "\" (rows " + rowList(unknown[cx]) +
+                 "company \"" + cx + "\" (" + rowsPhrase(unknown[cx]) +
                      ") is not in the program's company list, so it cannot be chosen there"});
         }
     }

@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "TempFolder.h"
+#include "catalogue/Cp1256.h"
+#include "catalogue/DrugTableLoader.h"
+#include "catalogue/RecordFile.h"
+#include "data/Csv.h"
+#include "data/DataTool.h"
+#include "data/RegisterCheck.h"
+
+namespace vadem::testing {
+namespace {
+
+const fs::path kSampleCsv = fs::path(VADEM_SOURCE_DIR) / "resources" / "sample-register.csv";
+const fs::path kBuiltSample = fs::path(VADEM_BIN_DIR).parent_path() / "data";
+
+struct ToolRun {
+    int status;
+    std::string out, err;
+};
+
+ToolRun runTool(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    int status = data::runDataTool(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+class ExportCheck : public TempFolderTest {
+protected:
+    void importInto(const fs::path& dir, const std::string& csvText) {
+        const fs::path csv = root / "in.csv";
+        writeBytes(csv, csvText);
+        ToolRun r = runTool({"import", csv.string(), dir.string()});
+        ASSERT_EQ(r.status, 0) << r.err;
+    }
+    std::map<std::string, std::string> files(const fs::path& dir) { return snapshot(dir); }
+};
+
+TEST_F(ExportCheck, ExportWritesRowsUpToTheLastOneWithAnyText) {
+    importInto(root / "data",
+               "TX,GX,PX,RX,PakX,COLX,LicTypeX,ID,UT,CX\n"
+               "\"Alpha, 10 tab\",alpha,7,1995,20,,Local,1,tab,ZENECA-UK\n"
+               ",,,,,,,,,\n"
+               ",,,,,,,,\" box\",\n"
+               ",,,,,,,,,\n"
+               ",,,,,,,,,\n");
+    ToolRun r = runTool({"export", (root / "data").string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "GX,TX,PX,RX,PakX,COLX,LicTypeX,ID,UT,CX\n"
+              "alpha,\"Alpha, 10 tab\",7,1995,20,,Local,1,tab,ZENECA-UK\n"
+              ",,,,,,,,,\n"
+              ",,,,,,,,\" box\",\n");
+    ToolRun bom = runTool({"export", "--bom", (root / "data").string()});
+    EXPECT_EQ(bom.out, "\xEF\xBB\xBF" + r.out);
+    ToolRun empty = runTool({"export", (root / "nowhere").string()});
+    EXPECT_EQ(empty.status, 1);
+    EXPECT_NE(empty.err.find("GX: missing"), std::string::npos) << empty.err;
+}
+
+TEST_F(ExportCheck, TextsThatNeedCareSurviveExportAndImport) {
+    std::vector<std::string> cells = {"a,b",   "say \"hi\"",  "two\nlines", "cr\r\nlf",
+                                      " lead", "trail ",      "\ttab",      "\xD8\xAF",
+                                      "",      "\xE2\x82\xAC"};
+    // Every printable Windows-1256 character, in cells of at most 126 bytes.
+    std::string every;
+    for (int b = 0x20; b < 0x100; ++b) {
+        if (b != 0x7F) every += static_cast<char>(b);
+    }
+    for (std::size_t at = 0; at < every.size(); at += 100) {
+        cells.push_back(cp1256::decode(every.substr(at, 100)));
+    }
+    std::string csv = "GX,TX,PX,RX,PakX,COLX,LicTypeX,ID,UT,CX\n";
+    for (const auto& c : cells)
+        csv += data::csv::quote(c) + ",x,,,,,,,,\n";
+    const fs::path a = root / "a", b = root / "b";
+    importInto(a, csv);
+    ToolRun exported = runTool({"export", a.string()});
+    ASSERT_EQ(exported.status, 0);
+    importInto(b, exported.out);
+    EXPECT_EQ(files(a), files(b));
+    DrugTable t;
+    ASSERT_TRUE(loadDrugTable(b, t).ok());
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        EXPECT_EQ(t.cell(Column::GX, static_cast<int>(i + 1)), cells[i]) << i;
+    }
+}
+
+TEST_F(ExportCheck, TheSampleRegisterRoundTripsCellForCell) {
+    const fs::path a = root / "a", b = root / "b";
+    importInto(a, readBytes(kSampleCsv));
+    // The build's sample_data target wrote the same files.
+    EXPECT_EQ(files(a), files(kBuiltSample)) << "build the sample_data target";
+    ToolRun exported = runTool({"export", a.string()});
+    ASSERT_EQ(exported.status, 0);
+    importInto(b, exported.out);
+    DrugTable ta, tb;
+    ASSERT_TRUE(loadDrugTable(a, ta).ok());
+    ASSERT_TRUE(loadDrugTable(b, tb).ok());
+    int differing = 0;
+    for (Column c : kAllColumns) {
+        for (int r = 1; r <= kRowCount; ++r)
+            differing += ta.cell(c, r) != tb.cell(c, r);
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(files(a), files(b));
+    // The export holds exactly the CSV's data lines, in the program's column order.
+    data::csv::Parsed original = data::csv::parse(readBytes(kSampleCsv));
+    data::csv::Parsed back = data::csv::parse(exported.out);
+    ASSERT_TRUE(original.ok && back.ok);
+    EXPECT_EQ(back.records.size(), original.records.size());
+    EXPECT_GT(ta.productCount(), 11000);
+}
+
+// Damage of every kind the check knows, each in its own file.
+TEST_F(ExportCheck, CheckReportsEachDamagePerFileAndAcrossFiles) {
+    const fs::path dir = root / "data";
+    importInto(dir,
+               "GX,TX,PX,RX,PakX,COLX,LicTypeX,ID,UT,CX\n"
+               "g,Alpha tab,7,1995,20,,Local,1,tab,ZENECA-UK\n"
+               "g,Alpha tab,7,1995,20,,Local,2,tab,NOBODY LTD-NOWHERE\n"
+               "g,Beta tab,7,1995,20,,Local,3,tab,WYETH-GERMANY\n");
+    {
+        ToolRun clean = runTool({"check", dir.string()});
+        EXPECT_EQ(clean.status, 1) << "the unknown company is a problem";
+    }
+    fs::remove(dir / "PX");
+    fs::remove(dir / "UT");
+    fs::create_directory(dir / "UT");
+    std::string gx = readBytes(dir / "GX");
+    gx[4 * 128] = '\x2C', gx[4 * 128 + 1] = '\x01';  // row 5: length 300
+    writeBytes(dir / "GX", gx);
+    writeBytes(dir / "RX", readBytes(dir / "RX").substr(0, 100 * 128 + 50));
+    std::string id = readBytes(dir / "ID");
+    id[128 + 2] = '\x07';  // row 2's text "2" becomes a bell
+    writeBytes(dir / "ID", id);
+    writeBytes(dir / "LicTypeX", readBytes(dir / "LicTypeX") + std::string(128, '\0'));
+
+    using Kind = data::CheckFinding::Kind;
+    data::CheckReport report = data::checkRegisterFolder(dir, data::programCompanies());
+    std::set<std::pair<Kind, std::string>> found;
+    for (const auto& f : report.findings)
+        found.insert({f.kind, f.file});
+    const std::set<std::pair<Kind, std::string>> expected = {
+        {Kind::Missing, "PX"},           {Kind::Unreadable, "UT"},    {Kind::OverLong, "GX"},
+        {Kind::RecordCount, "RX"},       {Kind::PartialRecord, "RX"}, {Kind::ControlBytes, "ID"},
+        {Kind::RecordCount, "LicTypeX"}, {Kind::SharedTradeName, ""}, {Kind::UnknownCompany, ""},
+    };
+    EXPECT_EQ(found, expected);
+    EXPECT_FALSE(report.clean());
+
+    ToolRun r = runTool({"check", dir.string()});
+    EXPECT_EQ(r.status, 1);
+    for (const char* line : {
+             "PX: the file is missing",
+             "GX: length fields above 126 in 1 record (row 5)",
+             "RX: 101 records instead of 13000",
+             "RX: the file ends inside record 101 (50 of its 128 bytes)",
+             "ID: control bytes",
+             "LicTypeX: 13001 records instead of 13000",
+             "note: trade name \"Alpha tab\" is on rows 1, 2; selecting it shows row 2",
+             "company \"NOBODY LTD-NOWHERE\" (row 2) is not in the program's company list",
+             "UT: unreadable (not a regular file)",
+             "8 problems found; 1 note.",
+         }) {
+        EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+    }
+}
+
+TEST_F(ExportCheck, SharedTradeNamesAloneAreNotesAndTheSampleHasNothingElse) {
+    const fs::path dir = root / "data";
+    importInto(dir,
+               "GX,TX,PX,RX,PakX,COLX,LicTypeX,ID,UT,CX\n"
+               "g,Alpha tab,7,1995,20,,Local,1,tab,ZENECA-UK\n"
+               "g,Alpha tab,7,1995,20,,Local,2,tab,ZENECA-UK\n");
+    ToolRun r = runTool({"check", dir.string()});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("No problems found; 1 note."), std::string::npos) << r.out;
+
+    // The sample's shared trade names, counted from the CSV itself.
+    data::csv::Parsed csv = data::csv::parse(readBytes(kSampleCsv));
+    ASSERT_TRUE(csv.ok);
+    const auto& header = csv.records.at(0).fields;
+    const auto txField = std::find(header.begin(), header.end(), "TX") - header.begin();
+    std::map<std::string, int> count;
+    for (std::size_t i = 1; i < csv.records.size(); ++i) {
+        const std::string& tx = csv.records[i].fields.at(txField);
+        if (!tx.empty()) ++count[tx];
+    }
+    std::set<std::string> shared;
+    for (const auto& [tx, n] : count) {
+        if (n > 1) shared.insert("trade name \"" + tx + "\"");
+    }
+    ASSERT_GE(shared.size(), 5u) << "the sample should show shared trade names";
+
+    data::CheckReport report = data::checkRegisterFolder(kBuiltSample, data::programCompanies());
+    EXPECT_TRUE(report.clean()) << report.describe();
+    std::set<std::string> noted;
+    for (const auto& f : report.findings)
+        noted.insert(f.text.substr(0, f.text.find(" is on rows")));
+    EXPECT_EQ(noted, shared);
+}
+
+}  // namespace
+}  // namespace vadem::testing

@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "TempFolder.h"
+#include "catalogue/DrugTableLoader.h"
+#include "data/DataTool.h"
+#include "data/RegisterFolder.h"
+
+namespace vadem::testing {
+namespace {
+
+const std::string kHeader = "GX,TX,PX,RX,PakX,COLX,LicTypeX,ID,UT,CX\n";
+const std::string kRow = "g,t,7.00,12/03/1995,20,,Local,1234,tab,ZENECA-UK\n";
+
+std::string rowWith(std::size_t field, const std::string& value) {
+    std::vector<std::string> f = {"g", "t", "7", "1995", "20", "", "Local", "1", "tab", "Z"};
+    f[field] = value;
+    std::string out;
+    for (std::size_t i = 0; i < f.size(); ++i)
+        out += (i ? "," : "") + f[i];
+    return out + "\n";
+}
+
+struct ToolRun {
+    int status;
+    std::string out, err;
+};
+
+ToolRun runTool(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    int status = data::runDataTool(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+class Import : public TempFolderTest {
+protected:
+    void SetUp() override {
+        TempFolderTest::SetUp();
+        csv = root / "register.csv";
+        dir = root / "data";
+    }
+    ToolRun import(const std::string& text) {
+        writeBytes(csv, text);
+        return runTool({"import", csv.string(), dir.string()});
+    }
+    DrugTable load() {
+        DrugTable t;
+        EXPECT_TRUE(loadDrugTable(dir, t).ok());
+        return t;
+    }
+
+    fs::path csv, dir;
+};
+
+TEST_F(Import, ColumnsByHeaderNameAndDataLineNIsRowN) {
+    const std::string arabic126 = [] {
+        std::string s;
+        for (int i = 0; i < 126; ++i)
+            s += "\xD8\xB3";  // 126 letters, 252 bytes of UTF-8
+        return s;
+    }();
+    const std::string text =
+        "\xEF\xBB\xBF"
+        "CX,UT,ID,LicTypeX,COLX,PakX,RX,PX,TX,GX\r\n"
+        "ZENECA-UK,tab,99,Local,,20,1995,7,\"Alpha, 10 \"\"tab\"\"\",alpha\r\n"
+        ",,,,,,,,,\r\n"
+        "c3,,,,,,,,\"two\nlines\"," +
+        arabic126 + "\r\n";
+    ToolRun r = import(text);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Wrote 3 rows"), std::string::npos) << r.out;
+    for (Column c : kAllColumns) {
+        EXPECT_EQ(fs::file_size(dir / std::string(columnName(c))), 13000u * 128u);
+    }
+    DrugTable t = load();
+    EXPECT_EQ(t.cell(Column::TX, 1), "Alpha, 10 \"tab\"");
+    EXPECT_EQ(t.cell(Column::GX, 1), "alpha");
+    EXPECT_EQ(t.cell(Column::CX, 1), "ZENECA-UK");
+    EXPECT_EQ(t.cell(Column::ID, 1), "99");
+    EXPECT_EQ(t.cell(Column::TX, 2), "");
+    EXPECT_EQ(t.cell(Column::CX, 3), "c3");
+    EXPECT_EQ(t.cell(Column::TX, 3), "two\nlines");
+    EXPECT_EQ(t.cell(Column::GX, 3), arabic126);  // 126 bytes in the file, the most there is
+    EXPECT_EQ(readBytes(dir / "GX").substr(2 * 128, 4), std::string("\x7E\x00\xD3\xD3", 4));
+    EXPECT_EQ(t.productCount(), 2);
+}
+
+TEST_F(Import, ReplacesAnExistingRegisterWholeAndLeavesNothingBeside) {
+    ASSERT_EQ(import(kHeader + kRow + kRow).status, 0);
+    ASSERT_EQ(import(kHeader + rowWith(1, "new")).status, 0);
+    DrugTable t = load();
+    EXPECT_EQ(t.cell(Column::TX, 1), "new");
+    EXPECT_EQ(t.cell(Column::TX, 2), "");
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(root))
+        names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"data", "register.csv"}));
+}
+
+TEST_F(Import, EveryRejectNamesLineAndColumnAndLeavesTheFolderAsItWas) {
+    std::string tooMany = kHeader;
+    for (int i = 0; i < 13001; ++i)
+        tooMany += kRow;
+    const std::string arabic127 = [] {
+        std::string s;
+        for (int i = 0; i < 127; ++i)
+            s += "\xD8\xB3";
+        return s;
+    }();
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string where;  // "line N" plus the column, as printed
+        std::string says;
+    };
+    const Case cases[] = {
+        {"a character Windows-1256 lacks", kHeader + kRow + rowWith(1, "Tab \xD0\x96"),
+         "line 3, column TX", "cannot be written in Windows-1256"},
+        {"127 bytes", kHeader + rowWith(0, std::string(127, 'a')), "line 2, column GX",
+         "127 bytes"},
+        {"127 Arabic letters", kHeader + rowWith(9, arabic127), "line 2, column CX", "127 bytes"},
+        {"more than 13000 data lines", tooMany, "line 13002", "more than 13000 data lines"},
+        {"a missing column", "GX,TX,PX,RX,PakX,COLX,LicTypeX,ID,UT\n", "line 1",
+         "column CX is missing"},
+        {"a doubled column", "GX,TX,PX,RX,PakX,COLX,LicTypeX,ID,UT,CX,GX\n", "line 1, column 11",
+         "named twice"},
+        {"an unknown column", "Gx,TX,PX,RX,PakX,COLX,LicTypeX,ID,UT,CX\n", "line 1, column 1",
+         "unknown column \"Gx\""},
+        {"a line with a field too few", kHeader + kRow + "g,t,7,1995,20,,Local,1,tab\n", "line 3",
+         "has 9 fields"},
+        {"a blank line inside", kHeader + kRow + "\n" + kRow, "line 3", "has 1 fields"},
+        {"an unclosed quote", kHeader + kRow + "\"g,t,7,1995,20,,Local,1,tab,Z\n",
+         "line 3, field 1", "never closed"},
+        {"a stray quote", kHeader + rowWith(1, "10\" tab"), "line 2, field 2",
+         "inside an unquoted field"},
+        {"text after a closing quote", kHeader + rowWith(1, "\"Alpha\" tab"), "line 2, field 2",
+         "after the closing quote"},
+        {"a bare carriage return", kHeader + "g,t\r" + kRow, "line 2", "carriage return"},
+        {"bytes that are not UTF-8", kHeader + rowWith(2, "7\xA0LE"), "line 2, column PX",
+         "not valid UTF-8"},
+        {"an overlong UTF-8 form", kHeader + rowWith(2, "\xC0\xAF"), "line 2, column PX",
+         "not valid UTF-8"},
+        {"a line number after a multi-line cell",
+         kHeader + rowWith(1, "\"a\nb\"") + rowWith(1, "\xD0\x96"), "line 4, column TX",
+         "Windows-1256"},
+        {"an empty file", "", "line 1", "the file is empty"},
+    };
+    ASSERT_EQ(import(kHeader + kRow).status, 0);
+    const auto before = snapshot(dir);
+    for (const auto& c : cases) {
+        ToolRun r = import(c.text);
+        EXPECT_EQ(r.status, 1) << c.what;
+        EXPECT_NE(r.err.find(c.where + ": "), std::string::npos) << c.what << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.what << "\n" << r.err;
+        EXPECT_NE(r.err.find("nothing was written"), std::string::npos) << c.what;
+        EXPECT_EQ(snapshot(dir), before) << c.what;
+        EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 2)
+            << c.what << ": something was left beside the folder";
+    }
+}
+
+TEST_F(Import, AFailureAtAnyStepOfWritingChangesNothing) {
+    const std::string steps[] = {"create folder", "write GX",    "write TX",
+                                 "write CX",      "sync folder", "put in place"};
+    data::ImportResult cells = data::readRegisterCsv(kHeader + rowWith(1, "new"));
+    ASSERT_TRUE(cells.ok());
+    for (bool existing : {false, true}) {
+        if (existing) {
+            ASSERT_EQ(import(kHeader + kRow).status, 0);
+        }
+        fs::remove(csv);
+        const auto before = snapshot(root);
+        for (const auto& step : steps) {
+            data::WriteHooks hooks{[&](std::string_view s) { return s == step; }};
+            data::WriteResult w = data::writeRegisterFolder(cells.cells, dir, hooks);
+            EXPECT_FALSE(w.ok) << step;
+            EXPECT_FALSE(w.error.empty()) << step;
+            EXPECT_EQ(snapshot(root), before) << step << (existing ? " over a register" : "");
+        }
+        EXPECT_TRUE(data::writeRegisterFolder(cells.cells, dir).ok);
+        EXPECT_EQ(load().cell(Column::TX, 1), "new");
+        fs::remove_all(dir);
+    }
+}
+
+TEST_F(Import, RefusesFoldersItWouldHaveToDamage) {
+    struct Case {
+        const char* what;
+        void (*prepare)(const fs::path& dir);
+        std::string says;
+    };
+    const Case cases[] = {
+        {"a folder holding other files",
+         [](const fs::path& d) {
+             fs::create_directory(d);
+             writeBytes(d / "GX", "old");
+             writeBytes(d / "notes.txt", "mine");
+         },
+         "notes.txt, which is not a register file"},
+        {"a file in the folder's place", [](const fs::path& d) { writeBytes(d, "file"); },
+         "is not a folder"},
+        {"a link in the folder's place",
+         [](const fs::path& d) {
+             fs::create_directory(d.parent_path() / "elsewhere");
+             fs::create_directory_symlink(d.parent_path() / "elsewhere", d);
+         },
+         "symbolic link"},
+    };
+    for (const auto& c : cases) {
+        for (const auto& e : fs::directory_iterator(root))
+            fs::remove_all(e.path());
+        c.prepare(dir);
+        writeBytes(csv, kHeader + kRow);
+        const auto before = snapshot(root);
+        ToolRun r = runTool({"import", csv.string(), dir.string()});
+        EXPECT_EQ(r.status, 1) << c.what;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.what << "\n" << r.err;
+        EXPECT_EQ(snapshot(root), before) << c.what;
+    }
+    ToolRun noParent = runTool({"import", csv.string(), (root / "a" / "b").string()});
+    EXPECT_EQ(noParent.status, 1);
+    EXPECT_NE(noParent.err.find("does not exist; create it first"), std::string::npos);
+    ToolRun noCsv = runTool({"import", (root / "none.csv").string(), dir.string()});
+    EXPECT_EQ(noCsv.status, 1);
+    EXPECT_NE(noCsv.err.find("cannot read"), std::string::npos);
+}
+
+TEST(DataToolUsage, HelpAndBadUsage) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string says;  // in standard output for help, in standard error otherwise
+    };
+    const Case cases[] = {
+        {{}, 2, "no command given"},
+        {{"frobnicate"}, 2, "unknown command \"frobnicate\""},
+        {{"import", "only.csv"}, 2, "import needs FILE.csv and DIR"},
+        {{"import", "a.csv", "b", "c"}, 2, "import needs FILE.csv and DIR"},
+        {{"export"}, 2, "export needs one DIR"},
+        {{"export", "--utf16", "dir"}, 2, "unknown option --utf16"},
+        {{"check"}, 2, "check needs one DIR"},
+        {{"check", "a", "b"}, 2, "check needs one DIR"},
+        {{"--help"}, 0, "usage: vadem-data import FILE.csv DIR"},
+        {{"-h"}, 0, "vadem-data check DIR"},
+        {{"import", "--help"}, 0, "never left half-written"},
+        {{"export", "-h"}, 0, "--bom"},
+        {{"check", "x", "--help"}, 0, "Exit status: 0 nothing but notes"},
+    };
+    for (const auto& c : cases) {
+        ToolRun r = runTool(c.args);
+        EXPECT_EQ(r.status, c.status) << ::testing::PrintToString(c.args);
+        const std::string& where = c.status == 0 ? r.out : r.err;
+        EXPECT_NE(where.find(c.says), std::string::npos) << ::testing::PrintToString(c.args) << "\n"
+                                                         << where;
+    }
+}
+
+}  // namespace
+}  // namespace vadem::testing

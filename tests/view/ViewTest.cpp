@@ -1,0 +1,418 @@
+// The real widgets of the main window and the campaign window, driven with QTest and
+// synthesised events on the offscreen platform.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <QWindow>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "catalogue/DrugTable.h"
+#include "ui/main/FormVadem717.h"
+#include "ui/main/Program.h"
+#include "view/Fonts.h"
+#include "view/QtServices.h"
+#include "view/Twips.h"
+#include "view/ViewStyle.h"
+#include "view/WindowMirror.h"
+
+namespace vadem::view {
+namespace {
+
+QString qs(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+QColor qc(ui::Rgb c) {
+    return QColor(c.r, c.g, c.b);
+}
+
+struct Product {
+    std::string tx, gx, px, cx;
+};
+
+// The main window over a small register, started up and mirrored on screen.
+class MainWindowView : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::vector<Product> products = {
+            {"Amoxil 500 mg cap", "Amoxicillin", "12.50", "AMOUN"},
+            {"Panadol 500 mg tab", "Paracetamol", "5.00", "ZENECA-UK"},
+            {"Amoxil 500 mg cap", "Amoxicillin", "14.00", "ADWIA"},  // same name, own row
+            {"Brufen 400 mg tab", "Ibuprofen", "9.90", "ABBOTT"},
+        };
+        int row = 1;
+        for (const Product& p : products) {
+            table.setCell(Column::TX, row, p.tx);
+            table.setCell(Column::GX, row, p.gx);
+            table.setCell(Column::PX, row, p.px);
+            table.setCell(Column::CX, row, p.cx);
+            ++row;
+        }
+        w = std::make_unique<ui::FormVadem717>(services, table);
+        ASSERT_TRUE(w->Load([] { return std::string(); }));
+        mirror = std::make_unique<WindowMirror>(*w, services);
+        mirror->show();
+        mirror->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(mirror.get()));
+    }
+
+    template <class T>
+    T* widget(const ui::Control* c) {
+        return dynamic_cast<T*>(mirror->widgetFor(c));
+    }
+
+    void hideIntro() {
+        QTest::mouseClick(widget<QPushButton>(w->Command7), Qt::LeftButton);
+        ASSERT_FALSE(w->PPPMSG->visible());
+    }
+
+    // Counts the Change events of a text box, still running its own handler.
+    int& countChanges(ui::TextBox* box) {
+        auto count = std::make_shared<int>(0);
+        counters.push_back(count);
+        box->onChange = [count, handler = box->onChange] {
+            ++*count;
+            if (handler) handler();
+        };
+        return *count;
+    }
+
+    QtServices services;
+    DrugTable table;
+    std::unique_ptr<ui::FormVadem717> w;
+    std::unique_ptr<WindowMirror> mirror;
+    std::vector<std::shared_ptr<int>> counters;
+};
+
+// A key press as the platform reports it: the physical key's scan code, and the text of
+// whatever keymap the user happens to have.
+void pressKey(QWidget* target, int scanCode, bool shift, Qt::Key key, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, key, shift ? Qt::ShiftModifier : Qt::NoModifier,
+                    static_cast<quint32>(scanCode), 0, 0, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, shift ? Qt::ShiftModifier : Qt::NoModifier,
+                      static_cast<quint32>(scanCode), 0, 0, text);
+    QApplication::sendEvent(target, &release);
+}
+
+TEST(Twips, EachEdgeIsRoundedOnItsOwn) {
+    struct Case {
+        ui::Rect twips;
+        QRect pixels;
+    };
+    const Case cases[] = {
+        {{150, 2925, 7005, 2595}, QRect(10, 195, 467, 173)},  // List1
+        {{-45, 7545, 10800, 7065}, QRect(-3, 503, 720, 471)},
+        {{10, 1260, 12385, 7180}, QRect(1, 84, 825, 479)},  // 10 + 12385 = 12395 -> 826
+        {{7, 7, 15, 15}, QRect(0, 0, 1, 1)},                // 7/15 and 22/15 round down
+        {{8, 8, 15, 15}, QRect(1, 1, 1, 1)},                // 8/15 and 23/15 round up
+        {{-555, 60, 11130, 315}, QRect(-37, 4, 742, 21)},   // LLLStatus
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(twipsToPixels(c.twips), c.pixels) << c.twips.left << "," << c.twips.top;
+    }
+    // Boxes that touch in twips touch on screen, however the widths round.
+    const QRect a = twipsToPixels(ui::Rect{1500, 405, 1448, 390});
+    const QRect b = twipsToPixels(ui::Rect{2948, 405, 1217, 390});
+    EXPECT_EQ(a.right() + 1, b.left());
+}
+
+TEST_F(MainWindowView, WindowHasTheDesignedFrameAndStacking) {
+    EXPECT_EQ(mirror->size(), QSize(722, 546));
+    EXPECT_EQ(mirror->minimumSize(), mirror->maximumSize());
+    EXPECT_FALSE(mirror->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(mirror->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_EQ(mirror->windowTitle(), qs(w->caption()));
+    EXPECT_FALSE(mirror->windowIcon().isNull());
+
+    // The intro panel comes before the result list in the design: it covers it.
+    QWidget* list = mirror->widgetFor(w->List1);
+    QWidget* intro = mirror->widgetFor(w->PPPMSG);
+    QWidget* hit = mirror->childAt(list->geometry().center());
+    ASSERT_NE(hit, nullptr);
+    EXPECT_TRUE(hit == intro || intro->isAncestorOf(hit));
+    EXPECT_EQ(intro->geometry(), twipsToPixels(w->PPPMSG->rect()));
+
+    hideIntro();
+    EXPECT_FALSE(intro->isVisible());
+    hit = mirror->childAt(list->geometry().center());
+    EXPECT_TRUE(hit == list || list->isAncestorOf(hit));
+}
+
+TEST_F(MainWindowView, TypingInText1ReachesTheModelOneChangePerCharacter) {
+    hideIntro();
+    auto* text1 = widget<QLineEdit>(w->Text1);
+    ASSERT_NE(text1, nullptr);
+    int& changes = countChanges(w->Text1);
+    auto* list = widget<QListView>(w->List1);
+    int resets = 0;
+    QObject::connect(list->model(), &QAbstractItemModel::modelReset, [&resets] { ++resets; });
+    QTest::keyClicks(text1, QStringLiteral("am"));
+    EXPECT_EQ(w->Text1->text(), "am");
+    EXPECT_EQ(changes, 2);
+
+    ASSERT_EQ(list->model()->rowCount(), w->List1->count());
+    ASSERT_EQ(w->List1->count(), 2);
+    for (int i = 0; i < w->List1->count(); ++i) {
+        EXPECT_EQ(list->model()->index(i, 0).data().toString(),
+                  qs(w->List1->entries()[static_cast<std::size_t>(i)].text));
+    }
+    EXPECT_EQ(list->palette().color(QPalette::Text), qc(w->List1->foreColor()));
+    EXPECT_EQ(widget<QLabel>(w->LLLStatus)->text(), qs(w->LLLStatus->caption()));
+
+    // Backspace is one change; so is a paste over the whole text.
+    QTest::keyClick(text1, Qt::Key_Backspace);
+    EXPECT_EQ(w->Text1->text(), "a");
+    EXPECT_EQ(changes, 3);
+    QGuiApplication::clipboard()->setText(QStringLiteral("pan"));
+    text1->selectAll();
+    QTest::keyClick(text1, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(w->Text1->text(), "pan");
+    EXPECT_EQ(changes, 4);
+    EXPECT_EQ(text1->text(), QStringLiteral("pan"));
+    EXPECT_EQ(list->model()->rowCount(), 1);
+
+    // A search that finds nothing replaces the entries, then the notice adds its two
+    // lines one by one: the view resets the list once for the keystroke, in red.
+    resets = 0;
+    QTest::keyClicks(text1, QStringLiteral("x"));
+    EXPECT_EQ(resets, 1);
+    ASSERT_EQ(list->model()->rowCount(), 2);
+    EXPECT_EQ(list->model()->index(1, 0).data().toString(),
+              qs(std::string(ui::FormVadem717::kNoticeArabic)));
+    EXPECT_EQ(list->palette().color(QPalette::Text), QColor(255, 0, 0));
+}
+
+TEST_F(MainWindowView, ClickingAnEntryShowsItsOwnRowAndKeysMoveTheSelection) {
+    hideIntro();
+    QTest::keyClicks(widget<QLineEdit>(w->Text1), QStringLiteral("amox"));
+    auto* list = widget<QListView>(w->List1);
+    ASSERT_EQ(list->model()->rowCount(), 2);
+
+    // The second "Amoxil 500 mg cap" is row 3, whose price is its own.
+    const QRect second = list->visualRect(list->model()->index(1, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
+    EXPECT_EQ(w->List1->selected(), 1);
+    EXPECT_EQ(widget<QLabel>(w->LLLPrice)->text(), QStringLiteral("14.00"));
+    EXPECT_EQ(widget<QLabel>(w->LLLCo)->text(), QStringLiteral("ADWIA"));
+    EXPECT_EQ(widget<QLabel>(w->LLLGen)->text(), QStringLiteral("Amoxicillin"));
+
+    QTest::keyClick(list, Qt::Key_Up);
+    EXPECT_EQ(w->List1->selected(), 0);
+    EXPECT_EQ(widget<QLabel>(w->LLLPrice)->text(), QStringLiteral("12.50"));
+    EXPECT_EQ(widget<QLabel>(w->LLLCo)->text(), QStringLiteral("AMOUN"));
+}
+
+TEST_F(MainWindowView, ArabicLayoutTypesTheArabic101CharacterOfEachPhysicalKey) {
+    hideIntro();
+    services.activateKeyboardLayout(platform::kArabicLayout);
+    auto* text2 = widget<QLineEdit>(w->Text2);
+    int& changes = countChanges(w->Text2);
+    struct Key {
+        int scanCode;
+        bool shift;
+        Qt::Key key;
+        const char* usText;
+        const char* typed;
+    };
+    // X keycodes (evdev + 8). The event's own text is what a US keymap would give: the
+    // layout goes by the key, not by that text.
+    const Key keys[] = {
+        {43, false, Qt::Key_H, "h", "ا"},       {43, true, Qt::Key_H, "H", "أ"},
+        {56, false, Qt::Key_B, "b", "لا"},      {56, true, Qt::Key_B, "B", "لآ"},
+        {42, true, Qt::Key_G, "G", "لأ"},       {28, true, Qt::Key_T, "T", "لإ"},
+        {24, false, Qt::Key_Q, "q", "ض"},       {24, true, Qt::Key_Q, "Q", "\u064E"},
+        {61, true, Qt::Key_Question, "?", "؟"}, {18, true, Qt::Key_ParenLeft, "(", ")"},
+    };
+    std::string expected;
+    int expectedChanges = 0;
+    for (const Key& k : keys) {
+        pressKey(text2, k.scanCode, k.shift, k.key, QString::fromUtf8(k.usText));
+        expected += k.typed;
+        expectedChanges += static_cast<int>(QString::fromUtf8(k.typed).size());
+        EXPECT_EQ(w->Text2->text(), expected) << k.scanCode << (k.shift ? " shifted" : "");
+    }
+    // Lam-alef is two characters, each its own change.
+    EXPECT_EQ(changes, expectedChanges);
+    EXPECT_EQ(text2->text(), qs(expected));
+
+    // No scan code (as from QTest): the Qt key stands for its key on a US keyboard.
+    w->Text2->userReplace("");
+    QTest::keyClick(text2, Qt::Key_L);
+    EXPECT_EQ(w->Text2->text(), "م");
+
+    // English: the US character of the key, whatever the user's own keymap types there.
+    services.activateKeyboardLayout(platform::kEnglishLayout);
+    w->Text2->userReplace("");
+    pressKey(text2, 43, false, Qt::Key_H, QStringLiteral("ا"));
+    pressKey(text2, 56, true, Qt::Key_B, QStringLiteral("لآ"));
+    EXPECT_EQ(w->Text2->text(), "hB");
+    EXPECT_FALSE(text2->testAttribute(Qt::WA_InputMethodEnabled));
+}
+
+TEST_F(MainWindowView, GotFocusThatMovesTheFocusOnMovesTheRealFocus) {
+    hideIntro();
+    QWidget* first = mirror->widgetFor(w->TextTradeEX1);
+    QWidget* second = mirror->widgetFor(w->TextTradeEX2);
+    QTest::mouseClick(second, Qt::LeftButton);
+    // The second segment box sends the focus back while the first is empty.
+    EXPECT_EQ(w->focus(), w->TextTradeEX1);
+    EXPECT_EQ(QApplication::focusWidget(), first);
+}
+
+TEST_F(MainWindowView, ComboPicksAndHoverReachTheModel) {
+    hideIntro();
+    auto* forms = widget<QComboBox>(w->ComboForms);
+    ASSERT_EQ(forms->count(), w->ComboForms->count());
+    EXPECT_EQ(forms->currentText(), QStringLiteral("All Forms"));
+    forms->setFocus();
+    QTest::keyClick(forms, Qt::Key_Down);
+    EXPECT_EQ(w->ComboForms->text(), "amp");
+    EXPECT_EQ(forms->currentText(), QStringLiteral("amp"));
+
+    QWidget* label2 = mirror->widgetFor(w->Label2);
+    QTest::mouseMove(label2, QPoint(5, 5));
+    EXPECT_EQ(w->Label2->foreColor(), (ui::Rgb{0, 255, 0}));
+    EXPECT_EQ(label2->palette().color(QPalette::WindowText), QColor(0, 255, 0));
+    QTest::mousePress(label2, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(w->Label2->fontSize(), 12);
+    QTest::mouseRelease(label2, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(w->Label2->fontSize(), 16);
+    EXPECT_EQ(label2->font().pointSizeF(), 16);
+
+    // Over the bare window (the gap between the search bar and the right-hand column).
+    QTest::mouseMove(mirror.get(), QPoint(481, 100));
+    EXPECT_EQ(w->Label2->foreColor(), (ui::Rgb{255, 128, 0}));
+    EXPECT_EQ(label2->palette().color(QPalette::WindowText), QColor(255, 128, 0));
+}
+
+TEST_F(MainWindowView, TopMostKeepsTheNativeWindowAndItsPlace) {
+    QWindow* handle = mirror->windowHandle();
+    ASSERT_NE(handle, nullptr);
+    const WId id = mirror->winId();
+    const QRect place = mirror->geometry();
+    services.placeTopMost(w->name());
+    EXPECT_TRUE(services.isTopMost(w->name()));
+    EXPECT_TRUE(handle->flags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(mirror->windowHandle(), handle);
+    EXPECT_EQ(mirror->winId(), id);
+    EXPECT_EQ(mirror->geometry(), place);
+    EXPECT_TRUE(mirror->isVisible());
+}
+
+TEST(QtServicesTest, MessageBoxHasNoIconOneOkButtonAndTheProgramsTitle) {
+    QtServices services;
+    QString title, text;
+    int buttons = -1;
+    bool boxIcon = true, buttonIcon = true;
+    bool found = false;
+    QTimer poll;
+    poll.setInterval(0);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        poll.stop();
+        found = true;
+        title = box->windowTitle();
+        text = box->text();
+        buttons = static_cast<int>(box->buttons().size());
+        boxIcon = !box->iconPixmap().isNull() || box->icon() != QMessageBox::NoIcon;
+        QAbstractButton* ok = box->button(QMessageBox::Ok);
+        buttonIcon = ok == nullptr || !ok->icon().isNull();
+        if (ok) ok->click();
+    });
+    poll.start();
+    services.messageBox("اختر شكلا صيدليا\nChoose a form");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(title, QStringLiteral("Vadem"));
+    EXPECT_EQ(text, QStringLiteral("اختر شكلا صيدليا\nChoose a form"));
+    EXPECT_EQ(buttons, 1);
+    EXPECT_FALSE(boxIcon);
+    EXPECT_FALSE(buttonIcon);
+}
+
+TEST(QtServicesTest, ClipboardAndLayout) {
+    QtServices services;
+    services.setClipboardText("نسخ\r\nالنص");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("نسخ\r\nالنص"));
+    services.clearClipboard();
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().isEmpty());
+
+    services.activateKeyboardLayout(platform::kArabicLayout);
+    services.activateKeyboardLayout("00000407");  // unknown: the current one stays
+    EXPECT_EQ(services.activeKeyboardLayout(), platform::kArabicLayout);
+}
+
+TEST(CampaignWindowView, TheSameMirrorShowsTheCampaignWindow) {
+    QtServices services;
+    ui::Program program(services);
+    std::unique_ptr<WindowMirror> campaign;
+    program.onWindowOpened = [&](ui::Window& window) {
+        campaign = std::make_unique<WindowMirror>(window, services);
+        campaign->show();
+    };
+    program.showCampaign();
+    ASSERT_NE(campaign, nullptr);
+    ui::FormScriptAsks& form = *program.campaignWindow();
+    // Its Load asked for top-most before the mirror existed: the mirror gets it.
+    EXPECT_TRUE(services.isTopMost(form.name()));
+    EXPECT_EQ(services.activeKeyboardLayout(), platform::kArabicLayout);
+    EXPECT_EQ(campaign->size(), QSize(672, 541));
+
+    // The locked text area: read-only, selectable, scrollable, right to left.
+    auto* area = dynamic_cast<QTextEdit*>(campaign->widgetFor(form.Text1));
+    ASSERT_NE(area, nullptr);
+    EXPECT_TRUE(area->isReadOnly());
+    EXPECT_TRUE(area->textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
+    EXPECT_EQ(area->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(area->layoutDirection(), Qt::RightToLeft);
+    EXPECT_FALSE(area->toPlainText().contains(QLatin1Char('\r')));
+    EXPECT_EQ(area->toPlainText().trimmed(),
+              qs(form.Text1->text()).remove(QLatin1Char('\r')).trimmed());
+
+    // A topic label clicked shows the questions panel; Esc answers its cancel button.
+    QWidget* questions = campaign->widgetFor(form.PPPShopohat);
+    QTest::mouseClick(campaign->widgetFor(form.MainLLL[0]), Qt::LeftButton);
+    EXPECT_TRUE(form.PPPShopohat->visible());
+    EXPECT_TRUE(questions->isVisible());
+    QTest::keyClick(campaign.get(), Qt::Key_Escape);
+    EXPECT_FALSE(form.PPPShopohat->visible());
+    EXPECT_FALSE(questions->isVisible());
+
+    // Arabic captions run right to left.
+    auto* topic = dynamic_cast<QLabel*>(campaign->widgetFor(form.MainLLL[1]));
+    ASSERT_NE(topic, nullptr);
+    EXPECT_EQ(topic->layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(campaign->layoutDirection(), Qt::LeftToRight);
+
+    campaign->detach();
+    program.closeCampaign();
+}
+
+}  // namespace
+}  // namespace vadem::view
+
+int main(int argc, char** argv) {
+    // Widgets without a screen, as in CI.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setStyle(new vadem::view::ViewStyle);
+    vadem::view::installFontSubstitutions();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

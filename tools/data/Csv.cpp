@@ -1,5 +1,7 @@
 #include "data/Csv.h"
 
+#include <utility>
+
 namespace vadem::data::csv {
 
 Parsed parse(std::string_view text) {
@@ -14,12 +16,11 @@ Parsed parse(std::string_view text) {
     };
 
     // Blank lines at the end are what editors and spreadsheets leave behind.
-    auto finish = [&]() -> Parsed& {
+    auto dropTrailingBlankLines = [&] {
         while (!out.records.empty() && out.records.back().fields.size() == 1 &&
                out.records.back().fields[0].empty()) {
             out.records.pop_back();
         }
-        return out;
     };
 
     std::size_t line = 1;
@@ -71,7 +72,8 @@ Parsed parse(std::string_view text) {
         record.fields.push_back(field);
         if (i >= n) {
             out.records.push_back(std::move(record));
-            return finish();
+            dropTrailingBlankLines();
+            return out;
         }
         if (text[i] == ',') {
             ++i;
@@ -90,7 +92,10 @@ Parsed parse(std::string_view text) {
         ++line;
         out.records.push_back(std::move(record));
         record = Record{{}, line};
-        if (i >= n) return finish();
+        if (i >= n) {
+            dropTrailingBlankLines();
+            return out;
+        }
     }
 }
 

@@ -53,6 +53,10 @@ std::string codePoint(std::string_view utf8Char) {
     return buf;
 }
 
+std::string fieldCount(std::size_t n) {
+    return std::to_string(n) + (n == 1 ? " field" : " fields");
+}
+
 std::optional<Column> columnByName(std::string_view name) {
     for (Column c : kAllColumns) {
         if (columnName(c) == name) return c;
@@ -140,8 +144,8 @@ ImportResult readRegisterCsv(std::string_view text, std::size_t maxProblems) {
         const csv::Record& rec = parsed.records[r];
         if (rec.fields.size() != header.size()) {
             add(rec.line, "",
-                "the line has " + std::to_string(rec.fields.size()) + " fields, the header " +
-                    std::to_string(header.size()) +
+                "the line has " + fieldCount(rec.fields.size()) + ", the header " +
+                    fieldCount(header.size()) +
                     "; check for a missing or extra comma, or a comma that needs quotes");
             continue;
         }

@@ -115,7 +115,7 @@ def main():
         for n in group:
             if low < key(n) < high and n not in fixed and len(names) + len(fixed) < DISTINCT:
                 names.add(n)
-    ordered = sorted(names | set(TWICE_INSIDE), key=key)
+    ordered = sorted(names | set(TWICE_INSIDE), key=lambda n: (key(n), n))
     # A few names were added after the list was first sorted and stand where they were added.
     late = [n for n in ordered if n not in TWICE_INSIDE]
     late = [late[i] for i in (37, 151, 260, 333)]

@@ -16,10 +16,16 @@ install(DIRECTORY "${VADEM_INSTALL_DATA_DIR}/" DESTINATION ${CMAKE_INSTALL_DATAD
         FILES_MATCHING PATTERN "GX" PATTERN "TX" PATTERN "PX" PATTERN "RX" PATTERN "PakX"
                        PATTERN "COLX" PATTERN "LicTypeX" PATTERN "ID" PATTERN "UT" PATTERN "CX")
 
-set(VADEM_DESKTOP_EXEC "${CMAKE_INSTALL_FULL_BINDIR}/vadem")
-set(VADEM_DESKTOP_PATH "${CMAKE_INSTALL_FULL_DATADIR}/vadem")
-configure_file(${PROJECT_SOURCE_DIR}/packaging/vadem.desktop.in ${CMAKE_BINARY_DIR}/vadem.desktop @ONLY)
-install(FILES ${CMAKE_BINARY_DIR}/vadem.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# Exec= and Path= name the folders of the prefix the files are installed under, which
+# for the package is only known at install time (CPack installs under /usr).
+install(CODE "
+    set(VADEM_DESKTOP_EXEC \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/vadem\")
+    set(VADEM_DESKTOP_PATH \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/vadem\")
+    configure_file(\"${PROJECT_SOURCE_DIR}/packaging/vadem.desktop.in\"
+                   \"${CMAKE_BINARY_DIR}/install-desktop/vadem.desktop\" @ONLY)
+    file(INSTALL \"${CMAKE_BINARY_DIR}/install-desktop/vadem.desktop\"
+         DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications\")
+")
 
 # The icon at the usual theme sizes, rendered from its SVG source at build time.
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)

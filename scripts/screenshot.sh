@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Runs the program under Xvfb with openbox and takes PNG screenshots of the screen:
+#   00-no-register.png  started where there is no data/: the message box, then status 1
 #   01-start.png     the window at start, the intro panel in front
 #   02-search.png    after Command7 and typing "am" into Text1
 #   03-detail.png    after clicking the first entry of the result list
@@ -33,16 +34,29 @@ openbox >/dev/null 2>&1 &
 pids+=($!)
 sleep 1
 
+shot() { import -window root "$out/$1"; echo "$out/$1"; }
+# Clicks at a point of a window's client area, in pixels.
+click() { xdotool mousemove --window "$1" "$2" "$3" click 1; sleep 0.6; }
+
+empty="$(mktemp -d)"
+(cd "$empty" && exec "$bin") >"$out/vadem-no-register.log" 2>&1 &
+failing=$!
+xdotool search --sync --onlyvisible --name '^Vadem$' >/dev/null
+sleep 1
+shot 00-no-register.png
+xdotool key Return
+status=0
+wait "$failing" || status=$?
+rmdir "$empty"
+echo "without a register the program ended with status $status"
+[ "$status" -eq 1 ]
+
 cd "$work"
 "$bin" >"$out/vadem.log" 2>&1 &
 pids+=($!)
 
 main=$(xdotool search --sync --onlyvisible --name '^VADEM' | head -n1)
 sleep 1.5
-
-shot() { import -window root "$out/$1"; echo "$out/$1"; }
-# Clicks at a point of a window's client area, in pixels.
-click() { xdotool mousemove --window "$1" "$2" "$3" click 1; sleep 0.6; }
 
 shot 01-start.png
 

@@ -10,7 +10,7 @@ namespace {
 const QString kArabicUi = QStringLiteral("Noto Sans Arabic UI");
 const QString kLatin = QStringLiteral("Liberation Sans");
 
-constexpr int kNarrowest = 75;  // percent of the natural width
+constexpr int kNarrowest = 70;  // percent of the natural width
 constexpr int kSlack = 3;       // pixels
 
 }  // namespace

@@ -23,8 +23,8 @@ bool hasArabic(const QString& text);
 QFont fontFor(const ui::Look& look, const ui::Look& windowLook, bool arabicText);
 
 // Our Arabic face is wider than the designed one: an Arabic caption that would not fit
-// its box at the given size is drawn a little narrower (never below three quarters of
-// its width), keeping its point size.
+// its box at the given size is drawn narrower (down to 70% of its width), keeping its
+// point size.
 QFont fittedToBox(QFont font, const QString& text, QSize box);
 
 }  // namespace vadem::view

@@ -254,6 +254,8 @@ QWidget* WindowMirror::createComboBox(Item& item, QWidget* parent) {
             });
         item.combo->setEditable(true);
         item.combo->setLineEdit(edit);
+        // The combo box passes its keys to the edit; it must not bring an input method back.
+        item.combo->setAttribute(Qt::WA_InputMethodEnabled, false);
         // Completion would change the text behind the user's back.
         item.combo->setCompleter(nullptr);
         item.edit = edit;

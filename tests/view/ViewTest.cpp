@@ -285,6 +285,19 @@ TEST_F(MainWindowView, ComboPicksAndHoverReachTheModel) {
     EXPECT_EQ(w->ComboForms->text(), "amp");
     EXPECT_EQ(forms->currentText(), QStringLiteral("amp"));
 
+    // Typing into an editable combo box changes its text and runs no Click, also when the
+    // text is one of its entries and Enter follows.
+    int clicks = 0;
+    w->Combo2->onClick = [&clicks] { ++clicks; };
+    auto* span = widget<QComboBox>(w->Combo2);
+    span->setFocus();
+    QTest::keyClicks(span, QStringLiteral("2.00"));
+    EXPECT_EQ(w->Combo2->text(), "2.00");
+    EXPECT_EQ(span->currentText(), QStringLiteral("2.00"));
+    QTest::keyClick(span, Qt::Key_Return);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(w->Combo2->selected(), -1);
+
     QWidget* label2 = mirror->widgetFor(w->Label2);
     QTest::mouseMove(label2, QPoint(5, 5));
     EXPECT_EQ(w->Label2->foreColor(), (ui::Rgb{0, 255, 0}));

@@ -74,6 +74,10 @@ WindowMirror::WindowMirror(ui::Window& model, QtServices& services, QWidget* par
 
 WindowMirror::~WindowMirror() {
     detach();
+    // The widgets go while this is still a mirror: hiding them sends signals (focus leaves
+    // a box) that must find it.
+    hide();
+    qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
 }
 
 void WindowMirror::detach() {
@@ -256,8 +260,11 @@ QWidget* WindowMirror::createComboBox(Item& item, QWidget* parent) {
         item.combo->setLineEdit(edit);
         // The combo box passes its keys to the edit; it must not bring an input method back.
         item.combo->setAttribute(Qt::WA_InputMethodEnabled, false);
-        // Completion would change the text behind the user's back.
+        // Completion would change the text behind the user's back, and a combo box picks
+        // the entry equal to its text when the editing ends (Enter, focus leaving): the user
+        // picked nothing.
         item.combo->setCompleter(nullptr);
+        QObject::disconnect(edit, &QLineEdit::editingFinished, nullptr, nullptr);
         item.edit = edit;
         byObject_.insert(edit, &box);
         edit->installEventFilter(this);

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
@@ -25,6 +26,7 @@
 #include "ui/main/FormVadem717.h"
 #include "ui/main/Program.h"
 #include "view/Fonts.h"
+#include "view/ProgramWindows.h"
 #include "view/QtServices.h"
 #include "view/Twips.h"
 #include "view/ViewStyle.h"
@@ -295,6 +297,7 @@ TEST_F(MainWindowView, ComboPicksAndHoverReachTheModel) {
     EXPECT_EQ(w->Combo2->text(), "2.00");
     EXPECT_EQ(span->currentText(), QStringLiteral("2.00"));
     QTest::keyClick(span, Qt::Key_Return);
+    mirror->widgetFor(w->Command4)->setFocus();  // the focus leaves the box
     EXPECT_EQ(clicks, 0);
     EXPECT_EQ(w->Combo2->selected(), -1);
 
@@ -371,17 +374,17 @@ TEST(QtServicesTest, ClipboardAndLayout) {
     EXPECT_EQ(services.activeKeyboardLayout(), platform::kArabicLayout);
 }
 
-TEST(CampaignWindowView, TheSameMirrorShowsTheCampaignWindow) {
+TEST(CampaignWindowView, TheSameMirrorShowsTheCampaignWindowEachTimeItOpens) {
     QtServices services;
     ui::Program program(services);
-    std::unique_ptr<WindowMirror> campaign;
-    program.onWindowOpened = [&](ui::Window& window) {
-        campaign = std::make_unique<WindowMirror>(window, services);
-        campaign->show();
-    };
-    program.showCampaign();
+    ProgramWindows windows(program, services);
+    windows.mainWindow().show();
+    QTest::mouseClick(windows.mainWindow().widgetFor(program.mainWindow().Command6),
+                      Qt::LeftButton);
+    WindowMirror* campaign = windows.campaignWindow();
     ASSERT_NE(campaign, nullptr);
     ui::FormScriptAsks& form = *program.campaignWindow();
+    EXPECT_TRUE(campaign->isVisible());
     // Its Load asked for top-most before the mirror existed: the mirror gets it.
     EXPECT_TRUE(services.isTopMost(form.name()));
     EXPECT_EQ(services.activeKeyboardLayout(), platform::kArabicLayout);
@@ -403,18 +406,31 @@ TEST(CampaignWindowView, TheSameMirrorShowsTheCampaignWindow) {
     QTest::mouseClick(campaign->widgetFor(form.MainLLL[0]), Qt::LeftButton);
     EXPECT_TRUE(form.PPPShopohat->visible());
     EXPECT_TRUE(questions->isVisible());
-    QTest::keyClick(campaign.get(), Qt::Key_Escape);
+    QTest::keyClick(campaign, Qt::Key_Escape);
     EXPECT_FALSE(form.PPPShopohat->visible());
     EXPECT_FALSE(questions->isVisible());
 
-    // Arabic captions run right to left.
+    // Arabic captions run right to left; positions stay as designed.
     auto* topic = dynamic_cast<QLabel*>(campaign->widgetFor(form.MainLLL[1]));
     ASSERT_NE(topic, nullptr);
     EXPECT_EQ(topic->layoutDirection(), Qt::RightToLeft);
     EXPECT_EQ(campaign->layoutDirection(), Qt::LeftToRight);
+    EXPECT_EQ(topic->geometry(), twipsToPixels(form.MainLLL[1]->rect()));
 
-    campaign->detach();
-    program.closeCampaign();
+    // The user closes it: its model goes; the next opening makes both anew and runs Load.
+    QPointer<WindowMirror> first(campaign);
+    campaign->close();
+    EXPECT_EQ(program.campaignWindow(), nullptr);
+    EXPECT_EQ(windows.campaignWindow(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+    EXPECT_FALSE(services.isTopMost("FormScriptAsks"));
+    services.activateKeyboardLayout(platform::kEnglishLayout);
+    QTest::mouseClick(windows.mainWindow().widgetFor(program.mainWindow().Command6),
+                      Qt::LeftButton);
+    ASSERT_NE(windows.campaignWindow(), nullptr);
+    EXPECT_TRUE(services.isTopMost("FormScriptAsks"));
+    EXPECT_EQ(services.activeKeyboardLayout(), platform::kArabicLayout);
 }
 
 }  // namespace

@@ -1,0 +1,30 @@
+#include "view/ProgramWindows.h"
+
+namespace vadem::view {
+
+ProgramWindows::ProgramWindows(ui::Program& program, QtServices& services)
+    : program_(program),
+      services_(services),
+      main_(std::make_unique<WindowMirror>(program.mainWindow(), services)) {
+    program_.onWindowOpened = [this](ui::Window& window) {
+        campaign_ = new WindowMirror(window, services_);
+        campaign_->onUserClose = [this] { program_.closeCampaign(); };
+        campaign_->show();
+    };
+    program_.onWindowClosing = [this](ui::Window& window) {
+        if (!campaign_ || campaign_->model() != &window) return;
+        // The model goes as soon as this returns; the widgets when the event loop allows.
+        campaign_->detach();
+        campaign_->hide();
+        campaign_->deleteLater();
+        campaign_ = nullptr;
+    };
+}
+
+ProgramWindows::~ProgramWindows() {
+    program_.onWindowOpened = nullptr;
+    program_.onWindowClosing = nullptr;
+    delete campaign_.data();
+}
+
+}  // namespace vadem::view

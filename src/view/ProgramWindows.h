@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QPointer>
+#include <memory>
+
+#include "ui/main/Program.h"
+#include "view/QtServices.h"
+#include "view/WindowMirror.h"
+
+namespace vadem::view {
+
+// The program's windows on screen: the main window, and the campaign window for as long
+// as it is open (closing it unloads its model; opening it again makes both anew).
+class ProgramWindows final {
+public:
+    // The program must have started; both must outlive this.
+    ProgramWindows(ui::Program& program, QtServices& services);
+    ProgramWindows(const ProgramWindows&) = delete;
+    ProgramWindows& operator=(const ProgramWindows&) = delete;
+    ~ProgramWindows();
+
+    WindowMirror& mainWindow() { return *main_; }
+    // Null while the campaign window is not open.
+    WindowMirror* campaignWindow() { return campaign_.data(); }
+
+private:
+    ui::Program& program_;
+    QtServices& services_;
+    std::unique_ptr<WindowMirror> main_;
+    QPointer<WindowMirror> campaign_;
+};
+
+}  // namespace vadem::view

@@ -1,5 +1,6 @@
 #include "view/Artwork.h"
 
+#include <QApplication>
 #include <QByteArray>
 #include <QPainter>
 #include <QPixmap>
@@ -44,8 +45,18 @@ QSize artworkSize(std::string_view name) {
 }
 
 void paintArtwork(QPainter& painter, std::string_view name) {
-    if (QSvgRenderer* r = renderer(name))
-        r->render(&painter, QRectF(QPointF(0, 0), r->defaultSize()));
+    QSvgRenderer* r = renderer(name);
+    if (!r) return;
+    painter.save();
+    // Text in the picture takes what it leaves open from the painter, whose font would be
+    // the panel's (bold): set each property, since a painter fills unset ones from the widget.
+    QFont neutral = QApplication::font();
+    neutral.setWeight(QFont::Normal);
+    neutral.setItalic(false);
+    neutral.setStretch(QFont::Unstretched);
+    painter.setFont(neutral);
+    r->render(&painter, QRectF(QPointF(0, 0), r->defaultSize()));
+    painter.restore();
 }
 
 QIcon artworkIcon(std::string_view name) {

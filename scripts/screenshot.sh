@@ -5,6 +5,7 @@
 #   02-search.png    after Command7 and typing "am" into Text1
 #   03-detail.png    after clicking the first entry of the result list
 #   04-campaign.png  the campaign window opened by Command5 (top-most, Arabic layout)
+#   04-questions.png its questions panel, opened by the first topic
 #   05-arabic.png    back in the main window, keys typed into Text2 in the Arabic layout
 #
 # Usage: scripts/screenshot.sh [OUTPUT_DIR] [WORK_DIR]
@@ -77,6 +78,12 @@ click "$main" 83 388
 campaign=$(xdotool search --sync --onlyvisible --name 'الروشته' | head -n1)
 sleep 1
 shot 04-campaign.png
+
+# MainLLL(0) in the menu panel: (49, 55), 186 x 22. Esc closes the panel again.
+click "$campaign" 142 66
+shot 04-questions.png
+xdotool key Escape
+sleep 0.5
 
 # Closing it leaves the layout Arabic: the keys of "lhg" type Arabic letters in Text2.
 xdotool windowactivate --sync "$campaign" 2>/dev/null || true

@@ -324,6 +324,7 @@ void WindowMirror::apply(Item& item, ui::Prop prop) {
             break;
         case ui::Prop::Enabled:
             w->setEnabled(c.enabled());
+            applyColors(item);
             break;
         case ui::Prop::Geometry:
             w->setGeometry(twipsToPixels(c.rect()));
@@ -378,17 +379,25 @@ void WindowMirror::applyColors(Item& item) {
     // not take on the colours of what it stands on.
     const QPalette system = QApplication::palette();
     QPalette pal = item.widget->palette();
+    // A control inside a disabled panel looks as it did (only the panel's input stops); a
+    // control disabled itself keeps its back colour and greys its text.
+    const bool ownEnabled = item.control->enabled();
     auto set = [&pal, &system](std::initializer_list<QPalette::ColorRole> roles,
-                               std::optional<ui::Rgb> c) {
+                               std::optional<ui::Rgb> c, bool keepWhenDisabled) {
         for (QPalette::ColorRole r : roles) {
             for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
                 pal.setColor(g, r, c ? qc(*c) : system.color(g, r));
             }
+            pal.setColor(QPalette::Disabled, r,
+                         keepWhenDisabled ? pal.color(QPalette::Active, r)
+                                          : system.color(QPalette::Disabled, r));
         }
     };
-    set({QPalette::Window, QPalette::Base, QPalette::Button}, look.back);
+    set({QPalette::Window, QPalette::Base, QPalette::Button}, look.back, true);
     // A panel's own text colour is for what is drawn on it, not for its children.
-    if (!item.panel) set({QPalette::WindowText, QPalette::Text, QPalette::ButtonText}, look.fore);
+    if (!item.panel) {
+        set({QPalette::WindowText, QPalette::Text, QPalette::ButtonText}, look.fore, ownEnabled);
+    }
     item.widget->setPalette(pal);
     if (item.combo) item.combo->view()->setPalette(pal);
 }

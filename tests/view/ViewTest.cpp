@@ -406,6 +406,13 @@ TEST(CampaignWindowView, TheSameMirrorShowsTheCampaignWindowEachTimeItOpens) {
     QTest::mouseClick(campaign->widgetFor(form.MainLLL[0]), Qt::LeftButton);
     EXPECT_TRUE(form.PPPShopohat->visible());
     EXPECT_TRUE(questions->isVisible());
+    // The menu goes inert meanwhile; its labels keep their own colours, as designed.
+    auto* other = dynamic_cast<QLabel*>(campaign->widgetFor(form.MainLLL[2]));
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->isEnabled(), form.MainLLL[2]->active());
+    EXPECT_EQ(other->palette().color(other->isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                     QPalette::WindowText),
+              qc(form.MainLLL[2]->foreColor()));
     QTest::keyClick(campaign, Qt::Key_Escape);
     EXPECT_FALSE(form.PPPShopohat->visible());
     EXPECT_FALSE(questions->isVisible());

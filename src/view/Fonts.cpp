@@ -7,21 +7,29 @@
 namespace vadem::view {
 namespace {
 
-const QString kArabicUi = QStringLiteral("Noto Sans Arabic UI");
-const QString kLatin = QStringLiteral("Liberation Sans");
-
 constexpr int kNarrowest = 70;  // percent of the natural width
 constexpr int kSlack = 3;       // pixels
+
+// The installed faces that stand for each designed one. Each list is tried in order for
+// every character, so Latin text in an Arabic face (and Arabic text in a Latin one) still
+// finds its glyphs in a face we chose.
+QStringList facesFor(const QString& designed) {
+    const QString arabicUi = QStringLiteral("Noto Sans Arabic UI");
+    const QString latin = QStringLiteral("Liberation Sans");
+    if (designed == QLatin1String("Arabic Transparent")) return {arabicUi, latin};
+    if (designed == QLatin1String("MS Sans Serif")) return {latin, arabicUi};
+    if (designed == QLatin1String("Akhbar MT"))
+        return {QStringLiteral("Noto Naskh Arabic UI"), latin};
+    return {designed};
+}
 
 }  // namespace
 
 void installFontSubstitutions() {
-    // Each list is tried in order for every character, so Latin text in an Arabic face
-    // (and Arabic text in a Latin one) still finds its glyphs in a face we chose.
-    QFont::insertSubstitutions(QStringLiteral("Arabic Transparent"), {kArabicUi, kLatin});
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), {kLatin, kArabicUi});
-    QFont::insertSubstitutions(QStringLiteral("Akhbar MT"),
-                               {QStringLiteral("Noto Naskh Arabic UI"), kLatin});
+    for (const char* designed : {"Arabic Transparent", "MS Sans Serif", "Akhbar MT"}) {
+        const QString name = QString::fromLatin1(designed);
+        QFont::insertSubstitutions(name, facesFor(name));
+    }
 }
 
 bool hasArabic(const QString& text) {
@@ -32,14 +40,16 @@ bool hasArabic(const QString& text) {
 QFont fontFor(const ui::Look& look, const ui::Look& windowLook, bool arabicText) {
     const std::string& name = look.font.empty() ? windowLook.font : look.font;
     const double size = look.size > 0 ? look.size : windowLook.size;
-    // Every designed face draws Latin letters with Arial's metrics (Liberation Sans has
-    // them) and Arabic in its own style; the face of the text's script comes first, so
-    // that its line metrics place the text in the box.
-    const QString arabicFace =
-        name == "Akhbar MT" ? QStringLiteral("Noto Naskh Arabic UI") : kArabicUi;
+    const QString designed =
+        name.empty() ? QStringLiteral("MS Sans Serif") : QString::fromStdString(name);
+    // The installed faces that stand for the designed one, the face of the text's script
+    // first: its line metrics then place the text in the box.
+    QStringList faces = facesFor(designed);
+    std::stable_partition(faces.begin(), faces.end(), [arabicText](const QString& face) {
+        return face.contains(QStringLiteral("Arabic")) == arabicText;
+    });
     QFont font;
-    font.setFamilies(arabicText ? QStringList{arabicFace, kLatin}
-                                : QStringList{kLatin, arabicFace});
+    font.setFamilies(faces);
     if (size > 0) font.setPointSizeF(size);
     font.setBold(look.bold);
     return font;

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +21,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -31,6 +34,11 @@
 #include "view/Twips.h"
 #include "view/ViewStyle.h"
 #include "view/WindowMirror.h"
+
+// Readable failure messages.
+void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace vadem::view {
 namespace {
@@ -132,6 +140,56 @@ TEST(Twips, EachEdgeIsRoundedOnItsOwn) {
     const QRect a = twipsToPixels(ui::Rect{1500, 405, 1448, 390});
     const QRect b = twipsToPixels(ui::Rect{2948, 405, 1217, 390});
     EXPECT_EQ(a.right() + 1, b.left());
+}
+
+TEST(Fonts, DesignedFacesMapToInstalledOnesLeadingWithTheTextsScript) {
+    struct Case {
+        std::string designed;
+        bool arabicText;
+        QString lead;
+    };
+    const Case cases[] = {
+        {"Arabic Transparent", true, QStringLiteral("Noto Sans Arabic UI")},
+        {"Arabic Transparent", false, QStringLiteral("Liberation Sans")},
+        {"MS Sans Serif", false, QStringLiteral("Liberation Sans")},
+        {"MS Sans Serif", true, QStringLiteral("Noto Sans Arabic UI")},
+        {"Akhbar MT", true, QStringLiteral("Noto Naskh Arabic UI")},
+        {"", true, QStringLiteral("Noto Sans Arabic UI")},  // the window's default font
+    };
+    const ui::Look window{.font = "MS Sans Serif", .size = 8.25, .bold = false};
+    for (const Case& c : cases) {
+        const QFont font =
+            fontFor(ui::Look{.font = c.designed, .size = 14.25}, window, c.arabicText);
+        EXPECT_EQ(font.families().value(0), c.lead) << c.designed << c.arabicText;
+        EXPECT_EQ(font.families().size(), 2) << c.designed;
+        EXPECT_EQ(QFontInfo(font).family(), c.lead) << "not installed: " << c.lead.toStdString();
+        EXPECT_DOUBLE_EQ(font.pointSizeF(), 14.25);
+        EXPECT_TRUE(font.bold());
+    }
+    const QFont byDefault = fontFor(ui::Look{.bold = false}, window, false);
+    EXPECT_DOUBLE_EQ(byDefault.pointSizeF(), 8.25);
+    EXPECT_FALSE(byDefault.bold());
+}
+
+TEST(Fonts, ArabicCaptionsAreNarrowedOnlyAsFarAsTheirBoxNeeds) {
+    const ui::Look window{.font = "MS Sans Serif", .size = 8.25};
+    const QFont base = fontFor(ui::Look{.font = "Arabic Transparent", .size = 11.25}, window, true);
+    const QString caption = QStringLiteral("الشكل الصيدلي");
+    const int natural = QFontMetrics(base).horizontalAdvance(caption);
+
+    const QFont roomy = fittedToBox(base, caption, QSize(natural + 20, 20));
+    EXPECT_EQ(QFontMetrics(roomy).horizontalAdvance(caption), natural);
+
+    const QSize tight(natural * 85 / 100, 17);
+    const QFont narrowed = fittedToBox(base, caption, tight);
+    EXPECT_LT(narrowed.stretch(), 100);
+    EXPECT_GE(narrowed.stretch(), 70);
+    EXPECT_LE(QFontMetrics(narrowed).horizontalAdvance(caption), tight.width());
+    EXPECT_DOUBLE_EQ(narrowed.pointSizeF(), base.pointSizeF());
+
+    // Latin captions keep their face as it is.
+    const QString latin = QStringLiteral("You Search in all drug list");
+    EXPECT_EQ(fittedToBox(base, latin, QSize(20, 10)), base);
 }
 
 TEST_F(MainWindowView, WindowHasTheDesignedFrameAndStacking) {

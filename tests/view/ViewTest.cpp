@@ -375,6 +375,19 @@ TEST_F(MainWindowView, ComboPicksAndHoverReachTheModel) {
     EXPECT_EQ(label2->palette().color(QPalette::WindowText), QColor(255, 128, 0));
 }
 
+TEST_F(MainWindowView, ListWrittenByAScanShowsAtItsYieldAndItsRedraw) {
+    auto* list = widget<QListView>(w->List1);
+    // A handler that lists rows and then yields or redraws, as the long scans do: the
+    // entries reach the screen before the handler returns.
+    w->List1->setEntries({{"Amoxil 500 mg cap", 1}, {"Panadol 500 mg tab", 2}});
+    EXPECT_EQ(list->model()->rowCount(), 0);  // a list resets at the end of a user action
+    services.yield();
+    EXPECT_EQ(list->model()->rowCount(), 2);
+    w->List1->addItem("Brufen 400 mg tab", 4);
+    services.redrawNow(w->name());
+    EXPECT_EQ(list->model()->rowCount(), 3);
+}
+
 TEST_F(MainWindowView, TopMostKeepsTheNativeWindowAndItsPlace) {
     QWindow* handle = mirror->windowHandle();
     ASSERT_NE(handle, nullptr);

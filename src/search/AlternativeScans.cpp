@@ -1,5 +1,7 @@
 #include "search/AlternativeScans.h"
 
+#include <vector>
+
 #include <array>
 
 #include "search/TextRules.h"
@@ -62,10 +64,20 @@ Rows tradeLettersInGenericRows(const SearchIndex& index, std::string_view letter
 }
 
 Rows ingredientCountRows(const SearchIndex& index, int maxPlusSigns) {
+    // One pass for the "+" signs of the whole column (folding leaves them alone), each
+    // counted for its row unless it is the row's last character.
+    const FoldedColumn& gx = index.folded(Column::GX);
+    const std::string_view all = gx.bytes();
+    std::vector<int> plus(kRowCount + 1, 0);
+    int row = 1;
+    for (std::size_t p = all.find('+'); p != std::string_view::npos; p = all.find('+', p + 1)) {
+        while (gx.offset(row + 1) <= p)
+            ++row;
+        if (p + 2 != gx.offset(row + 1)) ++plus[static_cast<std::size_t>(row)];
+    }
     Rows rows;
     for (int r = 1; r <= kRowCount; ++r) {
-        const std::string& generic = index.cell(Column::GX, r);
-        if (!generic.empty() && countPlusSigns(generic) <= maxPlusSigns) rows.push_back(r);
+        if (!gx.empty(r) && plus[static_cast<std::size_t>(r)] <= maxPlusSigns) rows.push_back(r);
     }
     return rows;
 }

@@ -10,6 +10,7 @@ std::optional<Rows> hospitalProducts(const SearchIndex& index,
                                      const std::function<bool()>& beforeEachRow) {
     const std::string marker = foldAscii(kHospitalMarker);
     const FoldedColumn& tx = index.folded(Column::TX);
+    if (!beforeEachRow) return tx.containing(marker);  // nothing to hand over between rows
     Rows rows;
     for (int r = 1; r <= kRowCount; ++r) {
         if (beforeEachRow && !beforeEachRow()) return std::nullopt;

@@ -1,5 +1,8 @@
 #include "search/SearchIndex.h"
 
+#include <immintrin.h>
+
+#include <cstdint>
 #include <cstring>
 
 #include "search/TextRules.h"
@@ -22,34 +25,162 @@ FoldedColumn::FoldedColumn(const DrugTable& table, Column column) {
     start_[kRowCount + 1] = static_cast<std::uint32_t>(bytes_.size());
 }
 
+namespace {
+
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+// The first position at or after `from` where `needle` (two bytes or more) occurs in
+// `hay`. Blocks of 32 (or 16) bytes are tested at once for the needle's first and last
+// byte; only positions where both agree are compared in full. This reads the column at
+// close to the speed of copying it, where a byte-by-byte search is many times slower.
+__attribute__((target("avx2"))) std::size_t findAvx2(std::string_view hay, std::size_t from,
+                                                     std::string_view needle) {
+    const std::size_t n = hay.size(), k = needle.size();
+    const char* s = hay.data();
+    const __m256i first = _mm256_set1_epi8(needle[0]);
+    const __m256i last = _mm256_set1_epi8(needle[k - 1]);
+    std::size_t i = from;
+    for (; i + k - 1 + 32 <= n; i += 32) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i + k - 1));
+        auto mask = static_cast<std::uint32_t>(_mm256_movemask_epi8(
+            _mm256_and_si256(_mm256_cmpeq_epi8(a, first), _mm256_cmpeq_epi8(b, last))));
+        while (mask != 0) {
+            const auto bit = static_cast<std::size_t>(__builtin_ctz(mask));
+            if (std::memcmp(s + i + bit + 1, needle.data() + 1, k - 2) == 0) return i + bit;
+            mask &= mask - 1;
+        }
+    }
+    for (; i + k <= n; ++i) {
+        if (s[i] == needle[0] && std::memcmp(s + i, needle.data(), k) == 0) return i;
+    }
+    return kNone;
+}
+
+std::size_t findSse2(std::string_view hay, std::size_t from, std::string_view needle) {
+    const std::size_t n = hay.size(), k = needle.size();
+    const char* s = hay.data();
+    const __m128i first = _mm_set1_epi8(needle[0]);
+    const __m128i last = _mm_set1_epi8(needle[k - 1]);
+    std::size_t i = from;
+    for (; i + k - 1 + 16 <= n; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + k - 1));
+        auto mask = static_cast<std::uint32_t>(
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
+        while (mask != 0) {
+            const auto bit = static_cast<std::size_t>(__builtin_ctz(mask));
+            if (std::memcmp(s + i + bit + 1, needle.data() + 1, k - 2) == 0) return i + bit;
+            mask &= mask - 1;
+        }
+    }
+    for (; i + k <= n; ++i) {
+        if (s[i] == needle[0] && std::memcmp(s + i, needle.data(), k) == 0) return i;
+    }
+    return kNone;
+}
+
+std::size_t find(std::string_view hay, std::size_t from, std::string_view needle) {
+    if (from >= hay.size() || needle.size() > hay.size() - from) return kNone;
+    if (needle.size() == 1) {
+        const void* hit = std::memchr(hay.data() + from, needle[0], hay.size() - from);
+        return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - hay.data()) : kNone;
+    }
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2 ? findAvx2(hay, from, needle) : findSse2(hay, from, needle);
+}
+
+// Both lists ascending: keeps the rows of `rows` that are also in `other`.
+void intersect(Rows& rows, const Rows& other) {
+    std::size_t out = 0, j = 0;
+    for (int r : rows) {
+        while (j < other.size() && other[j] < r)
+            ++j;
+        if (j < other.size() && other[j] == r) rows[out++] = r;
+    }
+    rows.resize(out);
+}
+
+// The whole scan in one loop, so that a dense result (a letter found in most rows) costs
+// a few instructions per row: after a hit the scan jumps straight to the next cell.
+__attribute__((target("avx2"))) Rows containingAvx2(std::string_view all,
+                                                    const std::vector<std::uint32_t>& start,
+                                                    std::string_view needle) {
+    Rows rows;
+    const char* s = all.data();
+    const std::size_t n = all.size(), k = needle.size();
+    const __m256i first = _mm256_set1_epi8(needle[0]);
+    const __m256i last = _mm256_set1_epi8(needle[k - 1]);
+    std::size_t i = 0;
+    int row = 1;
+    // Records a verified hit at p; returns where the scan goes on.
+    auto hit = [&](std::size_t p) -> std::size_t {
+        while (start[static_cast<std::size_t>(row) + 1] <= p)
+            ++row;
+        const std::size_t next = start[static_cast<std::size_t>(row) + 1];
+        if (p + k < next) {  // within the cell, not running into its separator
+            rows.push_back(row++);
+            return next;
+        }
+        return p + 1;
+    };
+    while (i + k - 1 + 32 <= n) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i + k - 1));
+        auto mask = static_cast<std::uint32_t>(_mm256_movemask_epi8(
+            _mm256_and_si256(_mm256_cmpeq_epi8(a, first), _mm256_cmpeq_epi8(b, last))));
+        std::size_t nextI = i + 32;
+        while (mask != 0) {
+            const std::size_t p = i + static_cast<std::size_t>(__builtin_ctz(mask));
+            mask &= mask - 1;
+            if (k > 2 && std::memcmp(s + p + 1, needle.data() + 1, k - 2) != 0) continue;
+            const std::size_t resume = hit(p);
+            if (resume > p + 1) {
+                nextI = resume;
+                break;
+            }
+        }
+        i = nextI;
+    }
+    for (; i + k <= n; ++i) {
+        if (s[i] == needle[0] && std::memcmp(s + i, needle.data(), k) == 0) i = hit(i) - 1;
+    }
+    return rows;
+}
+
+}  // namespace
+
 Rows FoldedColumn::containing(std::string_view folded) const {
     if (folded.empty()) return nonEmpty();
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2) return containingAvx2(bytes_, start_, folded);
     Rows rows;
-    const char* base = bytes_.data();
+    const std::string_view all(bytes_);
     std::size_t pos = 0;
     int row = 1;
-    const std::size_t end = bytes_.size();
-    while (pos < end) {
-        const void* hit = ::memmem(base + pos, end - pos, folded.data(), folded.size());
-        if (!hit) break;
-        auto p = static_cast<std::size_t>(static_cast<const char*>(hit) - base);
+    while (row <= kRowCount) {
+        const std::size_t p = find(all, pos, folded);
+        if (p == kNone) break;
         while (start_[row + 1] <= p)
             ++row;
         // A hit that runs into the separator spans two cells: not a match.
-        std::size_t cellEnd = start_[row + 1] - 1;
-        if (p + folded.size() <= cellEnd) {
+        if (p + folded.size() < start_[row + 1]) {
             rows.push_back(row);
             pos = start_[row + 1];
             ++row;
         } else {
             pos = p + 1;
         }
-        if (row > kRowCount) break;
     }
     return rows;
 }
 
 void FoldedColumn::keepContaining(Rows& rows, std::string_view folded) const {
+    // Many candidates: one pass over the whole column is cheaper than a search per row.
+    if (rows.size() > 1024) {
+        intersect(rows, containing(folded));
+        return;
+    }
     std::size_t out = 0;
     for (int r : rows) {
         std::string_view c = cell(r);
@@ -60,10 +191,16 @@ void FoldedColumn::keepContaining(Rows& rows, std::string_view folded) const {
 }
 
 Rows FoldedColumn::beginningWith(std::string_view folded) const {
+    if (folded.empty()) return nonEmpty();
     Rows rows;
+    const char* s = bytes_.data();
+    const std::size_t k = folded.size();
     for (int r = 1; r <= kRowCount; ++r) {
-        std::string_view c = cell(r);
-        if (!c.empty() && c.substr(0, folded.size()) == folded) rows.push_back(r);
+        const std::size_t b = start_[r], len = start_[r + 1] - b - 1;
+        // The first byte rules out almost every row before a full comparison.
+        if (len >= k && s[b] == folded[0] && std::memcmp(s + b, folded.data(), k) == 0) {
+            rows.push_back(r);
+        }
     }
     return rows;
 }

@@ -24,8 +24,10 @@ public:
         return std::string_view(bytes_).substr(start_[row], start_[row + 1] - start_[row] - 1);
     }
     bool empty(int row) const { return start_[row + 1] - start_[row] == 1; }
-    // The whole folded column (for measuring a scan against copying the same bytes).
+    // The whole folded column, and where row `row` starts in it (its cell runs to one
+    // byte before the next row's start).
     std::string_view bytes() const { return bytes_; }
+    std::uint32_t offset(int row) const { return start_[row]; }
 
     // Rows (ascending) whose cell contains `folded` (already folded). An empty needle
     // finds every non-empty cell.

@@ -1,26 +1,7 @@
 // The program: the main window on the register in data/ of the working directory, and the
 // campaign window whenever the main window opens it. It ends when its last window closes.
-#include <QApplication>
-
-#include "ui/main/Program.h"
-#include "view/Fonts.h"
-#include "view/ProgramWindows.h"
-#include "view/QtServices.h"
-#include "view/ViewStyle.h"
+#include "ProgramMain.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Vadem"));
-    // One style everywhere, the one the windows were checked in.
-    QApplication::setStyle(new vadem::view::ViewStyle);
-    vadem::view::installFontSubstitutions();
-
-    vadem::view::QtServices services;
-    vadem::ui::Program program(services);
-    // A register that cannot be read has been reported by a message box already.
-    if (!program.start("data")) return 1;
-
-    vadem::view::ProgramWindows windows(program, services);
-    windows.mainWindow().show();
-    return QApplication::exec();
+    return vadem::app::runProgram(argc, argv);
 }

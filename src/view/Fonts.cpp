@@ -5,10 +5,11 @@
 #include <algorithm>
 
 namespace vadem::view {
-namespace {
 
-constexpr int kNarrowest = 70;  // percent of the natural width
-constexpr int kSlack = 3;       // pixels
+const int kNarrowestStretch = 70;  // percent of the natural width
+
+namespace {
+constexpr int kSlack = 3;  // pixels
 
 // The installed faces that stand for each designed one. Each list is tried in order for
 // every character, so Latin text in an Arabic face (and Arabic text in a Latin one) still
@@ -57,7 +58,7 @@ QFont fontFor(const ui::Look& look, const ui::Look& windowLook, bool arabicText)
 
 QFont fittedToBox(QFont font, const QString& text, QSize box) {
     if (!hasArabic(text) || box.isEmpty()) return font;
-    for (int stretch = 100; stretch >= kNarrowest; stretch -= 5) {
+    for (int stretch = 100; stretch >= kNarrowestStretch; stretch -= 5) {
         font.setStretch(stretch);
         const QFontMetrics metrics(font);
         const int line = std::max(1, metrics.lineSpacing());

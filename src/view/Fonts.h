@@ -22,6 +22,9 @@ bool hasArabic(const QString& text);
 // `arabicText`) leads, so that its line metrics place the text in the designed box.
 QFont fontFor(const ui::Look& look, const ui::Look& windowLook, bool arabicText);
 
+// The narrowest a caption is drawn, in percent of its natural width.
+extern const int kNarrowestStretch;
+
 // Our Arabic face is wider than the designed one: an Arabic caption that would not fit
 // its box at the given size is drawn narrower (down to 70% of its width), keeping its
 // point size.

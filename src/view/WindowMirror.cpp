@@ -117,6 +117,9 @@ void WindowMirror::build() {
         setFixedSize(client);
     else
         resize(client);
+    // The designed place of the client area on the screen.
+    setGeometry(
+        QRect(QPoint(twipsToPixels(frame.screenLeft), twipsToPixels(frame.screenTop)), client));
     // Positions are absolute and never mirrored; right-to-left is set per widget.
     setLayoutDirection(Qt::LeftToRight);
     QPalette pal = palette();
@@ -409,8 +412,17 @@ void WindowMirror::applyFont(Item& item) {
     // set in whatever script their text is written in.
     const bool captioned = item.label || item.button || item.area;
     QFont font = fontFor(look, model_->frame().look, captioned && hasArabic(text));
+    if (item.label && look.autoSize) {
+        // Sized to its caption: it grows from its left edge where even the narrowest
+        // drawing of the caption would not fit the designed width.
+        const QRect designed = twipsToPixels(item.control->rect());
+        const int natural =
+            QFontMetrics(font).horizontalAdvance(text) + 2 * item.label->frameWidth() + 4;
+        const int narrowest = (natural * kNarrowestStretch + 99) / 100;
+        item.label->resize(std::max(designed.width(), narrowest), designed.height());
+    }
+    if (item.label) font = fittedToBox(font, text, item.label->contentsRect().size());
     if (item.label) {
-        font = fittedToBox(font, text, item.label->contentsRect().size());
         // A line taller than its label is centred on it, so that both ends lose alike.
         const bool tall = QFontMetrics(font).lineSpacing() > item.label->contentsRect().height();
         item.label->setAlignment(horizontal(look.align) | (tall ? Qt::AlignVCenter : Qt::AlignTop));

@@ -68,7 +68,9 @@ FormScriptAsks::FormScriptAsks(platform::Services& services)
                    .look = {.back = Rgb{0, 64, 64}, .font = "Arabic Transparent", .size = 8.25},
                    .fixedBorder = true,
                    .maxButton = false,
-                   .icon = "icon"}),
+                   .icon = "icon",
+                   .screenLeft = 435,
+                   .screenTop = 825}),
       services_(services) {
     buildDesign();
     wire();
@@ -81,10 +83,13 @@ void FormScriptAsks::buildDesign() {
                           Look{.back = Rgb{0, 128, 128}});
     for (int k = 0; k < 7; ++k) {
         const Topic& t = topics()[static_cast<std::size_t>(k)];
-        MainLLL[static_cast<std::size_t>(k)] = &make<Label>(
-            "MainLLL", k, PPPOld, t.place,
-            Look{.fore = kTopicGreen, .font = kArabic, .size = 14.25, .transparent = true},
-            t.caption);
+        MainLLL[static_cast<std::size_t>(k)] = &make<Label>("MainLLL", k, PPPOld, t.place,
+                                                            Look{.fore = kTopicGreen,
+                                                                 .font = kArabic,
+                                                                 .size = 14.25,
+                                                                 .transparent = true,
+                                                                 .autoSize = true},
+                                                            t.caption);
     }
 
     PPPShopohat = &make<Panel>("PPPShopohat", -1, nullptr, Rect{390, 1770, 9480, 6090},

@@ -33,6 +33,7 @@ struct Look {
     Align align = Align::Left;
     bool transparent = false;  // labels drawn without their own background
     bool border = false;       // single border (labels, panels)
+    bool autoSize = false;     // a label as wide as its caption (its left edge stays)
     std::string tip;           // tool tip
 };
 

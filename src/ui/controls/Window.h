@@ -21,6 +21,10 @@ public:
         bool fixedBorder = true;
         bool maxButton = false;
         std::string icon;  // artwork name, or empty
+        // Where the client area is first placed on the screen (twips); the window
+        // manager may still move it.
+        int screenLeft = 0;
+        int screenTop = 0;
     };
 
     Window(std::string name, std::string caption, Frame frame);

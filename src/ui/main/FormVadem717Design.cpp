@@ -53,7 +53,9 @@ FormVadem717::FormVadem717(platform::Services& services, const DrugTable& table)
                             .bold = false},
                    .fixedBorder = true,
                    .maxButton = false,
-                   .icon = "icon"}),
+                   .icon = "icon",
+                   .screenLeft = 630,
+                   .screenTop = 825}),
       services_(services),
       table_(table) {
     buildDesign();

@@ -3,7 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "catalogue/Cp1256.h"
 #include "catalogue/RecordFile.h"
@@ -15,14 +17,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     data::ImportResult first = data::readRegisterCsv(text);
     if (!first.ok()) return 0;
 
-    DrugTable table;
+    // Reused between runs (a fresh table costs more than the import); each column is
+    // assigned whole, which empties the rows of the run before.
+    static DrugTable table;
     for (Column c : kAllColumns) {
         const auto& cells = first.cells.columns[static_cast<std::size_t>(c)];
         record_file::Parsed back = record_file::parse(record_file::encode(cells));
         if (back.cells != cells) std::abort();
-        for (std::size_t r = 0; r < cells.size(); ++r) {
-            table.setCell(c, static_cast<int>(r + 1), cp1256::decode(cells[r]));
-        }
+        std::vector<std::string> decoded;
+        decoded.reserve(cells.size());
+        for (const std::string& cell : cells) decoded.push_back(cp1256::decode(cell));
+        table.assignColumn(c, std::move(decoded));
     }
     data::ImportResult second = data::readRegisterCsv(data::registerCsv(table));
     if (!second.ok()) std::abort();

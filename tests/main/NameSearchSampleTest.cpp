@@ -10,99 +10,24 @@
 #include <string>
 #include <vector>
 
+#include "main/SampleCsv.h"
 #include "platform/RecordingServices.h"
 #include "ui/main/Program.h"
 
 namespace vadem::testing {
 namespace {
 
-struct Record {
-    std::string tx, gx;
-};
-
-// Just enough CSV: quoted fields with doubled quotes and line breaks, CR LF or LF.
-std::vector<std::vector<std::string>> readCsv(const std::string& text) {
-    std::vector<std::vector<std::string>> lines;
-    std::vector<std::string> fields;
-    std::string field;
-    bool quoted = false;
-    std::size_t i = text.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
-    for (; i < text.size(); ++i) {
-        char c = text[i];
-        if (quoted) {
-            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-                field += '"';
-                ++i;
-            } else if (c == '"') {
-                quoted = false;
-            } else {
-                field += c;
-            }
-        } else if (c == '"') {
-            quoted = true;
-        } else if (c == ',') {
-            fields.push_back(std::move(field));
-            field.clear();
-        } else if (c == '\n' || c == '\r') {
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            fields.push_back(std::move(field));
-            field.clear();
-            lines.push_back(std::move(fields));
-            fields.clear();
-        } else {
-            field += c;
-        }
-    }
-    if (!field.empty() || !fields.empty()) {
-        fields.push_back(std::move(field));
-        lines.push_back(std::move(fields));
-    }
-    return lines;
-}
-
-std::vector<Record> sampleRecords() {
-    std::ifstream in(VADEM_SOURCE_DIR "/resources/sample-register.csv", std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    auto lines = readCsv(buffer.str());
-    std::vector<Record> records;
-    if (lines.empty()) return records;
-    const auto& header = lines[0];
-    auto column = [&header](const char* name) {
-        return static_cast<std::size_t>(std::find(header.begin(), header.end(), name) -
-                                        header.begin());
-    };
-    const std::size_t tx = column("TX"), gx = column("GX");
-    for (std::size_t n = 1; n < lines.size(); ++n) {
-        const auto& f = lines[n];
-        records.push_back({tx < f.size() ? f[tx] : "", gx < f.size() ? f[gx] : ""});
-    }
-    return records;
-}
-
-std::string lower(std::string s) {
-    for (char& c : s) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return s;
-}
-
-// Contains, written out once more: empty text contains nothing, empty part is in the rest.
-bool has(const std::string& text, const std::string& part) {
-    return !text.empty() && lower(text).find(lower(part)) != std::string::npos;
-}
-
 struct SampleCase {
     const char* name;
     const char* form;
     std::vector<std::pair<const char*, const char*>> typed;  // box and text, in turn
-    std::function<bool(const Record&)> matches;
+    std::function<bool(const Product&)> matches;
 };
 
 class NameSearchSampleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        records = sampleRecords();
+        records = sampleProducts();
         ASSERT_GT(records.size(), 10000u) << "resources/sample-register.csv not read";
         ASSERT_TRUE(program.start(VADEM_BIN_DIR "/../data"))
             << "the sample register is missing: build the sample_data target";
@@ -135,7 +60,7 @@ protected:
         }
     }
 
-    std::vector<Record> records;
+    std::vector<Product> records;
     platform::RecordingServices services;
     ui::Program program{services};
 };
@@ -145,29 +70,29 @@ TEST_F(NameSearchSampleTest, TradeAndGenericName) {
         {"trade, two letters",
          "All Forms",
          {{"Text1", "am"}},
-         [](const Record& r) { return has(r.tx, "am"); }},
+         [](const Product& r) { return has(r.tx, "am"); }},
         {"trade within tab",
          "tab",
          {{"Text1", "ta"}},
-         [](const Record& r) { return has(r.tx, "ta") && has(r.tx, "tab"); }},
+         [](const Product& r) { return has(r.tx, "ta") && has(r.tx, "tab"); }},
         {"trade, typical, within cap",
          "cap",
          {{"Text1", "kin"}},
-         [](const Record& r) { return has(r.tx, "kin") && has(r.tx, "cap"); }},
-        {"trade, no match", "All Forms", {{"Text1", "qqzz"}}, [](const Record&) { return false; }},
+         [](const Product& r) { return has(r.tx, "kin") && has(r.tx, "cap"); }},
+        {"trade, no match", "All Forms", {{"Text1", "qqzz"}}, [](const Product&) { return false; }},
         {"generic, typical",
          "All Forms",
          {{"Text2", "cillin"}},
-         [](const Record& r) { return has(r.gx, "cillin"); }},
+         [](const Product& r) { return has(r.gx, "cillin"); }},
         {"generic, one letter within amp",
          "amp",
          {{"Text2", "a"}},
-         [](const Record& r) { return has(r.gx, "a") && has(r.tx, "amp"); }},
+         [](const Product& r) { return has(r.gx, "a") && has(r.tx, "amp"); }},
         {"generic emptied within syr",
          "syr",
          {{"Text2", "x"}, {"Text2", ""}},
-         [](const Record& r) { return !r.gx.empty() && has(r.tx, "syr"); }},
-        {"generic, no match", "eye", {{"Text2", "zzq"}}, [](const Record&) { return false; }},
+         [](const Product& r) { return !r.gx.empty() && has(r.tx, "syr"); }},
+        {"generic, no match", "eye", {{"Text2", "zzq"}}, [](const Product&) { return false; }},
     };
     for (const auto& c : cases)
         check(c);
@@ -178,19 +103,19 @@ TEST_F(NameSearchSampleTest, PartialNames) {
         {"generic part, one letter",
          "All Forms",
          {{"Text4", "p"}},
-         [](const Record& r) { return has(r.gx, "p"); }},
+         [](const Product& r) { return has(r.gx, "p"); }},
         {"generic part, typical",
          "All Forms",
          {{"Text4", "pril"}},
-         [](const Record& r) { return has(r.gx, "pril"); }},
+         [](const Product& r) { return has(r.gx, "pril"); }},
         {"combined",
          "All Forms",
          {{"Text4", "para"}, {"Text5", "tab"}},
-         [](const Record& r) { return has(r.gx, "para") && has(r.tx, "tab"); }},
+         [](const Product& r) { return has(r.gx, "para") && has(r.tx, "tab"); }},
         {"combined without a generic part",
          "All Forms",
          {{"Text5", "caf"}},
-         [](const Record& r) { return has(r.tx, "caf") && !r.gx.empty(); }},
+         [](const Product& r) { return has(r.tx, "caf") && !r.gx.empty(); }},
     };
     for (const auto& c : cases)
         check(c);
@@ -201,37 +126,37 @@ TEST_F(NameSearchSampleTest, Segments) {
         {"generic 1",
          "All Forms",
          {{"TextGenEX1", "diclo"}},
-         [](const Record& r) { return has(r.gx, "diclo"); }},
+         [](const Product& r) { return has(r.gx, "diclo"); }},
         {"generic 2, either order",
          "All Forms",
          {{"TextGenEX1", "caf"}, {"TextGenEX2", "PARA"}},
-         [](const Record& r) { return has(r.gx, "caf") && has(r.gx, "para"); }},
+         [](const Product& r) { return has(r.gx, "caf") && has(r.gx, "para"); }},
         {"generic 3",
          "All Forms",
          {{"TextGenEX1", "metformin"}, {"TextGenEX2", "gliben"}, {"TextGenEX3", "hydro"}},
-         [](const Record& r) {
+         [](const Product& r) {
              return has(r.gx, "metformin") && has(r.gx, "gliben") && has(r.gx, "hydro");
          }},
         {"generic 3 over an empty second",
          "All Forms",
          {{"TextGenEX1", "calcium"}, {"TextGenEX3", "ferol"}},
-         [](const Record& r) { return has(r.gx, "calcium") && has(r.gx, "ferol"); }},
+         [](const Product& r) { return has(r.gx, "calcium") && has(r.gx, "ferol"); }},
         {"trade 1, one letter",
          "All Forms",
          {{"TextTradeEX1", "a"}},
-         [](const Record& r) { return has(r.tx, "a"); }},
+         [](const Product& r) { return has(r.tx, "a"); }},
         {"trade 2",
          "All Forms",
          {{"TextTradeEX1", "a"}, {"TextTradeEX2", "tab"}},
-         [](const Record& r) { return has(r.tx, "a") && has(r.tx, "tab"); }},
+         [](const Product& r) { return has(r.tx, "a") && has(r.tx, "tab"); }},
         {"trade 3",
          "All Forms",
          {{"TextTradeEX1", "a"}, {"TextTradeEX2", "tab"}, {"TextTradeEX3", "500"}},
-         [](const Record& r) { return has(r.tx, "a") && has(r.tx, "tab") && has(r.tx, "500"); }},
+         [](const Product& r) { return has(r.tx, "a") && has(r.tx, "tab") && has(r.tx, "500"); }},
         {"trade 2 emptied",
          "All Forms",
          {{"TextTradeEX1", "a"}, {"TextTradeEX2", "t"}, {"TextTradeEX2", ""}},
-         [](const Record&) { return false; }},
+         [](const Product&) { return false; }},
     };
     for (const auto& c : cases)
         check(c);

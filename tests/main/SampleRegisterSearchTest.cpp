@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "main/Fixture.h"
+#include "main/SampleCsv.h"
 
 // The searches over the sample register, each checked against a plain loop of its own
 // over the CSV the register is made from.
@@ -15,43 +16,6 @@ namespace vadem::testing {
 namespace {
 
 using RowList = std::vector<int>;
-
-// One CSV record: fields separated by commas, quoted fields with doubled quotes.
-std::vector<std::string> splitCsv(const std::string& line) {
-    std::vector<std::string> fields(1);
-    bool quoted = false;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (quoted) {
-            if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
-                fields.back() += '"';
-                ++i;
-            } else if (c == '"') {
-                quoted = false;
-            } else {
-                fields.back() += c;
-            }
-        } else if (c == '"') {
-            quoted = true;
-        } else if (c == ',') {
-            fields.emplace_back();
-        } else if (c != '\r') {
-            fields.back() += c;
-        }
-    }
-    return fields;
-}
-
-std::string lower(std::string s) {
-    for (char& c : s) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return s;
-}
-
-bool has(const std::string& text, const std::string& part) {
-    return !text.empty() && lower(text).find(lower(part)) != std::string::npos;
-}
 
 // Prices in the register are plain decimals, sometimes followed by letters.
 double priceOf(const std::string& text) {
@@ -65,28 +29,8 @@ double priceOf(const std::string& text) {
 class SampleRegisterSearchTest : public MainWindowTest {
 protected:
     void SetUp() override {
-        std::ifstream in(std::string(VADEM_SOURCE_DIR) + "/resources/sample-register.csv");
-        if (!in) GTEST_SKIP() << "no sample register";
-        std::string line;
-        std::getline(in, line);
-        const std::vector<std::string> header = splitCsv(line);
-        while (std::getline(in, line)) {
-            std::vector<std::string> fields = splitCsv(line);
-            fields.resize(header.size());
-            std::map<std::string, std::string> cell;
-            for (std::size_t i = 0; i < header.size(); ++i)
-                cell[header[i]] = fields[i];
-            products.push_back({.tx = cell["TX"],
-                                .gx = cell["GX"],
-                                .px = cell["PX"],
-                                .rx = cell["RX"],
-                                .pak = cell["PakX"],
-                                .colx = cell["COLX"],
-                                .lic = cell["LicTypeX"],
-                                .id = cell["ID"],
-                                .ut = cell["UT"],
-                                .cx = cell["CX"]});
-        }
+        products = sampleProducts();
+        if (products.empty()) GTEST_SKIP() << "no sample register";
         ASSERT_GT(products.size(), 10000u);
         load(products);
     }

@@ -58,9 +58,7 @@ Rows formGroupRows(const SearchIndex& index, int group, std::string_view generic
 
 Rows tradeLettersInGenericRows(const SearchIndex& index, std::string_view letters,
                                std::string_view generic) {
-    Rows rows = index.folded(Column::TX).containing(foldAscii(letters));
-    index.folded(Column::GX).keepContaining(rows, foldAscii(generic));
-    return rows;
+    return index.containingBoth(Column::TX, foldAscii(letters), Column::GX, foldAscii(generic));
 }
 
 Rows ingredientCountRows(const SearchIndex& index, int maxPlusSigns) {

@@ -92,9 +92,8 @@ std::optional<Rows> genericPartRows(const SearchIndex& index, std::string_view p
 std::optional<Rows> combinedPartRows(const SearchIndex& index, std::string_view genericPart,
                                      std::string_view tradePart) {
     if (tradePart.empty()) return std::nullopt;
-    Rows rows = index.folded(Column::TX).containing(foldAscii(tradePart));
-    index.folded(Column::GX).keepContaining(rows, foldAscii(genericPart));
-    return rows;
+    return index.containingBoth(Column::TX, foldAscii(tradePart), Column::GX,
+                                foldAscii(genericPart));
 }
 
 bool segmentStopsEarly(SegmentBox box, const Segments& s) {

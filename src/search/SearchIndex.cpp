@@ -9,6 +9,10 @@
 
 namespace vadem::search {
 
+namespace {
+constexpr std::size_t kPadding = 64;
+}  // namespace
+
 FoldedColumn::FoldedColumn(const DrugTable& table, Column column) {
     start_.resize(kRowCount + 2);
     std::size_t total = 0;
@@ -23,6 +27,8 @@ FoldedColumn::FoldedColumn(const DrugTable& table, Column column) {
         bytes_ += '\n';
     }
     start_[kRowCount + 1] = static_cast<std::uint32_t>(bytes_.size());
+    // Room for a block read that starts in the last cell to stay inside the buffer.
+    bytes_.append(kPadding, '\0');
 }
 
 namespace {
@@ -101,6 +107,73 @@ void intersect(Rows& rows, const Rows& other) {
     rows.resize(out);
 }
 
+// Whether a cell holds a needle, tested 32 bytes at a time: the needle's first and last
+// byte are compared at every position at once, and only for needles longer than two
+// bytes are the candidates compared in full. For one or two bytes there is no branch on
+// the answer, so a dense result (a letter in most names) costs the same few instructions
+// per row as a sparse one. Reads up to 32 bytes past the cell, which the buffer's padding
+// allows; candidates past the cell's end are masked off.
+__attribute__((target("avx2"))) inline bool cellHas(const char* cell, std::size_t len,
+                                                    __m256i first, __m256i last,
+                                                    std::string_view needle) {
+    const std::size_t k = needle.size();
+    if (len < k) return false;
+    const std::size_t span = len - k + 1;  // positions where the needle can start
+    std::uint32_t found = 0;
+    for (std::size_t off = 0; off < span; off += 32) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(cell + off));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(cell + off + k - 1));
+        auto mask = static_cast<std::uint32_t>(_mm256_movemask_epi8(
+            _mm256_and_si256(_mm256_cmpeq_epi8(a, first), _mm256_cmpeq_epi8(b, last))));
+        const std::size_t left = span - off;
+        if (left < 32) mask &= (1U << left) - 1U;
+        if (k <= 2) {
+            found |= mask;
+            continue;
+        }
+        while (mask != 0) {
+            const auto bit = static_cast<std::size_t>(__builtin_ctz(mask));
+            if (std::memcmp(cell + off + bit + 1, needle.data() + 1, k - 2) == 0) return true;
+            mask &= mask - 1;
+        }
+    }
+    return found != 0;
+}
+
+// Every row whose cell holds a short needle, row by row.
+__attribute__((target("avx2"))) Rows rowsHavingShort(const std::string& bytes,
+                                                     const std::vector<std::uint32_t>& start,
+                                                     std::string_view needle) {
+    const __m256i first = _mm256_set1_epi8(needle[0]);
+    const __m256i last = _mm256_set1_epi8(needle[needle.size() - 1]);
+    Rows rows(kRowCount);
+    std::size_t n = 0;
+    for (int r = 1; r <= kRowCount; ++r) {
+        const std::uint32_t b = start[static_cast<std::size_t>(r)];
+        const std::uint32_t len = start[static_cast<std::size_t>(r) + 1] - b - 1;
+        rows[n] = r;
+        n += cellHas(bytes.data() + b, len, first, last, needle) ? 1 : 0;
+    }
+    rows.resize(n);
+    return rows;
+}
+
+// Keeps the rows of `rows` whose cell holds the needle.
+__attribute__((target("avx2"))) void keepHaving(const std::string& bytes,
+                                                const std::vector<std::uint32_t>& start, Rows& rows,
+                                                std::string_view needle) {
+    const __m256i first = _mm256_set1_epi8(needle[0]);
+    const __m256i last = _mm256_set1_epi8(needle[needle.size() - 1]);
+    std::size_t n = 0;
+    for (int r : rows) {
+        const std::uint32_t b = start[static_cast<std::size_t>(r)];
+        const std::uint32_t len = start[static_cast<std::size_t>(r) + 1] - b - 1;
+        rows[n] = r;
+        n += cellHas(bytes.data() + b, len, first, last, needle) ? 1 : 0;
+    }
+    rows.resize(n);
+}
+
 // The whole scan in one loop, so that a dense result (a letter found in most rows) costs
 // a few instructions per row: after a hit the scan jumps straight to the next cell.
 __attribute__((target("avx2"))) Rows containingAvx2(std::string_view all,
@@ -153,9 +226,10 @@ __attribute__((target("avx2"))) Rows containingAvx2(std::string_view all,
 Rows FoldedColumn::containing(std::string_view folded) const {
     if (folded.empty()) return nonEmpty();
     static const bool avx2 = __builtin_cpu_supports("avx2");
-    if (avx2) return containingAvx2(bytes_, start_, folded);
+    if (avx2 && folded.size() <= 2) return rowsHavingShort(bytes_, start_, folded);
+    if (avx2) return containingAvx2(bytes(), start_, folded);
     Rows rows;
-    const std::string_view all(bytes_);
+    const std::string_view all = bytes();
     std::size_t pos = 0;
     int row = 1;
     while (row <= kRowCount) {
@@ -176,6 +250,11 @@ Rows FoldedColumn::containing(std::string_view folded) const {
 }
 
 void FoldedColumn::keepContaining(Rows& rows, std::string_view folded) const {
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2 && !folded.empty()) {
+        keepHaving(bytes_, start_, rows, folded);
+        return;
+    }
     // Many candidates: one pass over the whole column is cheaper than a search per row.
     if (rows.size() > 1024) {
         intersect(rows, containing(folded));
@@ -223,10 +302,26 @@ SearchIndex::SearchIndex(const DrugTable& table) : table_(&table) {
 }
 
 Rows SearchIndex::equalTo(Column c, std::string_view text) const {
+    // The folded copy rules out by length and folded bytes without touching the cells;
+    // only the rows left are compared exactly, letter case counting.
+    const FoldedColumn& col = folded(c);
+    const std::string foldedText = foldAscii(text);
     Rows rows;
     for (int r = 1; r <= kRowCount; ++r) {
-        if (table_->cell(c, r) == text) rows.push_back(r);
+        if (col.cell(r) == foldedText && table_->cell(c, r) == text) rows.push_back(r);
     }
+    return rows;
+}
+
+Rows SearchIndex::containingBoth(Column a, std::string_view foldedA, Column b,
+                                 std::string_view foldedB) const {
+    // The longer text is the rarer one as a rule: scan for it, then test the few rows left.
+    if (foldedB.size() > foldedA.size()) {
+        std::swap(a, b);
+        std::swap(foldedA, foldedB);
+    }
+    Rows rows = folded(a).containing(foldedA);
+    folded(b).keepContaining(rows, foldedB);
     return rows;
 }
 

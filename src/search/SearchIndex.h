@@ -26,7 +26,9 @@ public:
     bool empty(int row) const { return start_[row + 1] - start_[row] == 1; }
     // The whole folded column, and where row `row` starts in it (its cell runs to one
     // byte before the next row's start).
-    std::string_view bytes() const { return bytes_; }
+    std::string_view bytes() const {
+        return std::string_view(bytes_).substr(0, start_[kRowCount + 1]);
+    }
     std::uint32_t offset(int row) const { return start_[row]; }
 
     // Rows (ascending) whose cell contains `folded` (already folded). An empty needle
@@ -57,6 +59,10 @@ public:
 
     // Rows whose cell equals `text` exactly (letter case counting).
     Rows equalTo(Column c, std::string_view text) const;
+    // Rows whose column `a` contains `foldedA` and whose column `b` contains `foldedB`
+    // (both already folded), in ascending order.
+    Rows containingBoth(Column a, std::string_view foldedA, Column b,
+                        std::string_view foldedB) const;
 
 private:
     const DrugTable* table_;

@@ -63,7 +63,7 @@ TEST(ScanEquivalenceTest, CraftedCellsInEveryAlignment) {
     SearchIndex index(table);
     expectSameAsPlain(table, index,
                       {"a", "ab", "AB", "xa", "bx", "a\nb", "\n",
-                       "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxb", "k", "last row ab", ""});
+                       "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxb", "k", "last row ab", "", std::string(1, '\0'), std::string("b\0", 2)});
 }
 
 TEST(ScanEquivalenceTest, SampleRegister) {

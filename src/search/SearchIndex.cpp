@@ -11,7 +11,17 @@ namespace vadem::search {
 
 namespace {
 constexpr std::size_t kPadding = 64;
+bool scalarOnly = false;
+
+bool useAvx2() {
+    static const bool cpuHasAvx2 = __builtin_cpu_supports("avx2");
+    return cpuHasAvx2 && !scalarOnly;
+}
 }  // namespace
+
+void useScalarScansOnly(bool on) {
+    scalarOnly = on;
+}
 
 FoldedColumn::FoldedColumn(const DrugTable& table, Column column) {
     start_.resize(kRowCount + 2);
@@ -92,7 +102,7 @@ std::size_t find(std::string_view hay, std::size_t from, std::string_view needle
         const void* hit = std::memchr(hay.data() + from, needle[0], hay.size() - from);
         return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - hay.data()) : kNone;
     }
-    static const bool avx2 = __builtin_cpu_supports("avx2");
+    const bool avx2 = useAvx2();
     return avx2 ? findAvx2(hay, from, needle) : findSse2(hay, from, needle);
 }
 
@@ -225,7 +235,7 @@ __attribute__((target("avx2"))) Rows containingAvx2(std::string_view all,
 
 Rows FoldedColumn::containing(std::string_view folded) const {
     if (folded.empty()) return nonEmpty();
-    static const bool avx2 = __builtin_cpu_supports("avx2");
+    const bool avx2 = useAvx2();
     if (avx2 && folded.size() <= 2) return rowsHavingShort(bytes_, start_, folded);
     if (avx2) return containingAvx2(bytes(), start_, folded);
     Rows rows;
@@ -250,7 +260,7 @@ Rows FoldedColumn::containing(std::string_view folded) const {
 }
 
 void FoldedColumn::keepContaining(Rows& rows, std::string_view folded) const {
-    static const bool avx2 = __builtin_cpu_supports("avx2");
+    const bool avx2 = useAvx2();
     if (avx2 && !folded.empty()) {
         keepHaving(bytes_, start_, rows, folded);
         return;

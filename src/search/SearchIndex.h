@@ -12,6 +12,10 @@ namespace vadem::search {
 
 using Rows = std::vector<int>;
 
+// Scans use AVX2 where the processor has it. Tests switch it off to check the portable
+// path on machines that have it.
+void useScalarScansOnly(bool on);
+
 // A column laid out for scanning: every cell A-Z case folded, one after another in one
 // buffer, so that a scan is a block search over contiguous bytes instead of 13000
 // separate strings. Built once, after loading; the table is read-only from then on.

@@ -20,8 +20,8 @@ Rows plainContaining(const DrugTable& t, Column c, std::string_view needle) {
     return rows;
 }
 
-void expectSameAsPlain(const DrugTable& table, const SearchIndex& index,
-                       const std::vector<std::string>& needles) {
+void expectSameAsPlainOnce(const DrugTable& table, const SearchIndex& index,
+                           const std::vector<std::string>& needles) {
     for (Column c : kAllColumns) {
         for (const std::string& n : needles) {
             const Rows plain = plainContaining(table, c, n);
@@ -43,6 +43,17 @@ void expectSameAsPlain(const DrugTable& table, const SearchIndex& index,
     }
 }
 
+// Both the vectorised and the portable scans.
+void expectSameAsPlain(const DrugTable& table, const SearchIndex& index,
+                       const std::vector<std::string>& needles) {
+    for (bool scalar : {false, true}) {
+        SCOPED_TRACE(scalar ? "portable scans" : "vectorised scans");
+        useScalarScansOnly(scalar);
+        expectSameAsPlainOnce(table, index, needles);
+    }
+    useScalarScansOnly(false);
+}
+
 TEST(ScanEquivalenceTest, CraftedCellsInEveryAlignment) {
     DrugTable table;
     // Cells of every length 0..70 around one hit, so that hits fall at every offset of a
@@ -61,9 +72,10 @@ TEST(ScanEquivalenceTest, CraftedCellsInEveryAlignment) {
     table.setCell(Column::TX, row++, "line\nbreak inside");
     table.setCell(Column::TX, kRowCount, "last row ab");
     SearchIndex index(table);
-    expectSameAsPlain(table, index,
-                      {"a", "ab", "AB", "xa", "bx", "a\nb", "\n",
-                       "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxb", "k", "last row ab", "", std::string(1, '\0'), std::string("b\0", 2)});
+    expectSameAsPlain(
+        table, index,
+        {"a", "ab", "AB", "xa", "bx", "a\nb", "\n", "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxb", "k",
+         "last row ab", "", std::string(1, '\0'), std::string("b\0", 2)});
 }
 
 TEST(ScanEquivalenceTest, SampleRegister) {

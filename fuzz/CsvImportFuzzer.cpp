@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (back.cells != cells) std::abort();
         std::vector<std::string> decoded;
         decoded.reserve(cells.size());
-        for (const std::string& cell : cells) decoded.push_back(cp1256::decode(cell));
+        for (const std::string& cell : cells)
+            decoded.push_back(cp1256::decode(cell));
         table.assignColumn(c, std::move(decoded));
     }
     data::ImportResult second = data::readRegisterCsv(data::registerCsv(table));
@@ -35,6 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (Column c : kAllColumns) {
         const auto& a = first.cells.columns[static_cast<std::size_t>(c)];
         const auto& b = second.cells.columns[static_cast<std::size_t>(c)];
+        if (b.size() > a.size()) std::abort();  // a row of an earlier run came back
         for (std::size_t r = 0; r < a.size(); ++r) {
             if (a[r] != (r < b.size() ? b[r] : std::string())) std::abort();
         }

@@ -1,5 +1,6 @@
 #include "catalogue/DrugTable.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -63,6 +64,13 @@ int DrugTable::lookupTradeName(std::string_view text) const {
         if (tx[static_cast<std::size_t>(r)] == text) return r;
     }
     return 0;
+}
+
+int DrugTable::extent() const {
+    int most = 0;
+    for (int e : extent_)
+        most = std::max(most, e);
+    return most;
 }
 
 int DrugTable::productCount() const {

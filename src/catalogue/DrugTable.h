@@ -37,6 +37,10 @@ public:
     // An empty text finds the last row whose trade name is empty.
     int lookupTradeName(std::string_view text) const;
 
+    // No row after this one holds text in any column (rows only ever set are counted, so
+    // it is an upper bound that costs nothing to ask).
+    int extent() const;
+
     // Rows whose trade name is not empty: the number of products in the register.
     int productCount() const;
 

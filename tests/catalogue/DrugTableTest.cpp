@@ -152,5 +152,19 @@ TEST(TradeNameLookup, HighestEqualRowWinsAndEmptyFindsTheLastEmptyRow) {
     EXPECT_EQ(DrugTable().lookupTradeName(""), kRowCount);
 }
 
+TEST(DrugTableReload, AShorterColumnEmptiesTheRowsOfTheLongerOne) {
+    DrugTable table;
+    table.assignColumn(Column::TX, {"a", "b", "c"});
+    table.setCell(Column::GX, 7, "g");
+    EXPECT_EQ(table.extent(), 7);
+    table.assignColumn(Column::TX, {"x"});
+    EXPECT_EQ(table.cell(Column::TX, 1), "x");
+    EXPECT_EQ(table.cell(Column::TX, 2), "");
+    EXPECT_EQ(table.cell(Column::TX, 3), "");
+    table.assignColumn(Column::GX, {});
+    EXPECT_EQ(table.cell(Column::GX, 7), "");
+    EXPECT_EQ(table.extent(), 1);
+}
+
 }  // namespace
 }  // namespace vadem

@@ -187,7 +187,7 @@ ImportResult readRegisterCsv(std::string_view text, std::size_t maxProblems) {
 
 std::string registerCsv(const DrugTable& table, bool byteOrderMark) {
     int last = 0;
-    for (int r = kRowCount; r >= 1 && last == 0; --r) {
+    for (int r = table.extent(); r >= 1 && last == 0; --r) {
         for (Column c : kAllColumns) {
             if (!table.cell(c, r).empty()) {
                 last = r;

@@ -11,14 +11,14 @@ cmake --build --preset default
 out=build/bench
 mkdir -p "$out"
 echo "== Engine: medians of 5 repetitions over the sample register (13,000 rows)"
-build/bin/bench_engine --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
-    --benchmark_format=json >"$out/engine.json"
+(cd build && ./bin/bench_engine --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+    --benchmark_format=json) >"$out/engine.json"
 python3 bench/report.py "$out/engine.json"
 
 if [ -x build/bin/bench_window ]; then
     echo
     echo "== Window: keystroke to painted list, real widgets"
-    scripts/xrun.sh build/bin/bench_window
+    (cd build && ../scripts/xrun.sh ./bin/bench_window)
 fi
 if [ -x build/bin/bench_startup ]; then
     echo

@@ -8,10 +8,9 @@
 #include "catalogue/DrugTable.h"
 #include "catalogue/DrugTableLoader.h"
 #include "catalogue/RecordFile.h"
+#include "ui/main/CompanyList.h"
 
 namespace vadem::data {
-
-std::string_view dataToolResource(std::string_view key);
 
 namespace {
 
@@ -65,17 +64,7 @@ std::string CheckReport::describe() const {
 }
 
 std::vector<std::string> programCompanies() {
-    std::string_view all = dataToolResource("companies");
-    std::vector<std::string> names;
-    while (!all.empty()) {
-        std::size_t nl = all.find('\n');
-        std::string_view line = all.substr(0, nl);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (!line.empty()) names.emplace_back(line);
-        if (nl == std::string_view::npos) break;
-        all.remove_prefix(nl + 1);
-    }
-    return names;
+    return ui::companyNames();
 }
 
 CheckReport checkRegisterFolder(const std::filesystem::path& dir,

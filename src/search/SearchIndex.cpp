@@ -45,34 +45,10 @@ namespace {
 
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
-// The first position at or after `from` where `needle` (two bytes or more) occurs in
-// `hay`. Blocks of 32 (or 16) bytes are tested at once for the needle's first and last
-// byte; only positions where both agree are compared in full. This reads the column at
-// close to the speed of copying it, where a byte-by-byte search is many times slower.
-__attribute__((target("avx2"))) std::size_t findAvx2(std::string_view hay, std::size_t from,
-                                                     std::string_view needle) {
-    const std::size_t n = hay.size(), k = needle.size();
-    const char* s = hay.data();
-    const __m256i first = _mm256_set1_epi8(needle[0]);
-    const __m256i last = _mm256_set1_epi8(needle[k - 1]);
-    std::size_t i = from;
-    for (; i + k - 1 + 32 <= n; i += 32) {
-        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
-        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i + k - 1));
-        auto mask = static_cast<std::uint32_t>(_mm256_movemask_epi8(
-            _mm256_and_si256(_mm256_cmpeq_epi8(a, first), _mm256_cmpeq_epi8(b, last))));
-        while (mask != 0) {
-            const auto bit = static_cast<std::size_t>(__builtin_ctz(mask));
-            if (std::memcmp(s + i + bit + 1, needle.data() + 1, k - 2) == 0) return i + bit;
-            mask &= mask - 1;
-        }
-    }
-    for (; i + k <= n; ++i) {
-        if (s[i] == needle[0] && std::memcmp(s + i, needle.data(), k) == 0) return i;
-    }
-    return kNone;
-}
-
+// The portable search (processors without AVX2 use it): the first position at or after
+// `from` where `needle` (two bytes or more) occurs in `hay`. Blocks of 16 bytes are tested
+// at once for the needle's first and last byte; only positions where both agree are
+// compared in full, which reads the column many times faster than byte by byte.
 std::size_t findSse2(std::string_view hay, std::size_t from, std::string_view needle) {
     const std::size_t n = hay.size(), k = needle.size();
     const char* s = hay.data();
@@ -102,8 +78,7 @@ std::size_t find(std::string_view hay, std::size_t from, std::string_view needle
         const void* hit = std::memchr(hay.data() + from, needle[0], hay.size() - from);
         return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - hay.data()) : kNone;
     }
-    const bool avx2 = useAvx2();
-    return avx2 ? findAvx2(hay, from, needle) : findSse2(hay, from, needle);
+    return findSse2(hay, from, needle);
 }
 
 // Both lists ascending: keeps the rows of `rows` that are also in `other`.

@@ -20,17 +20,6 @@ namespace {
 const fs::path kSampleCsv = fs::path(VADEM_SOURCE_DIR) / "resources" / "sample-register.csv";
 const fs::path kBuiltSample = fs::path(VADEM_BIN_DIR).parent_path() / "data";
 
-struct ToolRun {
-    int status;
-    std::string out, err;
-};
-
-ToolRun runTool(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    int status = data::runDataTool(args, out, err);
-    return {status, out.str(), err.str()};
-}
-
 class ExportCheck : public TempFolderTest {
 protected:
     void importInto(const fs::path& dir, const std::string& csvText) {

@@ -24,17 +24,6 @@ std::string rowWith(std::size_t field, const std::string& value) {
     return out + "\n";
 }
 
-struct ToolRun {
-    int status;
-    std::string out, err;
-};
-
-ToolRun runTool(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    int status = data::runDataTool(args, out, err);
-    return {status, out.str(), err.str()};
-}
-
 class Import : public TempFolderTest {
 protected:
     void SetUp() override {

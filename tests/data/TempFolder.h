@@ -9,6 +9,9 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include "data/DataTool.h"
 
 namespace vadem::testing {
 
@@ -34,6 +37,18 @@ inline std::map<std::string, std::string> snapshot(const fs::path& root) {
         out[rel] = e.is_directory() ? std::string("<folder>") : readBytes(e.path());
     }
     return out;
+}
+
+// The data tool run in-process: its exit status and what it printed.
+struct ToolRun {
+    int status;
+    std::string out, err;
+};
+
+inline ToolRun runTool(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    int status = data::runDataTool(args, out, err);
+    return {status, out.str(), err.str()};
 }
 
 // A scratch folder per test, removed afterwards.

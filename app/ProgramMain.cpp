@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "ui/main/Program.h"
+#include "ui/program/Program.h"
 #include "view/Fonts.h"
 #include "view/ProgramWindows.h"
 #include "view/QtServices.h"

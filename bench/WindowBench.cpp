@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/main/Program.h"
+#include "ui/program/Program.h"
 #include "view/Fonts.h"
 #include "view/ProgramWindows.h"
 #include "view/QtServices.h"

@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <memory>
 
-#include "ui/main/Program.h"
+#include "ui/program/Program.h"
 #include "view/QtServices.h"
 #include "view/WindowMirror.h"
 

@@ -7,8 +7,8 @@
 #include "platform/RecordingServices.h"
 #include "ui/campaign/FormScriptAsks.h"
 #include "ui/campaign/StringTable.h"
-#include "ui/controls/Publisher.h"
-#include "ui/main/Program.h"
+#include "ui/common/Publisher.h"
+#include "ui/program/Program.h"
 
 namespace vadem::testing {
 namespace {

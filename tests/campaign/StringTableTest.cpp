@@ -6,7 +6,7 @@
 
 #include "text/Utf8.h"
 #include "ui/campaign/StringTable.h"
-#include "ui/controls/Publisher.h"
+#include "ui/common/Publisher.h"
 
 namespace vadem::testing {
 namespace {

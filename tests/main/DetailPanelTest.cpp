@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "main/Fixture.h"
+#include "support/Fixture.h"
 
 namespace vadem::testing {
 namespace {

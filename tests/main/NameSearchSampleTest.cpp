@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "main/SampleCsv.h"
+#include "catalogue/DrugTableLoader.h"
 #include "platform/RecordingServices.h"
-#include "ui/main/Program.h"
+#include "support/SampleCsv.h"
+#include "ui/main/FormVadem717.h"
 
 namespace vadem::testing {
 namespace {
@@ -29,13 +30,13 @@ protected:
     void SetUp() override {
         records = sampleProducts();
         ASSERT_GT(records.size(), 10000u) << "resources/sample-register.csv not read";
-        ASSERT_TRUE(program.start(VADEM_BIN_DIR "/../data"))
-            << "the sample register is missing: build the sample_data target";
+        ASSERT_TRUE(w.Load([this] {
+            return loadDrugTable(VADEM_BIN_DIR "/../data", table).ok() ? "" : "failed";
+        })) << "the sample register is missing: build the sample_data target";
     }
 
     void check(const SampleCase& c) {
         SCOPED_TRACE(c.name);
-        ui::FormVadem717& w = program.mainWindow();
         w.QQClearForm();
         const auto& items = w.ComboForms->items();
         w.ComboForms->userPick(
@@ -62,7 +63,8 @@ protected:
 
     std::vector<Product> records;
     platform::RecordingServices services;
-    ui::Program program{services};
+    DrugTable table;
+    ui::FormVadem717 w{services, table};
 };
 
 TEST_F(NameSearchSampleTest, TradeAndGenericName) {

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "main/Fixture.h"
+#include "support/Fixture.h"
 
 namespace vadem::testing {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "main/Fixture.h"
+#include "support/Fixture.h"
 
 namespace vadem::testing {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "main/Fixture.h"
-#include "main/SampleCsv.h"
+#include "support/Fixture.h"
+#include "support/SampleCsv.h"
 
 // The searches over the sample register, each checked against a plain loop of its own
 // over the CSV the register is made from.

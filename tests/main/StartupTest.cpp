@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "main/Fixture.h"
+#include "support/Fixture.h"
 
 namespace vadem::testing {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "main/Fixture.h"
+#include "support/Fixture.h"
 #include "search/AlternativeScans.h"
 #include "search/TextRules.h"
 

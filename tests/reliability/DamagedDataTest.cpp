@@ -12,7 +12,7 @@
 
 #include "catalogue/RecordFile.h"
 #include "platform/RecordingServices.h"
-#include "ui/main/Program.h"
+#include "ui/program/Program.h"
 
 namespace vadem::testing {
 namespace {

@@ -15,7 +15,7 @@
 #include "ui/controls/ComboBox.h"
 #include "ui/controls/ListBox.h"
 #include "ui/controls/TextBox.h"
-#include "ui/main/Program.h"
+#include "ui/program/Program.h"
 
 namespace vadem::testing {
 namespace {

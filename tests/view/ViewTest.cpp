@@ -27,7 +27,7 @@
 
 #include "catalogue/DrugTable.h"
 #include "ui/main/FormVadem717.h"
-#include "ui/main/Program.h"
+#include "ui/program/Program.h"
 #include "view/Fonts.h"
 #include "view/ProgramWindows.h"
 #include "view/QtServices.h"

@@ -8,7 +8,7 @@
 #include "catalogue/DrugTable.h"
 #include "catalogue/DrugTableLoader.h"
 #include "catalogue/RecordFile.h"
-#include "ui/main/CompanyList.h"
+#include "catalogue/CompanyList.h"
 
 namespace vadem::data {
 
@@ -64,7 +64,7 @@ std::string CheckReport::describe() const {
 }
 
 std::vector<std::string> programCompanies() {
-    return ui::companyNames();
+    return companyNames();
 }
 
 CheckReport checkRegisterFolder(const std::filesystem::path& dir,

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "platform/RecordingServices.h"
-#include "ui/main/Program.h"
+#include "ui/program/Program.h"
 
 namespace vadem::script {
 

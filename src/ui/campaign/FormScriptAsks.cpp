@@ -3,7 +3,7 @@
 #include <string>
 
 #include "ui/campaign/StringTable.h"
-#include "ui/controls/Publisher.h"
+#include "ui/common/Publisher.h"
 
 namespace vadem::ui {
 namespace {

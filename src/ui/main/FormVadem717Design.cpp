@@ -1,5 +1,5 @@
 // The main window as designed: every control with its place (twips), look and caption.
-#include "ui/controls/Publisher.h"
+#include "ui/common/Publisher.h"
 #include "ui/main/FormVadem717.h"
 
 namespace vadem::ui {

@@ -1,7 +1,7 @@
 // Start-up, the intro panel, the campaign buttons and the hover effects of the frame.
 #include <string>
 
-#include "ui/main/CompanyList.h"
+#include "catalogue/CompanyList.h"
 #include "ui/main/FormVadem717.h"
 
 namespace vadem::ui {

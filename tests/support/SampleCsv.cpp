@@ -1,4 +1,4 @@
-#include "main/SampleCsv.h"
+#include "support/SampleCsv.h"
 
 #include <algorithm>
 #include <fstream>

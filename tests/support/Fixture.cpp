@@ -1,4 +1,4 @@
-#include "main/Fixture.h"
+#include "support/Fixture.h"
 
 namespace vadem::testing {
 

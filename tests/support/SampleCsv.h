@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "main/Fixture.h"
+#include "support/Fixture.h"
 
 // The sample register as its CSV holds it, read by a reader of the tests' own (not the
 // data tool's), so that counts made from it check the program without copying it.

@@ -1,15 +1,15 @@
-#include "ui/main/CompanyList.h"
+#include "catalogue/CompanyList.h"
 
 #include <string_view>
 
 namespace vadem::resources {
-std::string_view mainWindowResource(std::string_view key);
+std::string_view companyResource(std::string_view key);
 }
 
-namespace vadem::ui {
+namespace vadem {
 
 std::vector<std::string> companyNames() {
-    std::string_view all = resources::mainWindowResource("companies");
+    std::string_view all = resources::companyResource("companies");
     std::vector<std::string> names;
     while (!all.empty()) {
         std::size_t nl = all.find('\n');
@@ -22,4 +22,4 @@ std::vector<std::string> companyNames() {
     return names;
 }
 
-}  // namespace vadem::ui
+}  // namespace vadem

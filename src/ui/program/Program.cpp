@@ -1,4 +1,4 @@
-#include "ui/main/Program.h"
+#include "ui/program/Program.h"
 
 #include "catalogue/DrugTableLoader.h"
 

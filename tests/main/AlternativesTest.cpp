@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "support/Fixture.h"
 #include "search/AlternativeScans.h"
+#include "support/Fixture.h"
 
 namespace vadem::testing {
 namespace {

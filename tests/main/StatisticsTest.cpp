@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "support/Fixture.h"
 #include "search/AlternativeScans.h"
 #include "search/TextRules.h"
+#include "support/Fixture.h"
 
 namespace vadem::testing {
 namespace {

@@ -4,11 +4,11 @@
 #include <map>
 #include <set>
 
+#include "catalogue/CompanyList.h"
 #include "catalogue/Cp1256.h"
 #include "catalogue/DrugTable.h"
 #include "catalogue/DrugTableLoader.h"
 #include "catalogue/RecordFile.h"
-#include "catalogue/CompanyList.h"
 
 namespace vadem::data {
 

@@ -31,6 +31,7 @@ LAST = [
     "ZLB BIOPLASMA SWITZERLAND",
 ]
 DISTINCT = 440
+ENTRIES = 443  # DISTINCT plus the repeats: 3M in FIRST and each of TWICE_INSIDE
 
 CONSONANTS = ["B", "D", "F", "G", "K", "L", "M", "N", "P", "R", "S", "T", "V", "Z",
               "BR", "DR", "FL", "GR", "KR", "PR", "TR", "ST", "PH", "CL", "QU"]
@@ -129,7 +130,10 @@ def main():
         if n in TWICE_INSIDE:
             out.append(n)
     out += LAST
-    assert len(out) == 443 and len(set(out)) == DISTINCT, (len(out), len(set(out)))
+    # Checked always (python -O drops asserts): a changed table stops here, not in the file.
+    if len(out) != ENTRIES or len(set(out)) != DISTINCT:
+        sys.exit(f"make_companies: {len(out)} entries, {len(set(out))} distinct; "
+                 f"expected {ENTRIES} and {DISTINCT}")
     sys.stdout.write("".join(n + "\n" for n in out))
 
 

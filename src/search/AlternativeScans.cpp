@@ -73,9 +73,13 @@ Rows ingredientCountRows(const SearchIndex& index, int maxPlusSigns) {
             ++row;
         if (p + 2 != gx.offset(row + 1)) ++plus[static_cast<std::size_t>(row)];
     }
+    // Products only: a row without a trade name is not counted among the products, so
+    // counting it here could put a share above 100 %.
+    const FoldedColumn& tx = index.folded(Column::TX);
     Rows rows;
     for (int r = 1; r <= kRowCount; ++r) {
-        if (!gx.empty(r) && plus[static_cast<std::size_t>(r)] <= maxPlusSigns) rows.push_back(r);
+        if (!tx.empty(r) && !gx.empty(r) && plus[static_cast<std::size_t>(r)] <= maxPlusSigns)
+            rows.push_back(r);
     }
     return rows;
 }

@@ -25,8 +25,8 @@ Rows formGroupRows(const SearchIndex& index, int group, std::string_view generic
 Rows tradeLettersInGenericRows(const SearchIndex& index, std::string_view letters,
                                std::string_view generic);
 
-// Rows with a non-empty scientific name of at most `maxPlusSigns` plus signs
-// (CountPlusSigns), that is of at most maxPlusSigns + 1 active ingredients.
+// Products (rows with a trade name) with a non-empty scientific name of at most `maxPlusSigns` plus
+// signs (CountPlusSigns), that is of at most maxPlusSigns + 1 active ingredients.
 Rows ingredientCountRows(const SearchIndex& index, int maxPlusSigns);
 
 // `count` as a whole percentage of `products`, truncated; 0 for an empty register.

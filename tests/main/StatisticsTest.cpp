@@ -109,6 +109,23 @@ TEST_F(StatisticsTest, EachButtonListsItsCountsAndReportsItsShareOfAllProducts) 
     }
 }
 
+// A row with a scientific name but no trade name is no product: counted, it put the last
+// button at 107 % of a register of one product.
+TEST_F(MainWindowTest, RowsWithoutTradeNameAreNeitherListedNorCounted) {
+    load({{.tx = "Only", .gx = "alpha"}, {.tx = "", .gx = "beta"}, {.tx = "", .gx = "gamma"}});
+    ASSERT_EQ(table.productCount(), 1);
+    w->Command13->userClick();
+    for (ui::Button* b : {w->Command8, w->Command9, w->Command10, w->Command14}) {
+        SCOPED_TRACE(b->name());
+        services.messages.clear();
+        b->userClick();
+        EXPECT_EQ(list1(), std::vector<std::string>{"Only"});
+        ASSERT_EQ(services.messages.size(), 1u);
+        EXPECT_NE(services.messages[0].find("=   100 %of total drugs"), std::string::npos)
+            << services.messages[0];
+    }
+}
+
 TEST_F(StatisticsTest, PanelOpensClosesAndExplains) {
     EXPECT_TRUE(w->PPPCounting->visible());
     w->Command11->userClick();

@@ -2,6 +2,9 @@
 
 #include <QApplication>
 
+#include <cstdio>
+#include <cstring>
+
 #include "ui/program/Program.h"
 #include "view/Fonts.h"
 #include "view/ProgramWindows.h"
@@ -9,8 +12,44 @@
 #include "view/ViewStyle.h"
 
 namespace vadem::app {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: vadem [--help | --version]\n"
+    "Vadem, a reference of the national drug register for pharmacists.\n"
+    "Reads the register from the folder 'data' in the working directory (ten files:\n"
+    "GX TX PX RX PakX COLX LicTypeX ID UT CX); 'vadem-data' writes them from a CSV.\n"
+    "Exit status: 0 closed normally, 1 the register could not be read, 2 bad usage.\n";
+
+// Answers --help and --version before anything needs a display. Returns the exit status,
+// or -1 when the program is to start.
+int answerOptions(int argc, char** argv) {
+    if (argc < 2) return -1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("vadem %s\n", VADEM_VERSION);
+            return 0;
+        }
+    }
+    // Anything else that looks like an option is ours to refuse; Qt's own (-platform,
+    // -style, ...) start with a single dash and go through.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--", 2) == 0) {
+            std::fprintf(stderr, "vadem: unknown option %s\n%s", argv[i], kUsage);
+            return 2;
+        }
+    }
+    return -1;
+}
+
+}  // namespace
 
 int runProgram(int argc, char** argv, const std::function<void(QWidget&)>& onMainWindowShown) {
+    if (int status = answerOptions(argc, argv); status >= 0) return status;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vadem"));
     // One style everywhere, the one the windows were checked in.
@@ -19,8 +58,12 @@ int runProgram(int argc, char** argv, const std::function<void(QWidget&)>& onMai
 
     vadem::view::QtServices services;
     vadem::ui::Program program(services);
-    // A register that cannot be read has been reported by a message box already.
-    if (!program.start("data")) return 1;
+    // A register that cannot be read is reported by a message box; people start programs
+    // from a terminal too, so the start-up's messages go to standard error as well.
+    services.setEchoMessages(true);
+    const bool started = program.start("data").ok();
+    services.setEchoMessages(false);
+    if (!started) return 1;
 
     vadem::view::ProgramWindows windows(program, services);
     windows.mainWindow().show();

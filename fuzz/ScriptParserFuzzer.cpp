@@ -8,8 +8,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string line(reinterpret_cast<const char*>(data), size);
-    std::string error;
-    auto cmd = vadem::script::parseLine(line, error);
-    if (cmd && !error.empty()) std::abort();
+    auto parsed = vadem::script::parseLine(line);
+    // A failure always says why.
+    if (!parsed && parsed.error().message.empty()) std::abort();
     return 0;
 }

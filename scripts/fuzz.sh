@@ -1,17 +1,24 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (clang, ASan + UBSan) and runs each for a bounded time on
 # a copy of its seed corpus. Usage: scripts/fuzz.sh [SECONDS_PER_TARGET] [TARGET...]
-# A crash stops the run with the target's report and its reproducer in build-fuzz/.
+# The targets are the ones the build lists (build-fuzz/fuzz-targets.txt). A crash, a leak,
+# running out of memory (FUZZ_RSS_MB, 2048 by default) or a fuzzer that did not run to
+# the end fails the run, with the target's report; a crash's reproducer stays in build-fuzz/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${1:-60}
 shift || true
-targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(loader leading_number script_parser csv_import)
+rss_mb=${FUZZ_RSS_MB:-2048}
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
+
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+    mapfile -t targets < build-fuzz/fuzz-targets.txt
+fi
+[ ${#targets[@]} -gt 0 ] || { echo "fuzz: the build lists no targets" >&2; exit 1; }
 
 for t in "${targets[@]}"; do
     bin=build-fuzz/bin/fuzz_$t
@@ -19,11 +26,20 @@ for t in "${targets[@]}"; do
     work=build-fuzz/corpus/$t
     mkdir -p "$work"
     cp -n fuzz/corpus/$t/* "$work"/ 2>/dev/null || true
+    log=build-fuzz/fuzz-$t.log
     echo "== fuzz_$t for ${seconds}s"
-    (cd build-fuzz && "./bin/fuzz_$t" -max_total_time="$seconds" -print_final_stats=1 \
-        -artifact_prefix="./crash-$t-" "corpus/$t" 2>&1 | grep -E '^(stat::number_of_executed_units|Done|==[0-9]+==ERROR|SUMMARY)' || true)
-    if ls build-fuzz/crash-$t-* >/dev/null 2>&1; then
-        echo "fuzz_$t found a crash: $(ls build-fuzz/crash-$t-*)" >&2
+    status=0
+    (cd build-fuzz && "./bin/fuzz_$t" -max_total_time="$seconds" -rss_limit_mb="$rss_mb" \
+        -print_final_stats=1 -artifact_prefix="./crash-$t-" "corpus/$t") >"$log" 2>&1 || status=$?
+    grep -E '^(stat::number_of_executed_units|Done|==[0-9]+==ERROR|SUMMARY)' "$log" || true
+    if [ $status -ne 0 ] || ls build-fuzz/crash-$t-* >/dev/null 2>&1; then
+        echo "fuzz_$t failed (exit status $status): $(ls build-fuzz/crash-$t-* 2>/dev/null)" >&2
+        tail -40 "$log" >&2
+        exit 1
+    fi
+    if ! grep -q '^Done [0-9]* runs' "$log"; then
+        echo "fuzz_$t did not run to the end:" >&2
+        tail -40 "$log" >&2
         exit 1
     fi
 done

@@ -1,5 +1,7 @@
 #include "view/QtServices.h"
 
+#include <cstdio>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
@@ -40,6 +42,7 @@ bool QtServices::isTopMost(std::string_view windowName) const {
 }
 
 void QtServices::messageBox(std::string_view text) {
+    if (echoMessages_) std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(QString::fromUtf8(platform::kProgramTitle.data(),
                                          static_cast<qsizetype>(platform::kProgramTitle.size())));

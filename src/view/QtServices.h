@@ -31,10 +31,15 @@ public:
     WindowMirror* window(std::string_view name) const;
     bool isTopMost(std::string_view windowName) const;
 
+    // While on, every message box's text also goes to standard error before the box
+    // shows: the start-up's messages reach a user who started the program from a terminal.
+    void setEchoMessages(bool on) { echoMessages_ = on; }
+
 private:
     void applyTopMost(WindowMirror& mirror);
 
     std::string layout_;
+    bool echoMessages_ = false;
     std::map<std::string, WindowMirror*, std::less<>> windows_;
     // Top-most is asked for in a window's Load, before its mirror exists: remembered here.
     std::set<std::string, std::less<>> topMost_;

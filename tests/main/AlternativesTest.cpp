@@ -206,7 +206,7 @@ TEST_F(AlternativesTest, ButtonsFollowTheShownProductWhileLettersKeepTheTakenOve
 TEST_F(AlternativesTest, EmptyScientificNameListsEveryRowWithoutOne) {
     put(16, {.tx = "Unnamed", .gx = "", .cx = "NILE"});
     w = std::make_unique<ui::FormVadem717>(services, table);
-    ASSERT_TRUE(w->Load([] { return std::string(); }));
+    ASSERT_TRUE(w->Load([] { return Result<void>(); }));
     // Only possible by selecting it while the panel is open: Label2 ignores it.
     show(1);
     w->Label2->userClick();

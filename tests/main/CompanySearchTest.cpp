@@ -133,7 +133,7 @@ TEST_F(CompanySearchTest, CompanyListOpensLargeAndAKeyboardChoiceListsThatCompan
     put(8, {.tx = "Other", .cx = "abbott laboratories uk"});
     put(9, {.tx = "Klacid XL", .cx = "ABBOTT LABORATORIES UK"});
     w = std::make_unique<ui::FormVadem717>(services, table);
-    ASSERT_TRUE(w->Load([] { return std::string(); }));
+    ASSERT_TRUE(w->Load([] { return Result<void>(); }));
     const auto& entries = w->List2->entries();
     auto at = std::find_if(entries.begin(), entries.end(), [](const ui::ListEntry& e) {
         return e.text == "ABBOTT LABORATORIES UK";

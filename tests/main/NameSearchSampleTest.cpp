@@ -31,7 +31,8 @@ protected:
         records = sampleProducts();
         ASSERT_GT(records.size(), 10000u) << "resources/sample-register.csv not read";
         ASSERT_TRUE(w.Load([this] {
-            return loadDrugTable(VADEM_BIN_DIR "/../data", table).ok() ? "" : "failed";
+            return loadDrugTable(VADEM_BIN_DIR "/../data", table).ok() ? Result<void>()
+                                                                       : fail("not loaded");
         })) << "the sample register is missing: build the sample_data target";
     }
 

@@ -48,7 +48,7 @@ TEST_F(StartupTest, YearsAndCompanies) {
 
 TEST_F(StartupTest, FailedLoadShowsOneMessageAndStops) {
     w = std::make_unique<ui::FormVadem717>(services, table);
-    EXPECT_FALSE(w->Load([] { return std::string("data/GX: missing"); }));
+    EXPECT_FALSE(w->Load([] { return Result<void>(fail("data/GX: missing")); }));
     ASSERT_EQ(services.messages.size(), 1u);
     EXPECT_EQ(w->ComboYear->count(), 0);
 }

@@ -31,7 +31,7 @@ class RandomUse {
 public:
     explicit RandomUse(unsigned seed) : rng_(seed), program_(services_) {}
 
-    bool start() { return program_.start(VADEM_BIN_DIR "/../data"); }
+    bool start() { return program_.start(VADEM_BIN_DIR "/../data").ok(); }
 
     void step() {
         auto& main = program_.mainWindow();

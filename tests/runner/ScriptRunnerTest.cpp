@@ -45,24 +45,25 @@ TEST(ScriptRunnerTest, ParsesEveryCommandForm) {
         {"type Text1 \"\\ud800\"", false, V::Type, "", "", "", 0},
     };
     for (const auto& c : cases) {
-        std::string error;
-        auto cmd = parseLine(c.line, error);
-        ASSERT_EQ(cmd.has_value(), c.ok) << c.line << ": " << error;
+        auto parsed = parseLine(c.line);
+        ASSERT_EQ(parsed.ok(), c.ok) << c.line << ": " << (parsed ? "" : parsed.error().message);
         if (!c.ok) {
-            EXPECT_FALSE(error.empty()) << c.line;
+            EXPECT_FALSE(parsed.error().message.empty()) << c.line;
             continue;
         }
-        EXPECT_EQ(cmd->verb, c.verb) << c.line;
-        EXPECT_EQ(cmd->target, c.target) << c.line;
-        EXPECT_EQ(cmd->prop, c.prop) << c.line;
-        EXPECT_EQ(cmd->text, c.text) << c.line;
-        EXPECT_EQ(cmd->number, c.number) << c.line;
+        ASSERT_TRUE(parsed->has_value()) << c.line;
+        const Command& cmd = **parsed;
+        EXPECT_EQ(cmd.verb, c.verb) << c.line;
+        EXPECT_EQ(cmd.target, c.target) << c.line;
+        EXPECT_EQ(cmd.prop, c.prop) << c.line;
+        EXPECT_EQ(cmd.text, c.text) << c.line;
+        EXPECT_EQ(cmd.number, c.number) << c.line;
     }
-    std::string error;
-    EXPECT_FALSE(parseLine("   # a comment", error));
-    EXPECT_TRUE(error.empty());
-    EXPECT_FALSE(parseLine("\r", error));
-    EXPECT_TRUE(error.empty());
+    for (const char* skipped : {"   # a comment", "\r"}) {
+        auto parsed = parseLine(skipped);
+        ASSERT_TRUE(parsed.ok()) << skipped;
+        EXPECT_FALSE(parsed->has_value()) << skipped;
+    }
 }
 
 TEST(ScriptRunnerTest, MissingRegisterShowsTheMessageAndExitsWithOne) {

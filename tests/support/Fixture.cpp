@@ -20,7 +20,7 @@ void MainWindowTest::load(const std::vector<Product>& products) {
     for (const Product& p : products)
         put(row++, p);
     w = std::make_unique<ui::FormVadem717>(services, table);
-    ASSERT_TRUE(w->Load([] { return std::string(); }));
+    ASSERT_TRUE(w->Load([] { return Result<void>(); }));
 }
 
 std::vector<std::string> MainWindowTest::list1() const {

@@ -74,7 +74,7 @@ protected:
             ++row;
         }
         w = std::make_unique<ui::FormVadem717>(services, table);
-        ASSERT_TRUE(w->Load([] { return std::string(); }));
+        ASSERT_TRUE(w->Load([] { return Result<void>(); }));
         mirror = std::make_unique<WindowMirror>(*w, services);
         mirror->show();
         mirror->activateWindow();

@@ -50,8 +50,7 @@ std::string rgbJson(const std::optional<ui::Rgb>& c) {
 
 }  // namespace
 
-std::optional<Command> parseLine(std::string_view line, std::string& error) {
-    error.clear();
+Result<std::optional<Command>> parseLine(std::string_view line) {
     line = trim(line);
     if (line.empty() || line.front() == '#') return std::nullopt;
     std::string_view rest = line;
@@ -65,25 +64,21 @@ std::optional<Command> parseLine(std::string_view line, std::string& error) {
         }
     }
     if (!known) {
-        error = "unknown command '" + std::string(word) + "'";
-        return std::nullopt;
+        return fail("unknown command '" + std::string(word) + "'");
     }
     if (c.verb == Verb::KeyEsc) {
         if (rest != "Esc") {
-            error = "only 'key Esc' is known";
-            return std::nullopt;
+            return fail("only 'key Esc' is known");
         }
         return c;
     }
     std::string_view target = nextToken(rest);
     if (target.empty()) {
-        error = "a control is missing";
-        return std::nullopt;
+        return fail("a control is missing");
     }
     if (c.verb == Verb::Print) {
         if (!rest.empty()) {
-            error = "print takes one CONTROL.PROP";
-            return std::nullopt;
+            return fail("print takes one CONTROL.PROP");
         }
         if (target == "focus" || target == "layout" || target == "clipboard") {
             c.target = std::string(target);
@@ -91,8 +86,7 @@ std::optional<Command> parseLine(std::string_view line, std::string& error) {
         }
         std::size_t dot = target.rfind('.');
         if (dot == std::string_view::npos || dot == 0 || dot + 1 == target.size()) {
-            error = "print needs CONTROL.PROP";
-            return std::nullopt;
+            return fail("print needs CONTROL.PROP");
         }
         c.target = std::string(target.substr(0, dot));
         c.prop = std::string(target.substr(dot + 1));
@@ -106,8 +100,7 @@ std::optional<Command> parseLine(std::string_view line, std::string& error) {
             std::size_t used = 0;
             auto text = json::parseString(rest, used);
             if (!text || !trim(rest.substr(used)).empty()) {
-                error = "expected one JSON string";
-                return std::nullopt;
+                return fail("expected one JSON string");
             }
             c.text = std::move(*text);
             return c;
@@ -117,15 +110,13 @@ std::optional<Command> parseLine(std::string_view line, std::string& error) {
             auto res = std::from_chars(rest.data(), rest.data() + rest.size(), c.number);
             if (rest.empty() || res.ec != std::errc() || res.ptr != rest.data() + rest.size() ||
                 c.number < 0) {
-                error = "expected a number";
-                return std::nullopt;
+                return fail("expected a number");
             }
             return c;
         }
         default:
             if (!rest.empty()) {
-                error = "unexpected text after the control";
-                return std::nullopt;
+                return fail("unexpected text after the control");
             }
             return c;
     }
@@ -138,7 +129,7 @@ ScriptRunner::ScriptRunner(std::ostream& out, std::ostream& err)
     };
 }
 
-ui::Control* ScriptRunner::resolve(const std::string& name, std::string& error) {
+Result<ui::Control*> ScriptRunner::resolve(const std::string& name) {
     constexpr std::string_view kCampaign = "FormScriptAsks.";
     constexpr std::string_view kMain = "FormVadem717.";
     ui::Window* window = &program_.mainWindow();
@@ -146,20 +137,16 @@ ui::Control* ScriptRunner::resolve(const std::string& name, std::string& error) 
     if (local.starts_with(kCampaign)) {
         window = program_.campaignWindow();
         local.remove_prefix(kCampaign.size());
-        if (!window) {
-            error = "FormScriptAsks is not open";
-            return nullptr;
-        }
+        if (!window) return fail("FormScriptAsks is not open");
     } else if (local.starts_with(kMain)) {
         local.remove_prefix(kMain.size());
     }
     ui::Control* c = window->find(local);
-    if (!c) error = "unknown control '" + name + "'";
+    if (!c) return fail("unknown control '" + name + "'");
     return c;
 }
 
-std::string ScriptRunner::execute(const Command& c) {
-    std::string error;
+Result<void> ScriptRunner::execute(const Command& c) {
     if (c.verb == Verb::Print) return print(c);
     if (c.verb == Verb::KeyEsc) {
         if (auto* campaign = program_.campaignWindow()) {
@@ -170,7 +157,7 @@ std::string ScriptRunner::execute(const Command& c) {
         return {};
     }
     if (c.verb == Verb::Close) {
-        if (c.target != "FormScriptAsks") return "only FormScriptAsks can be closed";
+        if (c.target != "FormScriptAsks") return fail("only FormScriptAsks can be closed");
         program_.closeCampaign();
         return {};
     }
@@ -178,12 +165,13 @@ std::string ScriptRunner::execute(const Command& c) {
         ui::Window* w = c.target == "FormVadem717"
                             ? static_cast<ui::Window*>(&program_.mainWindow())
                             : static_cast<ui::Window*>(program_.campaignWindow());
-        if (!w) return "FormScriptAsks is not open";
+        if (!w) return fail("FormScriptAsks is not open");
         w->userMouseMove();
         return {};
     }
-    ui::Control* ctl = resolve(c.target, error);
-    if (!ctl) return error;
+    Result<ui::Control*> resolved = resolve(c.target);
+    if (!resolved) return resolved.error();
+    ui::Control* ctl = *resolved;
     auto* box = dynamic_cast<ui::TextBox*>(ctl);
     auto* combo = dynamic_cast<ui::ComboBox*>(ctl);
     auto* list = dynamic_cast<ui::ListBox*>(ctl);
@@ -195,7 +183,7 @@ std::string ScriptRunner::execute(const Command& c) {
         case Verb::Backspace:
         case Verb::Clear:
         case Verb::Paste:
-            if (!editable()) return "'" + c.target + "' takes no typing";
+            if (!editable()) return fail("'" + c.target + "' takes no typing");
             if (box) {
                 if (c.verb == Verb::Type) box->userType(c.text);
                 if (c.verb == Verb::Backspace) box->userBackspace(c.number);
@@ -231,7 +219,7 @@ std::string ScriptRunner::execute(const Command& c) {
                         return {};
                     }
                 }
-                return "'" + c.target + "' has no entry " + json::quote(c.text);
+                return fail("'" + c.target + "' has no entry " + json::quote(c.text));
             }
             if (list) {
                 for (int i = 0; i < list->count(); ++i) {
@@ -240,21 +228,21 @@ std::string ScriptRunner::execute(const Command& c) {
                         return {};
                     }
                 }
-                return "'" + c.target + "' has no entry " + json::quote(c.text);
+                return fail("'" + c.target + "' has no entry " + json::quote(c.text));
             }
-            return "'" + c.target + "' has no entries to pick";
+            return fail("'" + c.target + "' has no entries to pick");
         case Verb::Select:
-            if (!list) return "'" + c.target + "' is not a list box";
+            if (!list) return fail("'" + c.target + "' is not a list box");
             if (c.number >= list->count())
-                return "'" + c.target + "' has no entry " + std::to_string(c.number);
+                return fail("'" + c.target + "' has no entry " + std::to_string(c.number));
             list->userSelect(c.number);
             return {};
         default:
-            return "unhandled command";
+            return fail("unhandled command");
     }
 }
 
-std::string ScriptRunner::print(const Command& c) {
+Result<void> ScriptRunner::print(const Command& c) {
     auto line = [&](const std::string& value) {
         std::string name = c.prop.empty() ? c.target : c.target + "." + c.prop;
         out_ << name << " = " << value << '\n';
@@ -293,7 +281,7 @@ std::string ScriptRunner::print(const Command& c) {
             line(w && placed ? "true" : "false");
             return {};
         }
-        if (!w) return "FormScriptAsks is not open";
+        if (!w) return fail("FormScriptAsks is not open");
         if (c.prop == "caption") {
             line(json::quote(w->caption()));
             return {};
@@ -310,11 +298,11 @@ std::string ScriptRunner::print(const Command& c) {
             line(rgbJson(w->frame().look.back));
             return {};
         }
-        return "unknown property '" + c.prop + "' of a window";
+        return fail("unknown property '" + c.prop + "' of a window");
     }
-    std::string error;
-    ui::Control* ctl = resolve(c.target, error);
-    if (!ctl) return error;
+    Result<ui::Control*> resolved = resolve(c.target);
+    if (!resolved) return resolved.error();
+    ui::Control* ctl = *resolved;
     auto* combo = dynamic_cast<ui::ComboBox*>(ctl);
     auto* list = dynamic_cast<ui::ListBox*>(ctl);
     const std::string& p = c.prop;
@@ -359,27 +347,29 @@ std::string ScriptRunner::print(const Command& c) {
     } else if (p == "height") {
         line(std::to_string(ctl->height()));
     } else {
-        return "unknown property '" + p + "' of '" + c.target + "'";
+        return fail("unknown property '" + p + "' of '" + c.target + "'");
     }
     return {};
 }
 
 int ScriptRunner::run(std::istream& script, const std::filesystem::path& dataDir) {
-    if (!program_.start(dataDir)) return 1;
+    if (Result<void> started = program_.start(dataDir); !started) {
+        err_ << started.error().message << '\n';
+        return 1;
+    }
     std::string raw;
     int lineNo = 0;
     while (std::getline(script, raw)) {
         ++lineNo;
-        std::string error;
-        auto cmd = parseLine(raw, error);
+        Result<std::optional<Command>> cmd = parseLine(raw);
         if (!cmd) {
-            if (error.empty()) continue;
-            err_ << "line " << lineNo << ": " << error << '\n';
+            err_ << "line " << lineNo << ": " << cmd.error().message << '\n';
             return 2;
         }
-        error = execute(*cmd);
-        if (!error.empty()) {
-            err_ << "line " << lineNo << ": " << error << '\n';
+        if (!*cmd) continue;  // blank or comment
+        Result<void> done = execute(**cmd);
+        if (!done) {
+            err_ << "line " << lineNo << ": " << done.error().message << '\n';
             return 2;
         }
         out_.flush();

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/Result.h"
 #include "platform/RecordingServices.h"
 #include "ui/program/Program.h"
 
@@ -36,9 +37,9 @@ struct Command {
     int number = 0;      // backspace, select
 };
 
-// Parses one line. Returns std::nullopt for a blank or comment line (error stays empty)
-// and for a malformed line (error says what is wrong).
-std::optional<Command> parseLine(std::string_view line, std::string& error);
+// Parses one line: a command, std::nullopt for a blank or comment line, or an error that
+// says what is wrong.
+Result<std::optional<Command>> parseLine(std::string_view line);
 
 // Drives the program's windows, without a screen, from a script; prints what it is asked.
 class ScriptRunner final {
@@ -52,12 +53,12 @@ public:
     ui::Program& program() { return program_; }
     platform::RecordingServices& services() { return services_; }
 
-    // Runs one parsed command; returns an error text, empty on success.
-    std::string execute(const Command& c);
+    // Runs one parsed command.
+    Result<void> execute(const Command& c);
 
 private:
-    ui::Control* resolve(const std::string& name, std::string& error);
-    std::string print(const Command& c);
+    Result<ui::Control*> resolve(const std::string& name);
+    Result<void> print(const Command& c);
 
     std::ostream& out_;
     std::ostream& err_;

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/Result.h"
 #include "catalogue/DrugTable.h"
 #include "platform/Services.h"
 #include "search/SearchIndex.h"
@@ -31,10 +32,10 @@ public:
     // Shows the campaign window, creating it (and running its Load) when it is not open.
     std::function<void()> showCampaign;
 
-    // Start-up. Loads the table through `loadTable`, which returns an empty text on
-    // success and the message to show otherwise. Returns false when loading failed (the
-    // message has been shown; the program ends with status 1).
-    bool Load(const std::function<std::string()>& loadTable);
+    // Start-up. Loads the table through `loadTable`, whose error is the message to show.
+    // On failure the message has been shown and is returned; the program ends with
+    // status 1.
+    Result<void> Load(const std::function<Result<void>()>& loadTable);
 
     // The reset and the not-found notice shared by all searches.
     void QQClearForm();

@@ -10,15 +10,15 @@ constexpr Rgb kLinkOrange{255, 128, 0};
 constexpr Rgb kLinkHover{0, 255, 0};
 }  // namespace
 
-bool FormVadem717::Load(const std::function<std::string()>& loadTable) {
+Result<void> FormVadem717::Load(const std::function<Result<void>()>& loadTable) {
     PPPMSG->setTop(1280);
     PPPMSG->setLeft(60);
     services_.activateKeyboardLayout(platform::kEnglishLayout);
     PPPMSG->setHeight(7200);
-    std::string failure = loadTable();
-    if (!failure.empty()) {
-        services_.messageBox(failure);
-        return false;
+    Result<void> loaded = loadTable();
+    if (!loaded) {
+        services_.messageBox(loaded.error().message);
+        return loaded;
     }
     index_.emplace(table_);
     ComboForms->select(0);
@@ -26,7 +26,7 @@ bool FormVadem717::Load(const std::function<std::string()>& loadTable) {
         ComboYear->addItem(std::to_string(year));
     for (std::string& name : companyNames())
         List2->addItem(std::move(name));
-    return true;
+    return {};
 }
 
 void FormVadem717::wireFrame() {

@@ -22,10 +22,11 @@ std::string Program::loadFailureMessage(const LoadResult& result) {
     return text;
 }
 
-bool Program::start(const std::filesystem::path& dataDir) {
-    return main_->Load([&]() -> std::string {
+Result<void> Program::start(const std::filesystem::path& dataDir) {
+    return main_->Load([&]() -> Result<void> {
         LoadResult result = loadDrugTable(dataDir, table_);
-        return result.ok() ? std::string() : loadFailureMessage(result);
+        if (result.ok()) return {};
+        return fail(loadFailureMessage(result));
     });
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "base/Result.h"
 #include "catalogue/DrugTable.h"
 #include "catalogue/DrugTableLoader.h"
 #include "platform/Services.h"
@@ -18,10 +19,10 @@ class Program final {
 public:
     explicit Program(platform::Services& services);
 
-    // The main window's start-up, reading the register from `dataDir`. False when the
-    // register could not be read: the message has been shown and the program is to end
+    // The main window's start-up, reading the register from `dataDir`. An error when the
+    // register could not be read: its message has been shown and the program is to end
     // with status 1.
-    bool start(const std::filesystem::path& dataDir);
+    Result<void> start(const std::filesystem::path& dataDir);
 
     FormVadem717& mainWindow() { return *main_; }
     const DrugTable& table() const { return table_; }

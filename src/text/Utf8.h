@@ -30,6 +30,14 @@ inline std::size_t charSize(std::string_view s, std::size_t i) {
     return j - i;
 }
 
+// Byte offset of the character numbered `n` (from 0); the text's size when it has no more.
+inline std::size_t offsetOf(std::string_view s, std::size_t n) {
+    std::size_t i = 0;
+    for (; i < s.size() && n > 0; --n)
+        i += charSize(s, i);
+    return i;
+}
+
 // Splits a text into its characters, each as its own UTF-8 string.
 inline std::vector<std::string> characters(std::string_view s) {
     std::vector<std::string> out;

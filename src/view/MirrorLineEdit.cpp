@@ -1,27 +1,107 @@
 #include "view/MirrorLineEdit.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <utility>
+#include <QMenu>
+#include <QMimeData>
+#include <limits>
+#include <memory>
+#include <string>
 
-#include "text/Utf8.h"
 #include "view/KeyInput.h"
 
 namespace vadem::view {
+namespace {
 
-MirrorLineEdit::MirrorLineEdit(EditTarget target, std::function<std::string()> layout,
-                               std::function<void()> afterEdit, QWidget* parent)
-    : QLineEdit(parent),
-      target_(std::move(target)),
-      layout_(std::move(layout)),
-      afterEdit_(std::move(afterEdit)) {
-    // The program's own layout decides what a key types; an input method would not know it.
-    setAttribute(Qt::WA_InputMethodEnabled, false);
-    connect(this, &QLineEdit::textEdited, this, &MirrorLineEdit::onTextEdited);
+bool pairAt(const QString& s, int i) {
+    return s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate();
 }
 
-void MirrorLineEdit::showText(const QString& text) {
+// The model counts characters, Qt UTF-16 units: they differ beyond the first plane.
+int toUtf16(const QString& s, int characters) {
+    int i = 0;
+    for (; i < s.size() && characters > 0; --characters)
+        i += pairAt(s, i) ? 2 : 1;
+    return i;
+}
+
+int toCharacters(const QString& s, int utf16) {
+    int n = 0;
+    for (int i = 0; i < utf16 && i < s.size(); ++n)
+        i += pairAt(s, i) ? 2 : 1;
+    return n;
+}
+
+std::string utf8(const QString& s) {
+    return s.toStdString();
+}
+
+}  // namespace
+
+MirrorLineEdit::MirrorLineEdit(MirrorHost& host, ui::TextEditing& model, QWidget* parent)
+    : QLineEdit(parent), host_(host), model_(&model) {
+    // The program's own layout decides what a key types; an input method would not know it.
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+    // The box shows whatever the model holds, however long.
+    setMaxLength(std::numeric_limits<int>::max());
+    auto report = [this] {
+        if (showing_) return;
+        edit([](ui::TextEditing&) {});
+    };
+    connect(this, &QLineEdit::cursorPositionChanged, this, report);
+    connect(this, &QLineEdit::selectionChanged, this, report);
+    // An edit Qt made by a way not routed to the model is undone at once.
+    connect(this, &QLineEdit::textEdited, this, [this] {
+        if (!showing_) show(shownText_, shownAnchor_, shownCaret_);
+    });
+}
+
+int MirrorLineEdit::anchorPosition() const {
+    if (!hasSelectedText()) return cursorPosition();
+    return cursorPosition() == selectionStart() ? selectionEnd() : selectionStart();
+}
+
+void MirrorLineEdit::show(const QString& text, int anchor, int caret) {
+    shownText_ = text;
+    shownAnchor_ = anchor;
+    shownCaret_ = caret;
+    showing_ = true;
     if (this->text() != text) setText(text);
+    const int a = toUtf16(text, anchor);
+    const int c = toUtf16(text, caret);
+    if (a != anchorPosition() || c != cursorPosition()) {
+        if (a == c)
+            setCursorPosition(c);
+        else
+            setSelection(a, c - a);
+    }
+    showing_ = false;
+}
+
+void MirrorLineEdit::edit(const std::function<void(ui::TextEditing&)>& f) {
+    if (!model_) return;
+    const QString now = text();
+    const int caret = toCharacters(now, cursorPosition());
+    const int anchor = toCharacters(now, anchorPosition());
+    ui::TextEditing* model = model_;
+    host_.userAction([model, caret, anchor, &f] {
+        model->userSetCaret(caret, anchor);
+        f(*model);
+    });
+}
+
+void MirrorLineEdit::paste(const QString& text) {
+    edit([t = utf8(text)](ui::TextEditing& m) { m.userPaste(t); });
+}
+
+void MirrorLineEdit::cut() {
+    // A read-only box keeps its text, and a cut that cuts nothing copies nothing.
+    if (!hasSelectedText() || isReadOnly()) return;
+    copy();
+    edit([](ui::TextEditing& m) { m.userBackspace(1); });
 }
 
 void MirrorLineEdit::keyPressEvent(QKeyEvent* event) {
@@ -30,68 +110,98 @@ void MirrorLineEdit::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    if (std::optional<QString> typed = layoutText(*event, layout_())) {
+    if (std::optional<QString> typed = layoutText(*event, host_.keyboardLayout())) {
         event->accept();
-        if (!isReadOnly()) typeText(*typed);
+        edit([t = utf8(*typed)](ui::TextEditing& m) { m.userType(t); });
         return;
     }
-    inKeyPress_ = true;
-    QLineEdit::keyPressEvent(event);
-    inKeyPress_ = false;
+    const Qt::KeyboardModifiers mods =
+        event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    if (event->matches(QKeySequence::Paste)) {
+        paste(QGuiApplication::clipboard()->text());
+    } else if (event->matches(QKeySequence::Cut)) {
+        cut();
+    } else if (event->matches(QKeySequence::Undo)) {
+        edit([](ui::TextEditing& m) { m.userUndo(); });
+    } else if (event->matches(QKeySequence::Redo)) {
+        // One step of undo, which undoing again takes back: there is no redo.
+    } else if (event->key() == Qt::Key_Backspace && mods == Qt::NoModifier) {
+        edit([](ui::TextEditing& m) { m.userBackspace(1); });
+    } else if (event->matches(QKeySequence::Delete)) {
+        edit([](ui::TextEditing& m) { m.userDelete(1); });
+    } else if (event->matches(QKeySequence::DeleteStartOfWord)) {
+        // The widget selects what the key covers; the model deletes the selection.
+        if (!hasSelectedText()) cursorWordBackward(true);
+        edit([](ui::TextEditing& m) { m.userBackspace(1); });
+    } else if (event->matches(QKeySequence::DeleteEndOfWord)) {
+        if (!hasSelectedText()) cursorWordForward(true);
+        edit([](ui::TextEditing& m) { m.userDelete(1); });
+    } else if (event->matches(QKeySequence::DeleteEndOfLine)) {
+        if (!hasSelectedText()) end(true);
+        edit([](ui::TextEditing& m) { m.userDelete(1); });
+    } else if (event->matches(QKeySequence::DeleteCompleteLine)) {
+        selectAll();
+        edit([](ui::TextEditing& m) { m.userDelete(1); });
+    } else {
+        // Moving, selecting, copying: the widget's own.
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    event->accept();
 }
 
 void MirrorLineEdit::inputMethodEvent(QInputMethodEvent* event) {
     // Input methods are off; should one commit text all the same, it is typed as keys are.
-    if (!event->commitString().isEmpty() && !isReadOnly()) typeText(event->commitString());
+    if (!event->commitString().isEmpty())
+        edit([t = utf8(event->commitString())](ui::TextEditing& m) { m.userType(t); });
     event->accept();
 }
 
-void MirrorLineEdit::typeText(const QString& text) {
-    for (const std::string& ch : utf8::characters(text.toStdString())) {
-        const QString piece = QString::fromStdString(ch);
-        QString after = this->text();
-        int cursor = cursorPosition();
-        const bool atEnd = !hasSelectedText() && cursor == after.size();
-        if (hasSelectedText()) {
-            cursor = selectionStart();
-            after.remove(cursor, selectedText().size());
-        }
-        after.insert(cursor, piece);
-        cursor += static_cast<int>(piece.size());
-        if (atEnd) {
-            target_.type(ch);
-        } else {
-            // Typing into the middle or over a selection: still one change per character.
-            target_.replace(after.toStdString());
-        }
-        resync(after, cursor);
+void MirrorLineEdit::mouseReleaseEvent(QMouseEvent* event) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (event->button() == Qt::MiddleButton && clipboard->supportsSelection()) {
+        // The X selection pasted where the middle button points.
+        setCursorPosition(cursorPositionAt(event->position().toPoint()));
+        paste(clipboard->text(QClipboard::Selection));
+        event->accept();
+        return;
     }
-    afterEdit_();
+    QLineEdit::mouseReleaseEvent(event);
 }
 
-void MirrorLineEdit::onTextEdited(const QString& now) {
-    const std::string was = target_.text();
-    const std::string next = now.toStdString();
-    const int cursor = cursorPosition();
-    if (next == was) return;
-    if (inKeyPress_ && next.size() < was.size() && was.starts_with(next) &&
-        utf8::length(std::string_view(was).substr(next.size())) == 1) {
-        target_.backspace(1);
-    } else if (inKeyPress_ && next.starts_with(was)) {
-        target_.type(std::string_view(next).substr(was.size()));
-    } else {
-        target_.replace(next);
+void MirrorLineEdit::dropEvent(QDropEvent* event) {
+    if (!event->mimeData()->hasText()) {
+        event->ignore();
+        return;
     }
-    resync(now, cursor);
-    afterEdit_();
+    setCursorPosition(cursorPositionAt(event->position().toPoint()));
+    paste(event->mimeData()->text());
+    event->acceptProposedAction();
 }
 
-void MirrorLineEdit::resync(const QString& expected, int cursor) {
-    const QString model = QString::fromStdString(target_.text());
-    showText(model);
-    // When a handler changed the text, or the box took no input, the cursor goes to the end
-    // of what the model holds.
-    setCursorPosition(model == expected ? cursor : static_cast<int>(model.size()));
+void MirrorLineEdit::contextMenuEvent(QContextMenuEvent* event) {
+    std::unique_ptr<QMenu> menu(createStandardContextMenu());
+    // The menu's edits go to the model as the keys' do.
+    auto reroute = [this](QAction* action, auto to) {
+        disconnect(action, &QAction::triggered, nullptr, nullptr);
+        connect(action, &QAction::triggered, this, to);
+    };
+    for (QAction* action : menu->actions()) {
+        const QString name = action->objectName();
+        if (name == QLatin1String("edit-undo")) {
+            action->setEnabled(model_ && model_->canUndo() && !isReadOnly());
+            reroute(action, [this] { edit([](ui::TextEditing& m) { m.userUndo(); }); });
+        } else if (name == QLatin1String("edit-redo")) {
+            action->setVisible(false);
+        } else if (name == QLatin1String("edit-cut")) {
+            reroute(action, [this] { cut(); });
+        } else if (name == QLatin1String("edit-paste")) {
+            reroute(action, [this] { paste(QGuiApplication::clipboard()->text()); });
+        } else if (name == QLatin1String("edit-delete")) {
+            reroute(action, [this] { edit([](ui::TextEditing& m) { m.userDelete(1); }); });
+        }
+    }
+    menu->exec(event->globalPos());
 }
 
 }  // namespace vadem::view

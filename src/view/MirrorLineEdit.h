@@ -2,46 +2,46 @@
 
 #include <QLineEdit>
 #include <functional>
-#include <string>
-#include <string_view>
+
+#include "ui/controls/TextEditing.h"
+#include "view/MirrorHost.h"
 
 namespace vadem::view {
 
-// What a line edit reports the user's edits to: a text box, or the edit field of an
-// editable combo box. The model is the truth; the line edit shows what it holds.
-struct EditTarget {
-    std::function<std::string()> text;
-    std::function<void(std::string_view)> type;  // one change per character, at the end
-    std::function<void(int)> backspace;          // one change per character
-    std::function<void(std::string)> replace;    // one change
-};
-
-// A single-line box whose key presses type in the program's own input layout and whose
-// every edit goes to the model as the user's action: each typed character one change,
-// backspace, delete, cut, paste and undo as the edit they make.
+// A single-line box that edits nothing itself: every editing key, paste, cut, drop and
+// undo goes to the model's TextEditing as the user's edit, and the box shows the text,
+// caret and selection the model then holds. Keys type in the program's own input layout.
+// Moving the caret and selecting stay the widget's; where the user puts them is reported.
 class MirrorLineEdit final : public QLineEdit {
 public:
-    // `layout` names the active input layout; `afterEdit` runs when an edit has been
-    // handed to the model (the mirror brings the other widgets up to date there).
-    MirrorLineEdit(EditTarget target, std::function<std::string()> layout,
-                   std::function<void()> afterEdit, QWidget* parent = nullptr);
+    MirrorLineEdit(MirrorHost& host, ui::TextEditing& model, QWidget* parent = nullptr);
 
-    // Shows the model's text, leaving the cursor alone when it already does.
-    void showText(const QString& text);
+    // Shows the model's text, selection and caret (positions in characters).
+    void show(const QString& text, int anchor, int caret);
+    // The model goes: no further edits reach it.
+    void detach() { model_ = nullptr; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    void typeText(const QString& text);
-    void onTextEdited(const QString& now);
-    void resync(const QString& expected, int cursor);
+    // Hands an edit to the model, with the caret and selection the user sees first.
+    void edit(const std::function<void(ui::TextEditing&)>& f);
+    void paste(const QString& text);
+    void cut();
+    int anchorPosition() const;
 
-    EditTarget target_;
-    std::function<std::string()> layout_;
-    std::function<void()> afterEdit_;
-    bool inKeyPress_ = false;
+    MirrorHost& host_;
+    ui::TextEditing* model_;
+    bool showing_ = false;  // the model's state is being shown: no input
+    // What the model last said, shown again should Qt edit the text by a way not caught.
+    QString shownText_;
+    int shownAnchor_ = 0;
+    int shownCaret_ = 0;
 };
 
 }  // namespace vadem::view

@@ -7,7 +7,9 @@
 #include <QClipboard>
 #include <QIcon>
 #include <QMessageBox>
+#include <QPointer>
 #include <QWindow>
+#include <vector>
 
 #include "view/WindowMirror.h"
 
@@ -76,6 +78,16 @@ void QtServices::redrawNow(std::string_view windowName) {
     if (WindowMirror* mirror = window(windowName)) {
         mirror->flush();
         mirror->repaint();
+    }
+}
+
+void QtServices::flushWindows() {
+    // A flush may run handlers (the focus moved) that open or close a window.
+    std::vector<QPointer<WindowMirror>> mirrors;
+    for (auto& [name, mirror] : windows_)
+        mirrors.emplace_back(mirror);
+    for (const QPointer<WindowMirror>& mirror : mirrors) {
+        if (mirror) mirror->flush();
     }
 }
 

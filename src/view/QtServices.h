@@ -28,6 +28,8 @@ public:
     // Mirrors announce themselves, so that the services reach the real windows by name.
     void addWindow(WindowMirror& mirror);
     void removeWindow(WindowMirror& mirror);
+    // Brings every window up to date with its model (the end of a user action).
+    void flushWindows();
     WindowMirror* window(std::string_view name) const;
     bool isTopMost(std::string_view windowName) const;
 

@@ -7,7 +7,7 @@
 #include "Json.h"
 #include "ui/controls/ComboBox.h"
 #include "ui/controls/ListBox.h"
-#include "ui/controls/TextBox.h"
+#include "ui/controls/TextEditing.h"
 
 namespace vadem::script {
 namespace {
@@ -172,29 +172,21 @@ Result<void> ScriptRunner::execute(const Command& c) {
     Result<ui::Control*> resolved = resolve(c.target);
     if (!resolved) return resolved.error();
     ui::Control* ctl = *resolved;
-    auto* box = dynamic_cast<ui::TextBox*>(ctl);
+    auto* editing = dynamic_cast<ui::TextEditing*>(ctl);
     auto* combo = dynamic_cast<ui::ComboBox*>(ctl);
     auto* list = dynamic_cast<ui::ListBox*>(ctl);
-    auto editable = [&] {
-        return box || (combo && combo->style() == ui::ComboBox::Style::Editable);
-    };
     switch (c.verb) {
         case Verb::Type:
         case Verb::Backspace:
         case Verb::Clear:
         case Verb::Paste:
-            if (!editable()) return fail("'" + c.target + "' takes no typing");
-            if (box) {
-                if (c.verb == Verb::Type) box->userType(c.text);
-                if (c.verb == Verb::Backspace) box->userBackspace(c.number);
-                if (c.verb == Verb::Clear) box->userReplace("");
-                if (c.verb == Verb::Paste) box->userReplace(c.text);
-            } else {
-                if (c.verb == Verb::Type) combo->userType(c.text);
-                if (c.verb == Verb::Backspace) combo->userBackspace(c.number);
-                if (c.verb == Verb::Clear) combo->userReplace("");
-                if (c.verb == Verb::Paste) combo->userReplace(c.text);
-            }
+            if (!editing || (combo && combo->style() != ui::ComboBox::Style::Editable))
+                return fail("'" + c.target + "' takes no typing");
+            // The caret stays where the user's last edit left it: typing goes on there.
+            if (c.verb == Verb::Type) editing->userType(c.text);
+            if (c.verb == Verb::Backspace) editing->userBackspace(c.number);
+            if (c.verb == Verb::Clear) editing->userReplace("");
+            if (c.verb == Verb::Paste) editing->userReplace(c.text);
             return {};
         case Verb::Click:
             ctl->userClick();

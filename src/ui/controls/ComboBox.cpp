@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "text/Utf8.h"
 #include "ui/controls/Window.h"
 
 namespace vadem::ui {
@@ -11,6 +10,7 @@ namespace vadem::ui {
 ComboBox::ComboBox(Window& w, std::string name, int index, Control* parent, Rect r, Look l,
                    Style style, std::vector<std::string> items)
     : Control(w, ControlKind::ComboBox, std::move(name), index, parent, r, std::move(l)),
+      TextEditing(static_cast<Control&>(*this)),
       style_(style),
       items_(std::move(items)) {}
 
@@ -22,7 +22,7 @@ void ComboBox::addItem(std::string item) {
 void ComboBox::select(int i) {
     if (i < 0 || i >= count() || i == selected_) return;
     selected_ = i;
-    setTextSilently(items_[static_cast<std::size_t>(i)]);
+    show(items_[static_cast<std::size_t>(i)]);
     changed(Prop::Selected);
     if (onClick) onClick();
 }
@@ -38,7 +38,7 @@ void ComboBox::setText(std::string t) {
         selected_ = -1;
         changed(Prop::Selected);
     }
-    setTextSilently(std::move(t));
+    show(std::move(t));
 }
 
 void ComboBox::userPick(int i) {
@@ -46,32 +46,27 @@ void ComboBox::userPick(int i) {
     if (window().focus() != this) window().setFocus(this);
     if (i != selected_) {
         selected_ = i;
-        setTextSilently(items_[static_cast<std::size_t>(i)]);
+        show(items_[static_cast<std::size_t>(i)]);
         changed(Prop::Selected);
     }
     if (onClick) onClick();
 }
 
-void ComboBox::userType(std::string_view characters) {
-    if (style_ != Style::Editable) return;
-    userReplace(text() + std::string(characters));
+bool ComboBox::takesEdits() const {
+    return style_ == Style::Editable && active();
 }
 
-void ComboBox::userBackspace(int times) {
-    if (style_ != Style::Editable) return;
-    std::string t = text();
-    for (int i = 0; i < times; ++i)
-        utf8::popBack(t);
-    userReplace(std::move(t));
-}
-
-void ComboBox::userReplace(std::string t) {
-    if (style_ != Style::Editable || !active()) return;
+void ComboBox::commitEdit(std::string text) {
     if (selected_ != -1) {
         selected_ = -1;
         changed(Prop::Selected);
     }
-    setTextSilently(std::move(t));
+    setTextSilently(std::move(text));
+}
+
+void ComboBox::show(std::string text) {
+    setTextSilently(std::move(text));
+    textSetByCode();
 }
 
 }  // namespace vadem::ui

@@ -4,10 +4,13 @@
 #include <vector>
 
 #include "ui/controls/Control.h"
+#include "ui/controls/TextEditing.h"
 
 namespace vadem::ui {
 
-class ComboBox final : public Control {
+// An editable box takes the user's edits through TextEditing: the text changes, the
+// selected entry goes, nothing runs. A pick-only box takes none.
+class ComboBox final : public Control, public TextEditing {
 public:
     enum class Style { PickOnly, Editable };
 
@@ -31,12 +34,12 @@ public:
     // The user chooses an entry from the list: runs Click, also for the entry already
     // chosen (a user who picks again means it).
     void userPick(int i);
-    // The user types into an editable box: the text changes, nothing runs.
-    void userType(std::string_view characters);
-    void userBackspace(int times);
-    void userReplace(std::string t);
 
 private:
+    bool takesEdits() const override;
+    void commitEdit(std::string text) override;
+    void show(std::string text);  // the text set by code
+
     Style style_;
     std::vector<std::string> items_;
     int selected_ = -1;

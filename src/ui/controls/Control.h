@@ -13,6 +13,7 @@ class Window;
 // What changed on a control, so that a view can update only that.
 enum class Prop {
     Text,      // text box or combo box text, label or button caption
+    Caret,     // caret or selection in an editable text
     Items,     // list or combo entries
     Selected,  // selected entry
     ForeColor,

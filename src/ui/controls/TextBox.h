@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/controls/Control.h"
+#include "ui/controls/TextEditing.h"
 
 namespace vadem::ui {
 
@@ -11,7 +12,9 @@ struct TextBoxOptions {
     bool rightToLeft = false;
 };
 
-class TextBox final : public Control {
+// The user's edits come through TextEditing, each one change (Change runs); a locked box,
+// or one the user cannot reach (hidden or disabled), takes none.
+class TextBox final : public Control, public TextEditing {
 public:
     using Options = TextBoxOptions;
 
@@ -23,15 +26,12 @@ public:
     // Setting a text that differs runs Change before returning; the same text runs nothing.
     void setText(std::string t);
 
-    // The user's edits, each one change. A locked box, or one the user cannot reach
-    // (hidden or disabled), takes none.
-    void userType(std::string_view characters);  // one change per character
-    void userBackspace(int times);               // one change per deleted character
-    void userReplace(std::string t);             // select all and paste (or delete): one change
-
     std::function<void()> onChange;
 
 private:
+    bool takesEdits() const override;
+    void commitEdit(std::string text) override { setText(std::move(text)); }
+
     Options options_;
 };
 

@@ -1,0 +1,69 @@
+#include "view/ControlMirror.h"
+
+#include <QApplication>
+#include <QWidget>
+#include <initializer_list>
+#include <optional>
+
+#include "view/Fonts.h"
+#include "view/QtText.h"
+#include "view/Twips.h"
+
+namespace vadem::view {
+
+using ui::Prop;
+
+void ControlMirror::apply(ui::PropSet changed) {
+    ui::Control& c = *control_;
+    if (changed.has(Prop::Geometry)) widget_->setGeometry(twipsToPixels(c.rect()));
+    applyContent(changed);
+    // A caption is fitted to its box, and set in its own script.
+    if (changed.hasAny({Prop::Font, Prop::Geometry}) || (captioned() && changed.has(Prop::Text))) {
+        applyFont(fontFor(c.look(), host_.windowLook(), captioned() && hasArabic(qs(c.text()))));
+    }
+    if (changed.hasAny({Prop::ForeColor, Prop::BackColor, Prop::Enabled})) applyColors();
+    if (changed.has(Prop::Enabled)) widget_->setEnabled(c.enabled());
+    if (changed.has(Prop::ToolTip)) widget_->setToolTip(qs(c.toolTip()));
+    if (changed.has(Prop::Visible)) widget_->setVisible(c.visible());
+}
+
+void ControlMirror::applyFont(const QFont& font) {
+    if (widget_->font() != font) widget_->setFont(font);
+}
+
+void ControlMirror::applyPalette(const QPalette& palette) {
+    widget_->setPalette(palette);
+}
+
+void ControlMirror::applyColors() {
+    const ui::Look& look = control_->look();
+    // Colours the design leaves open are the system's, never the window's: a control does
+    // not take on the colours of what it stands on.
+    const QPalette system = QApplication::palette();
+    QPalette pal = widget_->palette();
+    // A control inside a disabled panel looks as it did (only the panel's input stops); a
+    // control disabled itself keeps its back colour and greys its text.
+    const bool ownEnabled = control_->enabled();
+    auto set = [&pal, &system](std::initializer_list<QPalette::ColorRole> roles,
+                               std::optional<ui::Rgb> c, bool keepWhenDisabled) {
+        for (QPalette::ColorRole r : roles) {
+            for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+                pal.setColor(g, r, c ? qc(*c) : system.color(g, r));
+            }
+            pal.setColor(QPalette::Disabled, r,
+                         keepWhenDisabled ? pal.color(QPalette::Active, r)
+                                          : system.color(QPalette::Disabled, r));
+        }
+    };
+    set({QPalette::Window, QPalette::Base, QPalette::Button}, look.back, true);
+    if (hasTextColour()) {
+        set({QPalette::WindowText, QPalette::Text, QPalette::ButtonText}, look.fore, ownEnabled);
+    }
+    applyPalette(pal);
+}
+
+bool ControlMirror::mouseEvent(QObject* /*watched*/, QEvent* /*event*/) {
+    return false;
+}
+
+}  // namespace vadem::view

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <string>
+
+#include "ui/controls/Design.h"
+
+namespace vadem::view {
+
+// The model's UTF-8 texts and colours as Qt takes them.
+inline QString qs(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+inline QColor qc(ui::Rgb c) {
+    return QColor(c.r, c.g, c.b);
+}
+
+// The design's alignment: absolute, since the design means a physical side, also for
+// right-to-left text.
+inline Qt::Alignment horizontal(ui::Align a) {
+    switch (a) {
+        case ui::Align::Left:
+            return Qt::AlignLeft | Qt::AlignAbsolute;
+        case ui::Align::Right:
+            return Qt::AlignRight | Qt::AlignAbsolute;
+        case ui::Align::Center:
+            return Qt::AlignHCenter;
+    }
+    return Qt::AlignLeft | Qt::AlignAbsolute;
+}
+
+}  // namespace vadem::view

@@ -12,7 +12,9 @@ int EntryListModel::rowCount(const QModelIndex& parent) const {
 QVariant EntryListModel::data(const QModelIndex& index, int role) const {
     // Between a change of the box and the next reset the box may hold fewer entries.
     if (role != Qt::DisplayRole || !index.isValid() || index.row() >= box_.count()) return {};
-    return QString::fromStdString(box_.entries()[static_cast<std::size_t>(index.row())].text);
+    // Asked only for the lines on screen: the texts of a long result are never all made.
+    const std::string_view text = box_.text(index.row());
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 void EntryListModel::reload() {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,115 @@ TEST_F(ControlRulesTest, TypingIsOneChangePerCharacterCountingCharactersNotBytes
     EXPECT_EQ(log, (Log{"Box.Change:a", "Box.Change:aب", "Box.Change:a", "Box.Change:xyz"}));
 }
 
+TEST_F(ControlRulesTest, EditsGoInAtTheCaretAndOverTheSelection) {
+    struct Case {
+        const char* what;
+        std::string start;  // set by code: the caret at its end
+        std::function<void(TextEditing&)> edit;
+        std::string text;
+        int anchor, caret, changes;
+    };
+    const Case cases[] = {
+        {"type in the middle", "amxil",
+         [](TextEditing& e) {
+             e.userSetCaret(2);
+             e.userType("o");
+         },
+         "amoxil", 3, 3, 1},
+        {"type over a selection, one change a character", "amoxil",
+         [](TextEditing& e) {
+             e.userSetCaret(1, 4);
+             e.userType("XY");
+         },
+         "aXYil", 3, 3, 2},
+        {"backspace takes the selection first", "abcd",
+         [](TextEditing& e) {
+             e.userSetCaret(3, 1);
+             e.userBackspace(2);
+         },
+         "d", 0, 0, 2},
+        {"backspace at the start", "ab",
+         [](TextEditing& e) {
+             e.userSetCaret(0);
+             e.userBackspace(3);
+         },
+         "ab", 0, 0, 0},
+        {"delete after the caret counts characters", "aبc",
+         [](TextEditing& e) {
+             e.userSetCaret(1);
+             e.userDelete(1);
+         },
+         "ac", 1, 1, 1},
+        {"delete at the end", "ab", [](TextEditing& e) { e.userDelete(1); }, "ab", 2, 2, 0},
+        {"paste replaces the selection in one change", "amoxil",
+         [](TextEditing& e) {
+             e.userSetCaret(2, 6);
+             e.userPaste("pan\nx");
+         },
+         "ampan\nx", 7, 7, 1},
+        {"paste of nothing over no selection", "ab", [](TextEditing& e) { e.userPaste(""); }, "ab",
+         2, 2, 0},
+        {"replace the whole text", "ab", [](TextEditing& e) { e.userReplace("xyz"); }, "xyz", 3, 3,
+         1},
+        {"undo restores text and selection; undo again takes it back", "abc",
+         [](TextEditing& e) {
+             e.userSetCaret(0, 2);
+             e.userType("X");
+             e.userUndo();
+         },
+         "abc", 2, 0, 2},
+        {"undo twice", "abc",
+         [](TextEditing& e) {
+             e.userBackspace(1);
+             e.userUndo();
+             e.userUndo();
+         },
+         "ab", 2, 2, 3},
+        {"a caret beyond the text is clamped", "ab", [](TextEditing& e) { e.userSetCaret(9, -3); },
+         "ab", 0, 2, 0},
+    };
+    for (const Case& c : cases) {
+        box->setText("");
+        box->setText(c.start);
+        log.clear();
+        c.edit(*box);
+        EXPECT_EQ(box->text(), c.text) << c.what;
+        EXPECT_EQ(box->anchor(), c.anchor) << c.what;
+        EXPECT_EQ(box->caret(), c.caret) << c.what;
+        EXPECT_EQ(static_cast<int>(log.size()), c.changes) << c.what;
+    }
+}
+
+TEST_F(ControlRulesTest, AHandlerThatRewritesTheTextLeavesTheCaretAtItsEndAndNothingToUndo) {
+    box->onChange = [this] {
+        if (box->text() == "ab!") box->setText("AB!");
+    };
+    box->setText("ab");
+    box->userSetCaret(0);
+    box->userType("x");  // not rewritten: the caret stays after what was typed
+    EXPECT_EQ(box->caret(), 1);
+    box->userSetCaret(3);
+    box->userType("!");
+    EXPECT_EQ(box->text(), "xab!");
+    box->setText("ab");
+    box->userType("!");
+    EXPECT_EQ(box->text(), "AB!");
+    EXPECT_EQ(box->caret(), 3);
+    EXPECT_FALSE(box->canUndo());
+    box->userUndo();
+    EXPECT_EQ(box->text(), "AB!");
+
+    // An editable combo box deselects when edited, and its caret follows a picked entry.
+    edit->userPick(1);
+    EXPECT_EQ(edit->caret(), 4);
+    edit->userSetCaret(0);
+    edit->userType("1");
+    EXPECT_EQ(edit->text(), "12.00");
+    EXPECT_EQ(edit->selected(), -1);
+    pick->userType("x");  // a pick-only box takes no typing
+    EXPECT_EQ(pick->text(), "");
+}
+
 TEST_F(ControlRulesTest, ClickMovesTheFocusFirstAndGotFocusMayMoveItOn) {
     box->userClick();
     box->userClick();  // already focused: Click only
@@ -100,8 +210,8 @@ TEST_F(ControlRulesTest, ControlArrayMembersShareOneHandlerWithTheirIndex) {
 }
 
 TEST_F(ControlRulesTest, ListSelection) {
-    list->addItem("x", 7);
-    list->addItem("y", 9);
+    list->addItem("x");
+    list->addItem("y");
     list->select(1);
     list->select(1);      // same selection from code: nothing
     list->userSelect(1);  // the user clicks it again: Click
@@ -114,9 +224,36 @@ TEST_F(ControlRulesTest, SortedListInsertsIgnoringCaseAfterEqualEntries) {
     for (const char* s : {"beta", "Alpha", "ALPHA", "gamma", "alpha"})
         sorted->addItem(s);
     std::vector<std::string> texts;
-    for (const auto& e : sorted->entries())
-        texts.push_back(e.text);
+    for (int i = 0; i < sorted->count(); ++i)
+        texts.emplace_back(sorted->text(i));
     EXPECT_EQ(texts, (std::vector<std::string>{"Alpha", "ALPHA", "alpha", "beta", "gamma"}));
+}
+
+TEST_F(ControlRulesTest, RowEntriesShowTheTextOfTheirRowReadOnlyWhenAsked) {
+    const std::vector<std::string> names = {"", "Zantac", "amoxil", "Brufen"};
+    int reads = 0;
+    auto rowText = [&](int row) -> std::string_view {
+        ++reads;
+        return names[static_cast<std::size_t>(row)];
+    };
+    list->setRowText(rowText);
+    list->setRows({3, 1, 2});
+    EXPECT_EQ(reads, 0);  // listing rows copies no name
+    list->addItem("notice");
+    EXPECT_EQ(list->text(0), "Brufen");
+    EXPECT_EQ(list->row(0), 3);
+    EXPECT_EQ(list->text(3), "notice");
+    EXPECT_EQ(list->row(3), 0);  // a text of its own has no row
+
+    // A sorted list orders rows by their texts, own texts among them.
+    sorted->setRowText(rowText);
+    sorted->setRows({1, 2, 3});
+    sorted->addItem("BRUFEN");
+    std::vector<int> rows;
+    for (int i = 0; i < sorted->count(); ++i)
+        rows.push_back(sorted->row(i));
+    EXPECT_EQ(rows, (std::vector<int>{2, 3, 0, 1}));
+    EXPECT_EQ(sorted->text(2), "BRUFEN");
 }
 
 TEST_F(ControlRulesTest, ComboSelection) {
@@ -138,8 +275,7 @@ TEST_F(ControlRulesTest, ObserverHearsOnlyRealChanges) {
     label->setCaption("cap");
     label->setForeColor(Rgb{1, 2, 3});
     label->setForeColor(Rgb{1, 2, 3});
-    std::vector<ListEntry> many(13000, ListEntry{"x", 1});
-    list->setEntries(many);  // a whole result is one change
+    list->setRows(std::vector<int>(13000, 1));  // a whole result is one change
     EXPECT_EQ(seen, (std::vector<Prop>{Prop::ForeColor, Prop::Items}));
 }
 

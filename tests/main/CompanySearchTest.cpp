@@ -134,12 +134,10 @@ TEST_F(CompanySearchTest, CompanyListOpensLargeAndAKeyboardChoiceListsThatCompan
     put(9, {.tx = "Klacid XL", .cx = "ABBOTT LABORATORIES UK"});
     w = std::make_unique<ui::FormVadem717>(services, table);
     ASSERT_TRUE(w->Load([] { return Result<void>(); }));
-    const auto& entries = w->List2->entries();
-    auto at = std::find_if(entries.begin(), entries.end(), [](const ui::ListEntry& e) {
-        return e.text == "ABBOTT LABORATORIES UK";
-    });
-    ASSERT_NE(at, entries.end());
-    const int abbott = static_cast<int>(at - entries.begin());
+    int abbott = 0;
+    while (abbott < w->List2->count() && w->List2->text(abbott) != "ABBOTT LABORATORIES UK")
+        ++abbott;
+    ASSERT_LT(abbott, w->List2->count());
 
     EXPECT_FALSE(w->List2->visible());
     w->ComboForms->userPick(formIndex("cap"));
@@ -159,7 +157,8 @@ TEST_F(CompanySearchTest, CompanyListOpensLargeAndAKeyboardChoiceListsThatCompan
     EXPECT_EQ(w->List2->rect(), (ui::Rect{75, 1275, 10780, 7080}));
     w->List2->userSelect(0);
     EXPECT_TRUE(list1().empty());
-    EXPECT_EQ(status(), "All drugs Produced by (" + entries[0].text + ")       Found item  =   0");
+    EXPECT_EQ(status(), "All drugs Produced by (" + std::string(w->List2->text(0)) +
+                            ")       Found item  =   0");
 }
 
 TEST_F(CompanySearchTest, ShownCompanyButtonsListTheirOwnColumnExactly) {

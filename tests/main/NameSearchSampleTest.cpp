@@ -8,6 +8,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "catalogue/DrugTableLoader.h"
@@ -47,9 +48,11 @@ protected:
             static_cast<ui::TextBox*>(w.find(box))->setText(text);
         }
 
-        std::vector<ui::ListEntry> expected;
+        // Each listed entry: the row, shown by its trade name.
+        std::vector<std::pair<std::string, int>> expected;
         for (std::size_t n = 0; n < records.size(); ++n) {
-            if (c.matches(records[n])) expected.push_back({records[n].tx, static_cast<int>(n) + 1});
+            if (c.matches(records[n]))
+                expected.emplace_back(records[n].tx, static_cast<int>(n) + 1);
         }
         const std::string suffix = "       Found item  =   " + std::to_string(expected.size());
         const std::string& status = w.LLLStatus->caption();
@@ -58,7 +61,10 @@ protected:
         if (expected.empty()) {
             EXPECT_EQ(w.List1->count(), 2);  // the notice
         } else {
-            EXPECT_TRUE(w.List1->entries() == expected) << "listed " << w.List1->count();
+            std::vector<std::pair<std::string, int>> listed;
+            for (int i = 0; i < w.List1->count(); ++i)
+                listed.emplace_back(w.List1->text(i), w.List1->row(i));
+            EXPECT_TRUE(listed == expected) << "listed " << w.List1->count();
         }
     }
 

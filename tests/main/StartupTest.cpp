@@ -32,12 +32,12 @@ TEST_F(StartupTest, YearsAndCompanies) {
     EXPECT_EQ(w->ComboYear->selected(), -1);
     EXPECT_EQ(w->List2->count(), 443);
     std::set<std::string> distinct;
-    for (const auto& e : w->List2->entries())
-        distinct.insert(e.text);
+    for (int i = 0; i < w->List2->count(); ++i)
+        distinct.emplace(w->List2->text(i));
     EXPECT_EQ(distinct.size(), 440u);
     // The list sorts itself, ignoring letter case.
     for (int i = 1; i < w->List2->count(); ++i) {
-        std::string a = w->List2->entries()[i - 1].text, b = w->List2->entries()[i].text;
+        std::string a(w->List2->text(i - 1)), b(w->List2->text(i));
         for (auto& c : a)
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         for (auto& c : b)

@@ -156,15 +156,16 @@ private:
 
     void check() {
         auto& main = program_.mainWindow();
-        const auto& entries = main.List1->entries();
-        bool isNotice = entries.size() == 2 && entries[0].row == 0 &&
-                        entries[0].text == ui::FormVadem717::kNoticeEnglish &&
-                        entries[1].text == ui::FormVadem717::kNoticeArabic;
+        const ui::ListBox& list = *main.List1;
+        bool isNotice = list.count() == 2 && list.row(0) == 0 && list.row(1) == 0 &&
+                        list.text(0) == ui::FormVadem717::kNoticeEnglish &&
+                        list.text(1) == ui::FormVadem717::kNoticeArabic;
         if (!isNotice) {
-            for (const auto& e : entries) {
-                ASSERT_GE(e.row, 1) << lastEvent;
-                ASSERT_LE(e.row, kRowCount) << lastEvent;
-                ASSERT_EQ(e.text, program_.table().cell(Column::TX, e.row)) << lastEvent;
+            for (int i = 0; i < list.count(); ++i) {
+                const int row = list.row(i);
+                ASSERT_GE(row, 1) << lastEvent;
+                ASSERT_LE(row, kRowCount) << lastEvent;
+                ASSERT_EQ(list.text(i), program_.table().cell(Column::TX, row)) << lastEvent;
             }
         }
         Rgb colour = main.List1->foreColor();

@@ -25,15 +25,15 @@ void MainWindowTest::load(const std::vector<Product>& products) {
 
 std::vector<std::string> MainWindowTest::list1() const {
     std::vector<std::string> out;
-    for (const auto& e : w->List1->entries())
-        out.push_back(e.text);
+    for (int i = 0; i < w->List1->count(); ++i)
+        out.emplace_back(w->List1->text(i));
     return out;
 }
 
 std::vector<int> MainWindowTest::list1Rows() const {
     std::vector<int> out;
-    for (const auto& e : w->List1->entries())
-        out.push_back(e.row);
+    for (int i = 0; i < w->List1->count(); ++i)
+        out.push_back(w->List1->row(i));
     return out;
 }
 

@@ -229,8 +229,7 @@ TEST_F(MainWindowView, TypingInText1ReachesTheModelOneChangePerCharacter) {
     ASSERT_EQ(list->model()->rowCount(), w->List1->count());
     ASSERT_EQ(w->List1->count(), 2);
     for (int i = 0; i < w->List1->count(); ++i) {
-        EXPECT_EQ(list->model()->index(i, 0).data().toString(),
-                  qs(w->List1->entries()[static_cast<std::size_t>(i)].text));
+        EXPECT_EQ(list->model()->index(i, 0).data().toString(), qs(std::string(w->List1->text(i))));
     }
     EXPECT_EQ(list->palette().color(QPalette::Text), qc(w->List1->foreColor()));
     EXPECT_EQ(widget<QLabel>(w->LLLStatus)->text(), qs(w->LLLStatus->caption()));
@@ -379,11 +378,11 @@ TEST_F(MainWindowView, ListWrittenByAScanShowsAtItsYieldAndItsRedraw) {
     auto* list = widget<QListView>(w->List1);
     // A handler that lists rows and then yields or redraws, as the long scans do: the
     // entries reach the screen before the handler returns.
-    w->List1->setEntries({{"Amoxil 500 mg cap", 1}, {"Panadol 500 mg tab", 2}});
+    w->List1->setRows({1, 2});
     EXPECT_EQ(list->model()->rowCount(), 0);  // a list resets at the end of a user action
     services.yield();
     EXPECT_EQ(list->model()->rowCount(), 2);
-    w->List1->addItem("Brufen 400 mg tab", 4);
+    w->List1->addItem("Brufen 400 mg tab");
     services.redrawNow(w->name());
     EXPECT_EQ(list->model()->rowCount(), 3);
 }

@@ -215,7 +215,7 @@ Result<void> ScriptRunner::execute(const Command& c) {
             }
             if (list) {
                 for (int i = 0; i < list->count(); ++i) {
-                    if (list->entries()[static_cast<std::size_t>(i)].text == c.text) {
+                    if (list->text(i) == c.text) {
                         list->userSelect(i);
                         return {};
                     }
@@ -310,7 +310,7 @@ Result<void> ScriptRunner::print(const Command& c) {
         int n = list ? list->count() : combo->count();
         for (int i = 0; i < n; ++i) {
             if (i) v += ", ";
-            v += json::quote(list ? list->entries()[static_cast<std::size_t>(i)].text
+            v += json::quote(list ? std::string(list->text(i))
                                   : combo->items()[static_cast<std::size_t>(i)]);
         }
         line(v + "]");

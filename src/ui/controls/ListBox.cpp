@@ -12,7 +12,7 @@ char fold(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
 }
 
-bool lessIgnoringCase(const std::string& a, const std::string& b) {
+bool lessIgnoringCase(std::string_view a, std::string_view b) {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
         return static_cast<unsigned char>(fold(x)) < static_cast<unsigned char>(fold(y));
     });
@@ -25,45 +25,55 @@ ListBox::ListBox(Window& w, std::string name, int index, Control* parent, Rect r
     : Control(w, ControlKind::ListBox, std::move(name), index, parent, r, std::move(l)),
       sorted_(sorted) {}
 
-const ListEntry* ListBox::selectedEntry() const {
-    return selected_ >= 0 && selected_ < count() ? &entries_[static_cast<std::size_t>(selected_)]
-                                                 : nullptr;
+std::string_view ListBox::textOf(Entry e) const {
+    if (e <= 0) return own_[static_cast<std::size_t>(-e)];
+    return rowText_ ? rowText_(e) : std::string_view();
+}
+
+std::string_view ListBox::text(int i) const {
+    return textOf(entries_[static_cast<std::size_t>(i)]);
+}
+
+int ListBox::row(int i) const {
+    const Entry e = entries_[static_cast<std::size_t>(i)];
+    return e > 0 ? e : 0;
 }
 
 void ListBox::clear() {
     ++revision_;
     if (entries_.empty() && selected_ == -1) return;
     entries_.clear();
+    own_.clear();
     selected_ = -1;
     changed(Prop::Items);
 }
 
-void ListBox::addItem(std::string text, int row) {
+void ListBox::addItem(std::string text) {
     ++revision_;
-    ListEntry e{std::move(text), row};
+    const Entry e = -static_cast<Entry>(own_.size());
+    own_.push_back(std::move(text));
     if (sorted_) {
-        auto at = std::upper_bound(entries_.begin(), entries_.end(), e,
-                                   [](const ListEntry& a, const ListEntry& b) {
-                                       return lessIgnoringCase(a.text, b.text);
-                                   });
+        const std::string_view t = own_.back();
+        auto at = std::upper_bound(
+            entries_.begin(), entries_.end(), t,
+            [this](std::string_view a, Entry b) { return lessIgnoringCase(a, textOf(b)); });
         auto pos = at - entries_.begin();
-        entries_.insert(at, std::move(e));
+        entries_.insert(at, e);
         if (selected_ >= pos) ++selected_;
     } else {
-        entries_.push_back(std::move(e));
+        entries_.push_back(e);
     }
     changed(Prop::Items);
 }
 
-void ListBox::setEntries(std::vector<ListEntry> entries) {
+void ListBox::setRows(std::vector<int> rows) {
     if (sorted_) {
-        std::stable_sort(entries.begin(), entries.end(),
-                         [](const ListEntry& a, const ListEntry& b) {
-                             return lessIgnoringCase(a.text, b.text);
-                         });
+        std::stable_sort(rows.begin(), rows.end(),
+                         [this](int a, int b) { return lessIgnoringCase(textOf(a), textOf(b)); });
     }
     ++revision_;
-    entries_ = std::move(entries);
+    entries_ = std::move(rows);
+    own_.clear();
     selected_ = -1;
     changed(Prop::Items);
 }

@@ -1,40 +1,45 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ui/controls/Control.h"
 
 namespace vadem::ui {
 
-// An entry and the register row it was listed from (0 for entries that are no product,
-// such as the not-found notice or a company name).
-struct ListEntry {
-    std::string text;
-    int row = 0;
-    friend bool operator==(const ListEntry&, const ListEntry&) = default;
-};
-
+// A list of entries. An entry is either a register row, whose text the list asks of the
+// window's row text when it is needed (a result of 12,000 products copies no name), or a
+// text of its own with no row (a notice, a company name).
 class ListBox final : public Control {
 public:
+    using RowText = std::function<std::string_view(int row)>;
+
     ListBox(Window& w, std::string name, int index, Control* parent, Rect r, Look l,
             bool sorted = false);
 
     bool sorted() const { return sorted_; }
-    const std::vector<ListEntry>& entries() const { return entries_; }
+    // Where the text of a row entry comes from; set before the first row is listed.
+    void setRowText(RowText rowText) { rowText_ = std::move(rowText); }
+
     int count() const { return static_cast<int>(entries_.size()); }
+    // The text of entry `i` (0 <= i < count()).
+    std::string_view text(int i) const;
+    // The register row of entry `i`, or 0 for an entry with a text of its own.
+    int row(int i) const;
     int selected() const { return selected_; }
-    const ListEntry* selectedEntry() const;
     // Counts every clear, add and replacement, also of a list that was empty already:
     // a scan that yields can tell whether another search has written the list meanwhile.
     long revision() const { return revision_; }
 
     void clear();
-    // Appends, or for a sorted list inserts in alphabetical order ignoring letter case
-    // (after entries that compare equal).
-    void addItem(std::string text, int row = 0);
-    // Replaces every entry at once (one change for the view, whatever the count).
-    void setEntries(std::vector<ListEntry> entries);
+    // Appends an entry with a text of its own, or for a sorted list inserts it in
+    // alphabetical order ignoring letter case (after entries that compare equal).
+    void addItem(std::string text);
+    // Replaces every entry at once by the given rows (one change for the view, whatever
+    // the count); a sorted list orders them by their texts.
+    void setRows(std::vector<int> rows);
 
     // Selection from code: runs Click when the selection changes.
     void select(int i);
@@ -42,8 +47,14 @@ public:
     void userSelect(int i);
 
 private:
+    // A row (>= 1), or the negated place of a text of its own in own_ (<= 0).
+    using Entry = int;
+    std::string_view textOf(Entry e) const;
+
     bool sorted_;
-    std::vector<ListEntry> entries_;
+    RowText rowText_;
+    std::vector<Entry> entries_;
+    std::vector<std::string> own_;
     int selected_ = -1;
     long revision_ = 0;
 };

@@ -43,9 +43,8 @@ void openCompanyList(FormVadem717& w) {
 }
 
 void chooseListedCompany(FormVadem717& w) {
-    const ListEntry* chosen = w.List2->selectedEntry();
-    if (!chosen) return;
-    const std::string company = chosen->text;
+    if (w.List2->selected() < 0) return;
+    const std::string company(w.List2->text(w.List2->selected()));
     w.List2->setVisible(false);
     w.List1->clear();
     listCompany(w, Column::CX, company);

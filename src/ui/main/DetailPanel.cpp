@@ -9,11 +9,10 @@ void FormVadem717::wireDetailPanel() {
 }
 
 void FormVadem717::onListClick() {
-    const ListEntry* entry = List1->selectedEntry();
-    // Each entry keeps the row it was listed from, so that of two products with one trade
+    // Each entry is the row it was listed from, so that of two products with one trade
     // name the one clicked is shown. The notice lines carry no row and change nothing.
-    if (!entry || entry->row == 0) return;
-    const int r = entry->row;
+    const int r = List1->selected() < 0 ? 0 : List1->row(List1->selected());
+    if (r == 0) return;
     LLLPrice->setCaption(table_.cell(Column::PX, r));
     LLLGen->setCaption(table_.cell(Column::GX, r));
     LLLGen->setFontSize(utf8::length(LLLGen->caption()) > 60 ? 8 : 10);

@@ -5,7 +5,10 @@
 
 namespace vadem::ui {
 
-void FormVadem717::wireResultList() {}
+void FormVadem717::wireResultList() {
+    // Results are rows; the list shows each by its trade name, read from the table.
+    List1->setRowText([this](int row) -> std::string_view { return table_.cell(Column::TX, row); });
+}
 
 void FormVadem717::QQTrySearchRong() {
     if (List1->count() > 0) return;
@@ -25,11 +28,7 @@ void FormVadem717::QQClearForm() {
 }
 
 void FormVadem717::listRows(const search::Rows& rows) {
-    std::vector<ListEntry> entries;
-    entries.reserve(rows.size());
-    for (int r : rows)
-        entries.push_back({table_.cell(Column::TX, r), r});
-    List1->setEntries(std::move(entries));
+    List1->setRows(rows);
 }
 
 void FormVadem717::setStatusWithCount(std::string description) {

@@ -2,13 +2,14 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <limits>
-#include <memory>
 #include <string>
 
 #include "view/KeyInput.h"
@@ -180,28 +181,35 @@ void MirrorLineEdit::dropEvent(QDropEvent* event) {
 }
 
 void MirrorLineEdit::contextMenuEvent(QContextMenuEvent* event) {
-    std::unique_ptr<QMenu> menu(createStandardContextMenu());
-    // The menu's edits go to the model as the keys' do.
-    auto reroute = [this](QAction* action, auto to) {
-        disconnect(action, &QAction::triggered, nullptr, nullptr);
-        connect(action, &QAction::triggered, this, to);
+    // The usual entries, in Qt's own words; the edits among them go to the model.
+    QMenu menu(this);
+    auto add = [this, &menu](const char* name, const char* text, QKeySequence::StandardKey key,
+                             bool enabled, auto action) {
+        QString label = QCoreApplication::translate("QLineEdit", text);
+        const QKeySequence shortcut(key);
+        if (!shortcut.isEmpty())
+            label += QLatin1Char('\t') + shortcut.toString(QKeySequence::NativeText);
+        QAction* a = menu.addAction(label);
+        a->setObjectName(QLatin1String(name));
+        a->setEnabled(enabled);
+        connect(a, &QAction::triggered, this, action);
     };
-    for (QAction* action : menu->actions()) {
-        const QString name = action->objectName();
-        if (name == QLatin1String("edit-undo")) {
-            action->setEnabled(model_ && model_->canUndo() && !isReadOnly());
-            reroute(action, [this] { edit([](ui::TextEditing& m) { m.userUndo(); }); });
-        } else if (name == QLatin1String("edit-redo")) {
-            action->setVisible(false);
-        } else if (name == QLatin1String("edit-cut")) {
-            reroute(action, [this] { cut(); });
-        } else if (name == QLatin1String("edit-paste")) {
-            reroute(action, [this] { paste(QGuiApplication::clipboard()->text()); });
-        } else if (name == QLatin1String("edit-delete")) {
-            reroute(action, [this] { edit([](ui::TextEditing& m) { m.userDelete(1); }); });
-        }
-    }
-    menu->exec(event->globalPos());
+    const bool editable = !isReadOnly();
+    const bool selected = hasSelectedText();
+    add("edit-undo", "&Undo", QKeySequence::Undo, editable && model_ && model_->canUndo(),
+        [this] { edit([](ui::TextEditing& m) { m.userUndo(); }); });
+    menu.addSeparator();
+    add("edit-cut", "Cu&t", QKeySequence::Cut, editable && selected, [this] { cut(); });
+    add("edit-copy", "&Copy", QKeySequence::Copy, selected, [this] { copy(); });
+    add("edit-paste", "&Paste", QKeySequence::Paste,
+        editable && !QGuiApplication::clipboard()->text().isEmpty(),
+        [this] { paste(QGuiApplication::clipboard()->text()); });
+    add("edit-delete", "Delete", QKeySequence::UnknownKey, editable && selected,
+        [this] { edit([](ui::TextEditing& m) { m.userDelete(1); }); });
+    menu.addSeparator();
+    add("select-all", "Select All", QKeySequence::SelectAll, !text().isEmpty(),
+        [this] { selectAll(); });
+    menu.exec(event->globalPos());
 }
 
 }  // namespace vadem::view

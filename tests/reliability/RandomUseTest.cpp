@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/RecordingServices.h"
+#include "text/Utf8.h"
 #include "ui/controls/ComboBox.h"
 #include "ui/controls/ListBox.h"
 #include "ui/controls/TextBox.h"
@@ -77,10 +78,11 @@ private:
 
     void act(ui::Window& w, Control& c) {
         lastEvent = w.name() + "." + c.fullName();
-        auto* box = dynamic_cast<ui::TextBox*>(&c);
+        // Text boxes and editable combo boxes alike, as the view edits them.
+        auto* box = dynamic_cast<ui::TextEditing*>(&c);
         auto* combo = dynamic_cast<ui::ComboBox*>(&c);
         auto* list = dynamic_cast<ui::ListBox*>(&c);
-        switch (pick(12)) {
+        switch (pick(13)) {
             case 0:
             case 1:
             case 2:
@@ -88,8 +90,6 @@ private:
                     std::string t = randomText();
                     lastEvent += " type " + t;
                     box->userType(t);
-                } else if (combo && combo->style() == ui::ComboBox::Style::Editable) {
-                    combo->userType(randomText());
                 }
                 break;
             case 3:
@@ -99,6 +99,29 @@ private:
                 if (box && pick(8) == 0) {
                     lastEvent += " long paste";
                     box->userReplace(pick(2) ? longPaste() : "");
+                }
+                break;
+            case 12:
+                if (box) {
+                    // Somewhere inside the text: a caret or a selection, then an edit there.
+                    const int n = static_cast<int>(utf8::length(c.text()));
+                    const int caret = pick(n + 1), anchor = pick(2) ? caret : pick(n + 1);
+                    lastEvent += " at " + std::to_string(anchor) + ".." + std::to_string(caret);
+                    box->userSetCaret(caret, anchor);
+                    switch (pick(4)) {
+                        case 0:
+                            box->userDelete(1 + pick(2));
+                            break;
+                        case 1:
+                            box->userPaste(randomText());
+                            break;
+                        case 2:
+                            box->userUndo();
+                            break;
+                        default:
+                            box->userType(randomText());
+                            break;
+                    }
                 }
                 break;
             case 5:
@@ -176,6 +199,15 @@ private:
         if (statusWritten_ && at != std::string::npos) {
             std::string count = status.substr(at + found.size());
             ASSERT_EQ(count, std::to_string(countAtStatus_)) << lastEvent << "\n" << status;
+        }
+        // Whatever handlers did to a text, its caret and selection lie within it.
+        for (Control* c : main.controls()) {
+            if (auto* box = dynamic_cast<ui::TextEditing*>(c)) {
+                const int n = static_cast<int>(utf8::length(c->text()));
+                ASSERT_TRUE(box->caret() >= 0 && box->caret() <= n && box->anchor() >= 0 &&
+                            box->anchor() <= n)
+                    << lastEvent << " " << c->fullName();
+            }
         }
         if (auto* campaign = program_.campaignWindow()) {
             ASSERT_EQ(services_.layout, "00000401");

@@ -7,12 +7,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -20,6 +22,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QWindow>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -255,6 +258,86 @@ TEST_F(MainWindowView, TypingInText1ReachesTheModelOneChangePerCharacter) {
     EXPECT_EQ(list->model()->index(1, 0).data().toString(),
               qs(std::string(ui::FormVadem717::kNoticeArabic)));
     EXPECT_EQ(list->palette().color(QPalette::Text), QColor(255, 0, 0));
+}
+
+TEST_F(MainWindowView, EditingKeysEditTheModelAtTheCaretAndTheBoxShowsIt) {
+    hideIntro();
+    auto* text1 = widget<QLineEdit>(w->Text1);
+    int& changes = countChanges(w->Text1);
+    struct Step {
+        const char* what;
+        std::function<void()> keys;
+        std::string text;
+        int caret, changes;
+    };
+    const Step steps[] = {
+        {"type", [&] { QTest::keyClicks(text1, QStringLiteral("amxil")); }, "amxil", 5, 5},
+        {"the caret moves in the box and the model hears it",
+         [&] {
+             for (int i = 0; i < 3; ++i)
+                 QTest::keyClick(text1, Qt::Key_Left);
+         },
+         "amxil", 2, 5},
+        {"typing goes in at the caret", [&] { QTest::keyClicks(text1, QStringLiteral("o")); },
+         "amoxil", 3, 6},
+        {"Delete takes the character after it", [&] { QTest::keyClick(text1, Qt::Key_Delete); },
+         "amoil", 3, 7},
+        {"Ctrl+Z takes it back", [&] { QTest::keyClick(text1, Qt::Key_Z, Qt::ControlModifier); },
+         "amoxil", 3, 8},
+        {"a selection typed over is one change",
+         [&] {
+             QTest::keyClick(text1, Qt::Key_Home, Qt::ShiftModifier);
+             QTest::keyClicks(text1, QStringLiteral("z"));
+         },
+         "zxil", 1, 9},
+        {"Ctrl+Backspace deletes the word before the caret",
+         [&] { QTest::keyClick(text1, Qt::Key_Backspace, Qt::ControlModifier); }, "xil", 0, 10},
+        {"Ctrl+X cuts the selection",
+         [&] {
+             QTest::keyClick(text1, Qt::Key_End, Qt::ShiftModifier);
+             QTest::keyClick(text1, Qt::Key_X, Qt::ControlModifier);
+         },
+         "", 0, 11},
+    };
+    for (const Step& s : steps) {
+        s.keys();
+        EXPECT_EQ(w->Text1->text(), s.text) << s.what;
+        EXPECT_EQ(text1->text(), qs(s.text)) << s.what;
+        EXPECT_EQ(w->Text1->caret(), s.caret) << s.what;
+        EXPECT_EQ(text1->cursorPosition(), s.caret) << s.what;
+        EXPECT_EQ(changes, s.changes) << s.what;
+    }
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("xil"));
+
+    // The context menu's paste goes to the model as Ctrl+V does.
+    bool pasted = false;
+    QTimer::singleShot(0, [&pasted] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        for (QAction* action : menu->actions()) {
+            if (action->objectName() == QLatin1String("edit-paste")) {
+                action->trigger();
+                pasted = true;
+            }
+        }
+        menu->close();
+    });
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                text1->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(text1, &menuEvent);
+    ASSERT_TRUE(pasted);
+    EXPECT_EQ(w->Text1->text(), "xil");
+    EXPECT_EQ(changes, 12);
+
+    // The editable combo box edits the same way.
+    auto* span = widget<QComboBox>(w->Combo2);
+    span->setFocus();
+    QTest::keyClicks(span, QStringLiteral("2.00"));
+    QTest::keyClick(span, Qt::Key_Home);
+    QTest::keyClick(span, Qt::Key_Delete);
+    EXPECT_EQ(w->Combo2->text(), ".00");
+    EXPECT_EQ(span->currentText(), QStringLiteral(".00"));
+    EXPECT_EQ(span->lineEdit()->cursorPosition(), 0);
 }
 
 TEST_F(MainWindowView, ClickingAnEntryShowsItsOwnRowAndKeysMoveTheSelection) {

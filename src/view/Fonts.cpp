@@ -3,6 +3,9 @@
 #include <QFontMetrics>
 #include <QStringList>
 #include <algorithm>
+#include <string_view>
+
+#include "ui/common/Faces.h"
 
 namespace vadem::view {
 
@@ -14,12 +17,16 @@ constexpr int kSlack = 3;  // pixels
 // The installed faces that stand for each designed one. Each list is tried in order for
 // every character, so Latin text in an Arabic face (and Arabic text in a Latin one) still
 // finds its glyphs in a face we chose.
+QString qtName(std::string_view face) {
+    return QString::fromUtf8(face.data(), static_cast<qsizetype>(face.size()));
+}
+
 QStringList facesFor(const QString& designed) {
     const QString arabicUi = QStringLiteral("Noto Sans Arabic UI");
     const QString latin = QStringLiteral("Liberation Sans");
-    if (designed == QLatin1String("Arabic Transparent")) return {arabicUi, latin};
-    if (designed == QLatin1String("MS Sans Serif")) return {latin, arabicUi};
-    if (designed == QLatin1String("Akhbar MT"))
+    if (designed == qtName(ui::faces::kArabicTransparent)) return {arabicUi, latin};
+    if (designed == qtName(ui::faces::kSansSerif)) return {latin, arabicUi};
+    if (designed == qtName(ui::faces::kAkhbar))
         return {QStringLiteral("Noto Naskh Arabic UI"), latin};
     return {designed};
 }
@@ -27,8 +34,8 @@ QStringList facesFor(const QString& designed) {
 }  // namespace
 
 void installFontSubstitutions() {
-    for (const char* designed : {"Arabic Transparent", "MS Sans Serif", "Akhbar MT"}) {
-        const QString name = QString::fromLatin1(designed);
+    for (std::string_view designed : ui::faces::kAll) {
+        const QString name = qtName(designed);
         QFont::insertSubstitutions(name, facesFor(name));
     }
 }
@@ -42,7 +49,7 @@ QFont fontFor(const ui::Look& look, const ui::Look& windowLook, bool arabicText)
     const std::string& name = look.font.empty() ? windowLook.font : look.font;
     const double size = look.size > 0 ? look.size : windowLook.size;
     const QString designed =
-        name.empty() ? QStringLiteral("MS Sans Serif") : QString::fromStdString(name);
+        name.empty() ? qtName(ui::faces::kDefault) : QString::fromStdString(name);
     // The installed faces that stand for the designed one, the face of the text's script
     // first: its line metrics then place the text in the box.
     QStringList faces = facesFor(designed);

@@ -3,12 +3,13 @@
 #include <string>
 
 #include "ui/campaign/StringTable.h"
+#include "ui/common/Faces.h"
 #include "ui/common/Publisher.h"
 
 namespace vadem::ui {
 namespace {
 
-const std::string kArabic = "Arabic Transparent";
+const std::string kArabic(faces::kArabicTransparent);
 constexpr Rgb kCopyBlue{5, 89, 158};
 
 std::string campaignTitle() {
@@ -65,7 +66,7 @@ FormScriptAsks::FormScriptAsks(platform::Services& services)
     : Window("FormScriptAsks", campaignTitle(),
              Frame{.clientWidth = 10080,
                    .clientHeight = 8115,
-                   .look = {.back = Rgb{0, 64, 64}, .font = "Arabic Transparent", .size = 8.25},
+                   .look = {.back = Rgb{0, 64, 64}, .font = kArabic, .size = 8.25},
                    .fixedBorder = true,
                    .maxButton = false,
                    .icon = "icon",

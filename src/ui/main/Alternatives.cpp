@@ -4,14 +4,13 @@
 #include "search/AlternativeScans.h"
 #include "search/Scans.h"
 #include "ui/main/FormVadem717.h"
+#include "ui/main/Palette.h"
 
 namespace vadem::ui {
 namespace {
 
 constexpr std::string_view kChooseFirst =
     "من فضلك اختر دواء من القائمة اعلاه اولا لتحصل علي بديله التجاري";
-constexpr Rgb kFormGroupColor{255, 128, 0};
-constexpr Rgb kLettersColor{0, 128, 0};
 
 }  // namespace
 
@@ -40,7 +39,7 @@ void FormVadem717::wireAlternatives() {
         List1->clear();
         if (k == 0) ComboForms->setText(std::string(search::kAllForms));
         const std::string generic = LLLGen->caption();
-        showSearch(search::formGroupRows(index(), k, generic), kFormGroupColor,
+        showSearch(search::formGroupRows(index(), k, generic), palette::kFormGroup,
                    "All drugs which its Generic Name is (" + generic + ")  - Search In  (" +
                        ComboForms->text() + ")",
                    true);
@@ -58,7 +57,8 @@ void FormVadem717::wireAlternatives() {
             return;
         }
         const std::string generic = Label29->caption();
-        showSearch(search::tradeLettersInGenericRows(index(), letters, generic), kLettersColor,
+        showSearch(search::tradeLettersInGenericRows(index(), letters, generic),
+                   palette::kTradeName,
                    "All drugs which its Generic Name contains letters    (" + generic +
                        ")    and Trade name contains     (" + letters + ")",
                    true);

@@ -4,12 +4,10 @@
 
 #include "search/CategoryScans.h"
 #include "ui/main/FormVadem717.h"
+#include "ui/main/Palette.h"
 
 namespace vadem::ui {
 namespace {
-
-constexpr Rgb kCategoryColor{250, 90, 126};
-constexpr Rgb kYearColor{187, 123, 4};
 
 // The hospital listing lets the window handle input before each row. A search started
 // meanwhile owns the list from then on: this one stops and writes nothing.
@@ -20,7 +18,7 @@ bool listHospitals(FormVadem717& w) {
         search::hospitalProducts(w.index(), [&w, revision] { return w.yieldDuringScan(revision); });
     if (!rows) return false;
     w.listRows(*rows);
-    w.List1->setForeColor(kCategoryColor);
+    w.List1->setForeColor(palette::kCategory);
     w.setStatus("Drugs Only for hospitals");
     return true;
 }
@@ -32,13 +30,13 @@ void listCategory(FormVadem717& w) {
     } else if (picked == "Cancelled") {
         w.List1->clear();
         w.listRows(search::cancelledProducts(w.index()));
-        w.List1->setForeColor(kCategoryColor);
+        w.List1->setForeColor(palette::kCategory);
         w.setStatus("All drugs which Cancelled by ministry");
     } else if (picked == "All Drugs") {
         w.List1->clear();
         w.setFocus(w.Text1);
         w.listRows(search::allProducts(w.index()));
-        w.List1->setForeColor(kCategoryColor);
+        w.List1->setForeColor(palette::kCategory);
         w.setStatus("All Drug Registered");
     }
     // Whatever was picked, the count goes after what the status line holds now.
@@ -48,7 +46,7 @@ void listCategory(FormVadem717& w) {
 void listYear(FormVadem717& w) {
     const std::string year = w.ComboYear->text();
     w.List1->clear();
-    w.showSearch(search::registeredInYear(w.index(), year), kYearColor,
+    w.showSearch(search::registeredInYear(w.index(), year), palette::kYear,
                  "All drugs Regesterd in (" + year + ")", false);
 }
 

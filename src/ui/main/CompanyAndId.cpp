@@ -3,11 +3,11 @@
 
 #include "search/CompanyScans.h"
 #include "ui/main/FormVadem717.h"
+#include "ui/main/Palette.h"
 
 namespace vadem::ui {
 namespace {
 
-constexpr Rgb kCompanyColor{232, 125, 247};
 constexpr Rect kCompanyListPlace{75, 1275, 10780, 7080};
 
 void searchCompanyPart(FormVadem717& w) {
@@ -15,7 +15,7 @@ void searchCompanyPart(FormVadem717& w) {
     const std::string& part = w.TextCoSearch->text();
     if (part.empty()) return;  // one character is enough; none lists nothing
     w.listRows(search::companyContaining(w.index(), part));
-    w.List1->setForeColor(kCompanyColor);
+    w.List1->setForeColor(palette::kCompany);
     // Showing the first product at once runs the detail panel through List1's Click.
     if (w.List1->count() > 0) w.List1->select(0);
     w.setStatusWithCount("All drugs Produced by company its name contains letter    (" + part +
@@ -24,7 +24,7 @@ void searchCompanyPart(FormVadem717& w) {
 
 // The products of one company, named exactly; no notice when there are none.
 void listCompany(FormVadem717& w, Column column, const std::string& company) {
-    w.showSearch(search::companyEqualTo(w.index(), column, company), kCompanyColor,
+    w.showSearch(search::companyEqualTo(w.index(), column, company), palette::kCompany,
                  "All drugs Produced by (" + company + ")", false);
 }
 

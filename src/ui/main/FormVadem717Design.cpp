@@ -1,12 +1,13 @@
 // The main window as designed: every control with its place (twips), look and caption.
+#include "ui/common/Faces.h"
 #include "ui/common/Publisher.h"
 #include "ui/main/FormVadem717.h"
 
 namespace vadem::ui {
 namespace {
 
-const std::string kArabic = "Arabic Transparent";
-const std::string kSans = "MS Sans Serif";
+const std::string kArabic(faces::kArabicTransparent);
+const std::string kSans(faces::kSansSerif);
 constexpr Rgb kGrey{192, 192, 192};
 constexpr Rgb kNavy{0, 0, 128};
 constexpr Rgb kCaptionBlue{5, 29, 163};
@@ -143,7 +144,7 @@ void FormVadem717::buildDesign() {
     Label9 = &make<Label>("Label9", -1, Picture13, Rect{30, 150, 5670, 495}, Look{.bold = false},
                           "جميع الادوية التي تبدأ بحرف معين وتنتمي الي احد الاشكال الصيدلانية");
     Label11 = &make<Label>("Label11", -1, Picture13, Rect{45, 1215, 3465, 450},
-                           Look{.fore = kGrey, .font = "Akhbar MT", .size = 11.25},
+                           Look{.fore = kGrey, .font = std::string(faces::kAkhbar), .size = 11.25},
                            "اقترح هذا البحث احد الصيادلة المشاركين في الحملة");
 
     // Statistics.

@@ -6,15 +6,12 @@
 #include "search/NameScans.h"
 #include "search/Scans.h"
 #include "ui/main/FormVadem717.h"
+#include "ui/main/Palette.h"
 
 namespace vadem::ui {
 namespace {
 
 using search::SegmentBox;
-
-constexpr Rgb kGreen{0, 128, 0};
-constexpr Rgb kGenericBlue{30, 157, 242};
-constexpr Rgb kRed{255, 0, 0};
 
 constexpr std::string_view kSearchIn = ")  - Search In  (";
 constexpr std::string_view kAnd = ")  , (";
@@ -59,7 +56,7 @@ void tradeNameChange(FormVadem717& w) {
         return;
     }
     w.showSearch(
-        *rows, kGreen,
+        *rows, palette::kTradeName,
         concat({"All drugs which its Trade Name contains letters (", text, kSearchIn, form, ")"}),
         true);
 }
@@ -71,7 +68,7 @@ void genericNameChange(FormVadem717& w) {
     std::optional<search::Rows> rows = search::genericNameRows(w.index(), text, form);
     if (!rows) return;
     w.showSearch(
-        *rows, kGenericBlue,
+        *rows, palette::kScientificName,
         concat({"All drugs which its Generic Name contains letters (", text, kSearchIn, form, ")"}),
         true);
 }
@@ -83,7 +80,7 @@ void genericPartChange(FormVadem717& w) {
     const std::string& part = w.Text4->text();
     std::optional<search::Rows> rows = search::genericPartRows(w.index(), part);
     if (!rows) return;
-    w.showSearch(*rows, kGenericBlue,
+    w.showSearch(*rows, palette::kScientificName,
                  concat({"All drugs which its Generic Name contains letters (", part, ")"}), true);
 }
 
@@ -96,7 +93,7 @@ void combinedPartChange(FormVadem717& w) {
         w.setStatus("");
         return;
     }
-    w.showSearch(*rows, kGreen,
+    w.showSearch(*rows, palette::kTradeName,
                  concat({"All drugs which its Generic Name contains letters    (", genericPart,
                          ")    and Trade name contains     (", tradePart, ")"}),
                  true);
@@ -148,7 +145,7 @@ void segmentChange(FormVadem717& w, const std::array<TextBox*, 3>& row, std::siz
     } else {
         rows = search::segmentRows(w.index(), box, s);
     }
-    w.showSearch(rows, kGreen, segmentCaption(box, s), true);
+    w.showSearch(rows, palette::kTradeName, segmentCaption(box, s), true);
 }
 
 void clickIntoEmptyClears(FormVadem717& w, TextBox* box) {
@@ -211,10 +208,10 @@ void FormVadem717::onComboFormsClick() {
     const std::string& form = ComboForms->text();
     if (form == search::kAllForms) {
         Label31->setCaption("You Search in all drug list");
-        Label31->setForeColor(kGreen);
+        Label31->setForeColor(palette::kTradeName);
     } else {
         Label31->setCaption(concat({"You Search only in      ", longName(form)}));
-        Label31->setForeColor(kRed);
+        Label31->setForeColor(palette::kNotFound);
     }
 }
 

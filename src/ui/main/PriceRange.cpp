@@ -7,11 +7,10 @@
 #include "search/Scans.h"
 #include "search/TextRules.h"
 #include "ui/main/FormVadem717.h"
+#include "ui/main/Palette.h"
 
 namespace vadem::ui {
 namespace {
-
-constexpr Rgb kRangeColor{255, 128, 128};
 
 // The description names the middle price only, and has no closing parenthesis.
 std::string rangeDescription(const FormVadem717& w) {
@@ -34,7 +33,7 @@ void searchMiddlePrice(FormVadem717& w) {
     if (!startRangeHandler(w)) return;
     w.showSearch(
         search::pricedAt(w.index(), search::leadingNumber(w.Text8->text()), search::kAllForms),
-        kRangeColor, rangeDescription(w), true);
+        palette::kPrice, rangeDescription(w), true);
 }
 
 // The span is read from the text Combo2 shows, picked or typed.
@@ -42,7 +41,7 @@ void searchRange(FormVadem717& w, std::optional<std::string_view> namePart) {
     if (!startRangeHandler(w)) return;
     w.showSearch(search::pricedAround(w.index(), search::leadingNumber(w.Text8->text()),
                                       search::leadingNumber(w.Combo2->text()), namePart),
-                 kRangeColor, rangeDescription(w), true);
+                 palette::kPrice, rangeDescription(w), true);
 }
 
 }  // namespace

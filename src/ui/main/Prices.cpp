@@ -4,12 +4,10 @@
 #include "search/PriceScans.h"
 #include "search/TextRules.h"
 #include "ui/main/FormVadem717.h"
+#include "ui/main/Palette.h"
 
 namespace vadem::ui {
 namespace {
-
-constexpr Rgb kPriceColor{255, 128, 128};
-constexpr Rgb kPriceAndNameColor{128, 128, 0};
 
 // Text7 and Text3 search alike, each reading its own box.
 void searchPrice(FormVadem717& w, const TextBox& box) {
@@ -22,7 +20,7 @@ void searchPrice(FormVadem717& w, const TextBox& box) {
     }
     w.List1->clear();
     const std::string& form = w.ComboForms->text();
-    w.showSearch(search::pricedAt(w.index(), search::leadingNumber(price), form), kPriceColor,
+    w.showSearch(search::pricedAt(w.index(), search::leadingNumber(price), form), palette::kPrice,
                  "All drugs which its price  =  (" + price + ")  - Search In  (" + form + ")",
                  true);
 }
@@ -32,7 +30,8 @@ void searchPriceAndName(FormVadem717& w) {
     const std::string& price = w.Text3->text();
     const std::string& name = w.TextPriceTrade->text();
     w.showSearch(
-        search::pricedAtWithName(w.index(), search::leadingNumber(price), name), kPriceAndNameColor,
+        search::pricedAtWithName(w.index(), search::leadingNumber(price), name),
+        palette::kPriceAndName,
         "All drugs which its price  =  (" + price + ")  and contain letters  (" + name + ")", true);
 }
 

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "ui/main/FormVadem717.h"
+#include "ui/main/Palette.h"
 
 namespace vadem::ui {
 
@@ -14,7 +15,7 @@ void FormVadem717::QQTrySearchRong() {
     if (List1->count() > 0) return;
     List1->addItem(std::string(kNoticeEnglish));
     List1->addItem(std::string(kNoticeArabic));
-    List1->setForeColor(Rgb{255, 0, 0});
+    List1->setForeColor(palette::kNotFound);
 }
 
 void FormVadem717::QQClearForm() {

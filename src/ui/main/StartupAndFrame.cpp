@@ -3,12 +3,10 @@
 
 #include "catalogue/CompanyList.h"
 #include "ui/main/FormVadem717.h"
+#include "ui/main/Palette.h"
 
 namespace vadem::ui {
-namespace {
-constexpr Rgb kLinkOrange{255, 128, 0};
-constexpr Rgb kLinkHover{0, 255, 0};
-}  // namespace
+namespace {}  // namespace
 
 Result<void> FormVadem717::Load(const std::function<Result<void>()>& loadTable) {
     PPPMSG->setTop(1280);
@@ -42,11 +40,11 @@ void FormVadem717::wireFrame() {
     Command6->onClick = openCampaign;
 
     onMouseMove = [this] {
-        Label7->setForeColor(kLinkOrange);
-        Label2->setForeColor(kLinkOrange);
+        Label7->setForeColor(palette::kLink);
+        Label2->setForeColor(palette::kLink);
     };
     for (Label* link : {Label7, Label2}) {
-        link->onMouseMove = [link] { link->setForeColor(kLinkHover); };
+        link->onMouseMove = [link] { link->setForeColor(palette::kLinkHover); };
         link->onMouseDown = [link] { link->setFontSize(12); };
         link->onMouseUp = [link] { link->setFontSize(16); };
     }

@@ -54,7 +54,7 @@ struct Register {
             sqlite3_bind_int(ins, 1, r);
             int i = 2;
             for (Column c : vadem::kAllColumns) {
-                const std::string& v = table.cell(c, r);
+                const std::string_view v = table.cell(c, r);
                 sqlite3_bind_text(ins, i++, v.data(), static_cast<int>(v.size()), SQLITE_STATIC);
             }
             sqlite3_step(ins);
@@ -162,13 +162,13 @@ std::vector<Search> searches() {
     const std::vector<std::string> generic = {"a", "ol", "cillin", "zqxj"};
     const std::vector<std::string> company = {"a", "ph", "pharma", "zqxj"};
     for (const auto& q : trade) {
-        add("trade name", q, [&ix, q] { return count(s::tradeNameRows(ix, q, "All Forms")); },
+        add("trade name", q, [&ix, q] { return count(s::tradeNameRows(ix, q, s::kEveryForm)); },
             "SELECT r FROM d WHERE tx LIKE ?", {like(q)}, {Column::TX});
         add("trade name in tab", q, [&ix, q] { return count(s::tradeNameRows(ix, q, "tab")); },
             "SELECT r FROM d WHERE tx LIKE ? AND tx LIKE '%tab%'", {like(q)}, {Column::TX});
         add("trade segments", q,
             [&ix, q] {
-                return count(s::segmentRows(ix, s::SegmentBox::TradeEX2, {q, "e", ""}));
+                return count(s::segmentRows(ix, Column::TX, 1, {q, "e", ""}));
             },
             "SELECT r FROM d WHERE tx LIKE ? AND tx LIKE '%e%'", {like(q)}, {Column::TX});
         add("price range + letters", q,
@@ -177,7 +177,7 @@ std::vector<Search> searches() {
             {like(q)}, {Column::TX, Column::PX});
     }
     for (const auto& q : generic) {
-        add("generic name", q, [&ix, q] { return count(s::genericNameRows(ix, q, "All Forms")); },
+        add("generic name", q, [&ix, q] { return count(s::genericNameRows(ix, q, s::kEveryForm)); },
             "SELECT r FROM d WHERE gx LIKE ?", {like(q)}, {Column::GX});
         add("generic part + trade part", q,
             [&ix, q] { return count(s::combinedPartRows(ix, q, "a")); },
@@ -185,7 +185,7 @@ std::vector<Search> searches() {
             {Column::GX, Column::TX});
         add("generic segments", q,
             [&ix, q] {
-                return count(s::segmentRows(ix, s::SegmentBox::GenEX3, {q, "i", "n"}));
+                return count(s::segmentRows(ix, Column::GX, 2, {q, "i", "n"}));
             },
             "SELECT r FROM d WHERE gx LIKE ? AND gx LIKE '%i%' AND gx LIKE '%n%'", {like(q)},
             {Column::GX});
@@ -204,7 +204,7 @@ std::vector<Search> searches() {
     }
     for (const auto& q : std::vector<std::string>{"7", "12.5", "0", "99999"}) {
         double v = s::leadingNumber(q);
-        add("price", q, [&ix, v] { return count(s::pricedAt(ix, v, "All Forms")); },
+        add("price", q, [&ix, v] { return count(s::pricedAt(ix, v, s::kEveryForm)); },
             "SELECT r FROM d WHERE tx <> '' AND CAST(px AS REAL) = CAST(? AS REAL)", {q},
             {Column::PX, Column::TX});
     }
@@ -222,12 +222,12 @@ std::vector<Search> searches() {
         "SELECT r FROM d WHERE gx <> '' AND length(substr(gx, 1, length(gx) - 1)) - "
         "length(replace(substr(gx, 1, length(gx) - 1), '+', '')) <= 1",
         {}, {Column::GX});
-    std::string someGeneric = reg().table.cell(Column::GX, 1);
+    std::string someGeneric(reg().table.cell(Column::GX, 1));
     add("alternatives tab/cap", someGeneric,
         [&ix, someGeneric] { return count(s::formGroupRows(ix, 1, someGeneric)); },
         "SELECT r FROM d WHERE gx = ? AND (tx LIKE '%tab%' OR tx LIKE '%cap%')", {someGeneric},
         {Column::GX, Column::TX});
-    std::string someName = reg().table.cell(Column::TX, 5000);
+    std::string someName(reg().table.cell(Column::TX, 5000));
     add("trade-name lookup", someName,
         [someName] { return static_cast<std::size_t>(reg().table.lookupTradeName(someName)); },
         "SELECT max(r) FROM d WHERE tx = ?", {someName}, {Column::TX});

@@ -1,7 +1,9 @@
 // Start-up: from process start to the first paint of the main window on the register in
 // data/ of the working directory, and the peak resident memory then. The driver starts
 // the program (this binary with --child, which runs the very code of `vadem` with a hook
-// on the first paint) again and again and prints the median and the spread.
+// on the first paint) again and again and prints the median and the spread. In the same
+// run, taking turns with it, it starts bench_bare_qt (a bare Qt window of the same size
+// with 60 widgets) as the reference, and prints the ratio of the medians.
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -32,7 +34,7 @@ double monotonicMs() {
 // Reports the first paint of the main window, then ends the program.
 class FirstPaint final : public QObject {
 public:
-    explicit FirstPaint(int fd) : fd_(fd) {}
+    FirstPaint(int fd, QWidget& window) : fd_(fd), window_(window) {}
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() == QEvent::Paint && !done_) {
             done_ = true;
@@ -41,7 +43,9 @@ public:
                 const double at = monotonicMs();
                 rusage ru{};
                 getrusage(RUSAGE_SELF, &ru);
-                std::string line = std::to_string(at) + " " + std::to_string(ru.ru_maxrss) + "\n";
+                std::string line = std::to_string(at) + " " + std::to_string(ru.ru_maxrss) + " " +
+                                   std::to_string(window_.width()) + " " +
+                                   std::to_string(window_.height()) + "\n";
                 (void)!::write(fd_, line.data(), line.size());
                 std::exit(0);
             });
@@ -51,6 +55,7 @@ public:
 
 private:
     int fd_;
+    QWidget& window_;
     bool done_ = false;
 };
 
@@ -58,7 +63,46 @@ int child(int fd) {
     char name[] = "vadem";
     char* argv[] = {name, nullptr};
     return vadem::app::runProgram(
-        1, argv, [fd](QWidget& main) { main.installEventFilter(new FirstPaint(fd)); });
+        1, argv, [fd](QWidget& main) { main.installEventFilter(new FirstPaint(fd, main)); });
+}
+
+struct Run {
+    double ms = 0, mb = 0;
+    int width = 0, height = 0;
+};
+
+// Starts `args` (args[1] is replaced by the pipe's end) and reads its report of the first
+// paint: the time, the peak memory and the window's size.
+bool timeOne(std::vector<std::string> args, std::size_t fdArg, Run& run) {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    args[fdArg] = std::to_string(fds[1]);
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const double start = monotonicMs();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
+    close(fds[1]);
+    char buf[256] = {};
+    ssize_t got = read(fds[0], buf, sizeof buf - 1);
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    double at = 0, kb = 0;
+    int w = 0, h = 0;
+    const int fields = got > 0 ? std::sscanf(buf, "%lf %lf %d %d", &at, &kb, &w, &h) : 0;
+    if (fields < 2) return false;
+    run.ms = at - start;
+    run.mb = kb / 1024.0;
+    if (fields == 4) run.width = w, run.height = h;
+    return true;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
 
 }  // namespace
@@ -66,44 +110,42 @@ int child(int fd) {
 int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--child") return child(std::atoi(argv[2]));
     const int runs = argc > 1 ? std::atoi(argv[1]) : 15;
-    std::vector<double> times, rss;
+    char self[4096];
+    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return 1;
+    self[n] = '\0';
+    std::string bare(self);
+    bare = bare.substr(0, bare.rfind('/') + 1) + "bench_bare_qt";
+
+    std::vector<double> times, rss, bareTimes, bareRss;
     for (int i = 0; i < runs; ++i) {
-        int fds[2];
-        if (pipe(fds) != 0) return 1;
-        std::string fd = std::to_string(fds[1]);
-        char self[4096];
-        ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-        if (n <= 0) return 1;
-        self[n] = '\0';
-        char flag[] = "--child";
-        char* args[] = {self, flag, fd.data(), nullptr};
-        const double start = monotonicMs();
-        pid_t pid = 0;
-        if (posix_spawn(&pid, self, nullptr, nullptr, args, environ) != 0) return 1;
-        close(fds[1]);
-        char buf[128] = {};
-        ssize_t got = read(fds[0], buf, sizeof buf - 1);
-        close(fds[0]);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        double at = 0, kb = 0;
-        if (got <= 0 || std::sscanf(buf, "%lf %lf", &at, &kb) != 2) {
+        Run ours;
+        if (!timeOne({self, "--child", ""}, 2, ours)) {
             std::fprintf(stderr, "bench_startup: the program did not paint (is data/ here?)\n");
             return 1;
         }
-        times.push_back(at - start);
-        rss.push_back(kb / 1024.0);
+        times.push_back(ours.ms);
+        rss.push_back(ours.mb);
+        Run ref;
+        if (!timeOne({bare, "", std::to_string(ours.width), std::to_string(ours.height)}, 1, ref)) {
+            std::fprintf(stderr, "bench_startup: %s did not paint\n", bare.c_str());
+            return 1;
+        }
+        bareTimes.push_back(ref.ms);
+        bareRss.push_back(ref.mb);
     }
     std::sort(times.begin(), times.end());
-    std::sort(rss.begin(), rss.end());
-    auto q = [](const std::vector<double>& v, double p) {
-        return v[static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5)];
-    };
+    std::sort(bareTimes.begin(), bareTimes.end());
+    std::printf("start-up to first paint: median %.1f ms (min %.1f, max %.1f) over %d runs\n",
+                median(times), times.front(), times.back(), runs);
     std::printf(
-        "start-up to first paint: median %.1f ms (min %.1f, max %.1f) over %d runs; "
-        "target <= 200 ms\n",
-        q(times, 0.5), times.front(), times.back(), runs);
-    std::printf("peak resident memory at first paint: median %.1f MB (max %.1f); target <= 60 MB\n",
-                q(rss, 0.5), rss.back());
+        "bare Qt window, same size, 60 widgets: median %.1f ms (min %.1f, max %.1f), same "
+        "run\n",
+        median(bareTimes), bareTimes.front(), bareTimes.back());
+    std::printf("ratio of the medians: %.2fx (goal <= 1.3x)\n", median(times) / median(bareTimes));
+    std::printf(
+        "peak resident memory at first paint: median %.1f MB (max %.1f; bare Qt %.1f MB); "
+        "target <= 60 MB\n",
+        median(rss), *std::max_element(rss.begin(), rss.end()), median(bareRss));
     return 0;
 }

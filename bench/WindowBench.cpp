@@ -1,7 +1,9 @@
 // The real window, measured from a key event delivered to a real widget to the result
 // list painted: typing into Text1, and picking the categories with the arrow keys in
 // Combo1 ("All Drugs" lists about 12,000 entries; "Hospitals" lets the window handle
-// input once per row). Prints percentiles. Runs on data/ of the working directory.
+// input once per row). Prints percentiles, and beside "Hospitals" the cost of 13,000
+// passes of the event loop with nothing pending, measured in the same run. Runs on data/
+// of the working directory.
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -33,13 +35,19 @@ public:
 
 struct Stats {
     std::vector<double> ms;
+    double median() {
+        std::sort(ms.begin(), ms.end());
+        return ms[ms.size() / 2];
+    }
     void print(const char* what, double target, const char* targetName) {
         std::sort(ms.begin(), ms.end());
         auto q = [&](double p) {
             return ms[static_cast<std::size_t>(p * static_cast<double>(ms.size() - 1) + 0.5)];
         };
-        std::printf("%-44s n=%4zu  median %7.2f ms  p95 %7.2f ms  max %7.2f ms  (%s %.0f ms)\n",
-                    what, ms.size(), q(0.5), q(0.95), ms.back(), targetName, target);
+        std::printf("%-44s n=%4zu  median %7.2f ms  p95 %7.2f ms  max %7.2f ms", what, ms.size(),
+                    q(0.5), q(0.95), ms.back());
+        if (targetName) std::printf("  (%s %.0f ms)", targetName, target);
+        std::printf("\n");
     }
 };
 
@@ -116,10 +124,24 @@ int main(int argc, char** argv) {
         }
         press(combo1, Qt::Key_Up, {});
     }
+    // The same-run reference of "Hospitals": 13,000 passes of the event loop with nothing
+    // pending, what a yield per row would cost at the least.
+    Stats idle;
+    for (int round = 0; round < 11; ++round) {
+        for (int i = 0; i < 20; ++i)
+            QApplication::processEvents();
+        timer.start();
+        for (int i = 0; i < 13000; ++i)
+            QApplication::processEvents();
+        idle.ms.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    }
     std::printf("List1 holds %d entries after the last pick\n", model.List1->count());
     typing.print("keystroke in Text1 to painted list", 5, "p95 target");
     category[1].print("\"All Drugs\" (about 12,000 entries)", 5, "p95 target");
     category[0].print("\"Hospitals\" (13,000 yields)", 40, "target");
+    idle.print("13,000 idle processEvents() (same run)", 0, nullptr);
+    std::printf("\"Hospitals\" / idle processEvents: %.2fx (goal <= 1.0x)\n",
+                category[0].median() / idle.median());
     category[2].print("\"Cancelled\"", 5, "p95 target");
     return 0;
 }

@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         vadem::loadColumn(table, c, bytes);
         const std::size_t records = (bytes.size() + 127) / vadem::record_file::kRecordSize;
         for (int r = 1; r <= vadem::kRowCount; ++r) {
-            const std::string& cell = table.cell(c, r);
+            const std::string_view cell = table.cell(c, r);
             // A cell decodes from at most 126 bytes, each at most 3 UTF-8 bytes; rows
             // past the file's end are empty.
             if (cell.size() > 126 * 3) std::abort();

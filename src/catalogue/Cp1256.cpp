@@ -45,17 +45,61 @@ char32_t toUnicode(unsigned char byte) {
     return byte < 0x80 ? byte : kHigh[byte - 0x80U];
 }
 
-std::string decode(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size());
+namespace {
+
+// The UTF-8 bytes of every upper-half byte, worked out once: the loader decodes every
+// cell of the register at start-up.
+struct Utf8High {
+    std::array<std::array<char, 4>, 128> bytes{};
+    std::array<unsigned char, 128> size{};
+};
+
+const Utf8High& utf8High() {
+    static const Utf8High table = [] {
+        Utf8High t;
+        for (std::size_t i = 0; i < kHigh.size(); ++i) {
+            std::string s;
+            utf8::append(s, kHigh[i]);
+            std::copy(s.begin(), s.end(), t.bytes[i].begin());
+            t.size[i] = static_cast<unsigned char>(s.size());
+        }
+        return t;
+    }();
+    return table;
+}
+
+}  // namespace
+
+std::size_t decodedSize(std::string_view bytes) {
+    const Utf8High& high = utf8High();
+    std::size_t n = 0;
     for (char ch : bytes) {
         auto b = static_cast<unsigned char>(ch);
-        if (b < 0x80) {
-            out += ch;
-        } else {
-            utf8::append(out, kHigh[b - 0x80U]);
-        }
+        n += b < 0x80 ? 1 : high.size[b - 0x80U];
     }
+    return n;
+}
+
+void decodeAppend(std::string& out, std::string_view bytes) {
+    const Utf8High& high = utf8High();
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        // Runs of ASCII, the bulk of the register, go over in one piece.
+        std::size_t j = i;
+        while (j < bytes.size() && static_cast<unsigned char>(bytes[j]) < 0x80)
+            ++j;
+        out.append(bytes.data() + i, j - i);
+        if (j == bytes.size()) break;
+        const auto b = static_cast<unsigned char>(bytes[j]) - 0x80U;
+        out.append(high.bytes[b].data(), high.size[b]);
+        i = j + 1;
+    }
+}
+
+std::string decode(std::string_view bytes) {
+    std::string out;
+    out.reserve(decodedSize(bytes));
+    decodeAppend(out, bytes);
     return out;
 }
 

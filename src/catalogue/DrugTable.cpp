@@ -33,35 +33,78 @@ std::string_view columnName(Column c) {
 }
 
 DrugTable::DrugTable() {
-    for (auto& col : columns_)
-        col.resize(kRowCount + 1);
+    for (Store& s : columns_) {
+        s.bytes.assign(1, '\n');
+        s.start.assign(kRowCount + 1, 0);
+        s.length.assign(kRowCount + 1, 0);
+    }
 }
 
-void DrugTable::setCell(Column c, int row, std::string text) {
+void DrugTable::setCell(Column c, int row, std::string_view text) {
     if (row < 1 || row > kRowCount) throw std::out_of_range("row outside 1..13000");
     auto ci = static_cast<std::size_t>(c);
-    columns_[ci][static_cast<std::size_t>(row)] = std::move(text);
+    Store& s = columns_[ci];
+    const auto r = static_cast<std::size_t>(row);
+    // Appended, not overwritten in place: cells are set one by one only in tests and
+    // tools. A copy first, because `text` may be a view into this very buffer.
+    const std::string copy(text);
+    s.start[r] = static_cast<std::uint32_t>(s.bytes.size());
+    s.length[r] = static_cast<std::uint32_t>(copy.size());
+    s.bytes += copy;
+    s.bytes += '\n';
     if (row > extent_[ci]) extent_[ci] = row;
 }
 
-void DrugTable::assignColumn(Column c, std::vector<std::string> cells) {
-    if (cells.size() > static_cast<std::size_t>(kRowCount)) cells.resize(kRowCount);
-    auto ci = static_cast<std::size_t>(c);
-    auto& col = columns_[ci];
-    const int n = static_cast<int>(cells.size());
-    for (int r = 1; r <= n; ++r)
-        col[static_cast<std::size_t>(r)] = std::move(cells[static_cast<std::size_t>(r - 1)]);
+void DrugTable::clearRowsAfter(Store& s, int n, int oldExtent) {
     // Only rows that ever held text need emptying; a fresh table costs nothing here.
-    for (int r = n + 1; r <= extent_[ci]; ++r)
-        col[static_cast<std::size_t>(r)].clear();
+    for (int r = n + 1; r <= oldExtent; ++r) {
+        s.start[static_cast<std::size_t>(r)] = 0;
+        s.length[static_cast<std::size_t>(r)] = 0;
+    }
+}
+
+void DrugTable::assignColumn(Column c, const std::vector<std::string>& cells) {
+    std::string bytes;
+    std::vector<std::uint32_t> ends;
+    const std::size_t n = std::min(cells.size(), static_cast<std::size_t>(kRowCount));
+    ends.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        bytes += cells[i];
+        ends.push_back(static_cast<std::uint32_t>(bytes.size()));
+    }
+    assignColumn(c, bytes, ends);
+}
+
+void DrugTable::assignColumn(Column c, std::string_view bytes,
+                             const std::vector<std::uint32_t>& ends) {
+    auto ci = static_cast<std::size_t>(c);
+    Store& s = columns_[ci];
+    const int n = static_cast<int>(std::min(ends.size(), static_cast<std::size_t>(kRowCount)));
+    s.bytes.clear();
+    s.bytes.reserve(bytes.size() + static_cast<std::size_t>(n) + 1);
+    s.bytes += '\n';
+    std::uint32_t from = 0;
+    for (int r = 1; r <= n; ++r) {
+        const std::uint32_t to = ends[static_cast<std::size_t>(r - 1)];
+        s.start[static_cast<std::size_t>(r)] = static_cast<std::uint32_t>(s.bytes.size());
+        s.length[static_cast<std::size_t>(r)] = to - from;
+        s.bytes.append(bytes.substr(from, to - from));
+        s.bytes += '\n';
+        from = to;
+    }
+    clearRowsAfter(s, n, extent_[ci]);
     extent_[ci] = n;
 }
 
 int DrugTable::lookupTradeName(std::string_view text) const {
-    const auto& tx = columns_[static_cast<std::size_t>(Column::TX)];
     // From the top down: the last matching row wins, so the first hit from above is it.
+    const Store& tx = columns_[static_cast<std::size_t>(Column::TX)];
     for (int r = kRowCount; r >= 1; --r) {
-        if (tx[static_cast<std::size_t>(r)] == text) return r;
+        const auto i = static_cast<std::size_t>(r);
+        if (tx.length[i] == text.size() &&
+            std::string_view(tx.bytes.data() + tx.start[i], tx.length[i]) == text) {
+            return r;
+        }
     }
     return 0;
 }
@@ -74,11 +117,10 @@ int DrugTable::extent() const {
 }
 
 int DrugTable::productCount() const {
-    const auto& tx = columns_[static_cast<std::size_t>(Column::TX)];
+    const Store& tx = columns_[static_cast<std::size_t>(Column::TX)];
     int n = 0;
-    for (int r = 1; r <= kRowCount; ++r) {
-        if (!tx[static_cast<std::size_t>(r)].empty()) ++n;
-    }
+    for (int r = 1; r <= kRowCount; ++r)
+        n += tx.length[static_cast<std::size_t>(r)] != 0 ? 1 : 0;
     return n;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,17 +22,26 @@ std::string_view columnName(Column c);
 
 // The in-memory register: ten parallel text columns, rows 1 to 13000 (no row 0).
 // A row number is a product's identity. Read-only once loaded.
+//
+// Each column is one buffer: the cells one after another, each followed by a line feed,
+// and where each row's cell starts and how long it is. A whole load costs one allocation
+// per column instead of one per cell, and a scan reads contiguous bytes.
 class DrugTable final {
 public:
     DrugTable();
 
-    // Row must be within 1..kRowCount.
-    const std::string& cell(Column c, int row) const {
-        return columns_[static_cast<std::size_t>(c)][static_cast<std::size_t>(row)];
+    // Row must be within 1..kRowCount. The view stays valid until the column is changed.
+    std::string_view cell(Column c, int row) const {
+        const Store& s = columns_[static_cast<std::size_t>(c)];
+        const auto r = static_cast<std::size_t>(row);
+        return {s.bytes.data() + s.start[r], s.length[r]};
     }
-    void setCell(Column c, int row, std::string text);
+    void setCell(Column c, int row, std::string_view text);
     // Makes `cells` rows 1..n of the column and empties the rows after them.
-    void assignColumn(Column c, std::vector<std::string> cells);
+    void assignColumn(Column c, const std::vector<std::string>& cells);
+    // The same from a column already laid out: `bytes` holds rows 1..n one after another,
+    // row r from ends[r - 1] (0 for row 1) to ends[r]; n = ends.size(), at most kRowCount.
+    void assignColumn(Column c, std::string_view bytes, const std::vector<std::uint32_t>& ends);
 
     // The highest row whose trade name equals text exactly (case counts), 0 when none.
     // An empty text finds the last row whose trade name is empty.
@@ -45,7 +55,14 @@ public:
     int productCount() const;
 
 private:
-    std::array<std::vector<std::string>, kColumnCount> columns_;
+    struct Store {
+        std::string bytes;                  // cells, each followed by '\n'; byte 0 is '\n'
+        std::vector<std::uint32_t> start;   // per row; empty rows point at byte 0
+        std::vector<std::uint32_t> length;  // per row
+    };
+    void clearRowsAfter(Store& s, int n, int oldExtent);
+
+    std::array<Store, kColumnCount> columns_;
     std::array<int, kColumnCount> extent_{};  // highest row ever set, per column
 };
 

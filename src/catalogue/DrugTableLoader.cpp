@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "catalogue/Cp1256.h"
 #include "catalogue/RecordFile.h"
@@ -54,10 +56,19 @@ bool readWholeFile(const std::filesystem::path& path, std::string& bytes, std::s
 }
 
 void loadColumn(DrugTable& table, Column column, std::string_view fileBytes) {
-    record_file::Parsed parsed = record_file::parse(fileBytes);
-    for (std::string& cell : parsed.cells)
-        cell = cp1256::decode(cell);
-    table.assignColumn(column, std::move(parsed.cells));
+    // Sized exactly first, so that the decoded column is one allocation, written once.
+    const std::size_t n = record_file::recordCount(fileBytes.size());
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        total += cp1256::decodedSize(record_file::recordText(fileBytes, i));
+    std::string bytes;
+    bytes.reserve(total);
+    std::vector<std::uint32_t> ends(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        cp1256::decodeAppend(bytes, record_file::recordText(fileBytes, i));
+        ends[i] = static_cast<std::uint32_t>(bytes.size());
+    }
+    table.assignColumn(column, bytes, ends);
 }
 
 LoadResult loadDrugTable(const std::filesystem::path& dataDir, DrugTable& table) {

@@ -5,30 +5,30 @@
 
 namespace vadem::record_file {
 
+std::string_view recordText(std::string_view bytes, std::size_t i) {
+    std::string_view rec = bytes.substr(i * kRecordSize, kRecordSize);
+    if (rec.size() < 2) return {};  // not even a whole length field
+    std::size_t len = static_cast<unsigned char>(rec[0]) |
+                      (static_cast<std::size_t>(static_cast<unsigned char>(rec[1])) << 8);
+    return rec.substr(2, std::min({len, kMaxText, rec.size() - 2}));
+}
+
 Parsed parse(std::string_view bytes) {
     Parsed p;
     std::size_t available = (bytes.size() + kRecordSize - 1) / kRecordSize;
     p.records = available;
     p.partialLast = bytes.size() % kRecordSize != 0;
-    std::size_t n = std::min(available, kMaxRecords);
+    std::size_t n = recordCount(bytes.size());
     p.cells.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
         std::string_view rec = bytes.substr(i * kRecordSize, kRecordSize);
-        if (rec.size() < 2) {  // not even a whole length field
-            p.cells.emplace_back();
-            continue;
+        if (rec.size() >= 2) {
+            std::size_t len = static_cast<unsigned char>(rec[0]) |
+                              (static_cast<std::size_t>(static_cast<unsigned char>(rec[1])) << 8);
+            if (len > kMaxText) ++p.overLong;
+            if (std::min(len, kMaxText) > rec.size() - 2) p.truncatedText = true;
         }
-        std::size_t len = static_cast<unsigned char>(rec[0]) |
-                          (static_cast<std::size_t>(static_cast<unsigned char>(rec[1])) << 8);
-        if (len > kMaxText) {
-            ++p.overLong;
-            len = kMaxText;
-        }
-        if (len > rec.size() - 2) {
-            p.truncatedText = true;
-            len = rec.size() - 2;
-        }
-        p.cells.emplace_back(rec.substr(2, len));
+        p.cells.emplace_back(recordText(bytes, i));
     }
     return p;
 }

@@ -20,6 +20,15 @@ struct Parsed {
     bool truncatedText = false;      // a length field runs past the end of the file
 };
 
+// How many records parse() reads from a file of `size` bytes.
+inline std::size_t recordCount(std::size_t size) {
+    const std::size_t available = (size + kRecordSize - 1) / kRecordSize;
+    return available < kMaxRecords ? available : kMaxRecords;
+}
+
+// The text of record `i` (0-based, below recordCount) as parse() reads it, without a copy.
+std::string_view recordText(std::string_view bytes, std::size_t i);
+
 // Reads at most kMaxRecords records. Never reads outside `bytes`: a length field above
 // 126 is cut to 126, and a partial last record is read as far as the file goes.
 Parsed parse(std::string_view bytes);

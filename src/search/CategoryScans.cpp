@@ -1,5 +1,6 @@
 #include "search/CategoryScans.h"
 
+#include <cstdint>
 #include <string>
 
 #include "search/TextRules.h"
@@ -11,10 +12,15 @@ std::optional<Rows> hospitalProducts(const SearchIndex& index,
     const std::string marker = foldAscii(kHospitalMarker);
     const FoldedColumn& tx = index.folded(Column::TX);
     if (!beforeEachRow) return tx.containing(marker);  // nothing to hand over between rows
+    const std::uint64_t letters = FoldedColumn::lettersOf(marker);
     Rows rows;
     for (int r = 1; r <= kRowCount; ++r) {
-        if (beforeEachRow && !beforeEachRow()) return std::nullopt;
-        if (tx.cell(r).find(marker) != std::string_view::npos) rows.push_back(r);
+        if (!beforeEachRow()) return std::nullopt;
+        // The letters rule out most names before a search through them.
+        if ((tx.letters(r) & letters) == letters &&
+            tx.cell(r).find(marker) != std::string_view::npos) {
+            rows.push_back(r);
+        }
     }
     return rows;
 }

@@ -1,6 +1,7 @@
 #include "search/NameScans.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "search/Scans.h"
@@ -18,11 +19,12 @@ struct SegmentQuery {
     Column column = Column::GX;
     std::array<std::string, 3> needles;
     std::size_t count = 0;
+    std::uint64_t letters = 0;  // what the masks must hold for all needles
     bool none = false;
 
     bool matches(const FoldedColumn& col, int row) const {
+        if (col.empty(row) || (col.letters(row) & letters) != letters) return false;
         std::string_view cell = col.cell(row);
-        if (cell.empty()) return false;
         for (std::size_t i = 0; i < count; ++i) {
             if (cell.find(needles[i]) == std::string_view::npos) return false;
         }
@@ -30,46 +32,27 @@ struct SegmentQuery {
     }
 };
 
-bool isGeneric(SegmentBox box) {
-    return box == SegmentBox::GenEX1 || box == SegmentBox::GenEX2 || box == SegmentBox::GenEX3;
-}
-
-SegmentQuery makeQuery(SegmentBox box, const Segments& s) {
+SegmentQuery makeQuery(Column column, int changed, const Segments& s) {
     SegmentQuery q;
-    q.column = isGeneric(box) ? Column::GX : Column::TX;
+    q.column = column;
     const std::array<std::string_view, 3> texts = {s.ex1, s.ex2, s.ex3};
-    std::size_t used = 1;
-    bool emptyFindsNothing = false;
-    switch (box) {
-        case SegmentBox::GenEX1:
-        case SegmentBox::TradeEX1:
-            break;
-        case SegmentBox::GenEX2:
-        case SegmentBox::TradeEX2:
-            used = 2;
-            emptyFindsNothing = true;
-            break;
-        case SegmentBox::GenEX3:
-            used = 3;
-            break;
-        case SegmentBox::TradeEX3:
-            used = 3;
-            emptyFindsNothing = true;
-            break;
-    }
-    for (std::size_t i = 0; i < used; ++i) {
-        // A segment that is not tested (empty box) counts as not matched there; elsewhere
-        // an empty segment is contained in any non-empty name.
+    const auto used = static_cast<std::size_t>(changed) + 1;
+    // A segment that is not tested (empty) counts as not matched there; elsewhere an
+    // empty segment is contained in any non-empty name.
+    const bool emptyFindsNothing = changed == 1 || (changed == 2 && column == Column::TX);
+    for (std::size_t i = 0; i < used && i < texts.size(); ++i) {
         if (texts[i].empty() && emptyFindsNothing) q.none = true;
         if (!texts[i].empty()) q.needles[q.count++] = foldAscii(texts[i]);
     }
+    for (std::size_t i = 0; i < q.count; ++i)
+        q.letters |= FoldedColumn::lettersOf(q.needles[i]);
     return q;
 }
 
 }  // namespace
 
 std::optional<Rows> tradeNameRows(const SearchIndex& index, std::string_view text,
-                                  std::string_view form) {
+                                  FormFilter form) {
     if (utf8::length(text) < kMinimumLength) return std::nullopt;
     Rows rows = index.folded(Column::TX).containing(foldAscii(text));
     applyFormFilter(index, rows, form);
@@ -77,8 +60,8 @@ std::optional<Rows> tradeNameRows(const SearchIndex& index, std::string_view tex
 }
 
 std::optional<Rows> genericNameRows(const SearchIndex& index, std::string_view text,
-                                    std::string_view form) {
-    if (form == kAllForms && utf8::length(text) < kMinimumLength) return std::nullopt;
+                                    FormFilter form) {
+    if (!form && utf8::length(text) < kMinimumLength) return std::nullopt;
     Rows rows = index.folded(Column::GX).containing(foldAscii(text));
     applyFormFilter(index, rows, form);
     return rows;
@@ -96,36 +79,31 @@ std::optional<Rows> combinedPartRows(const SearchIndex& index, std::string_view 
                                 foldAscii(genericPart));
 }
 
-bool segmentStopsEarly(SegmentBox box, const Segments& s) {
-    switch (box) {
-        case SegmentBox::GenEX1:
-            return s.ex1.empty();
-        case SegmentBox::GenEX2:
-            return s.ex2.empty();
-        case SegmentBox::GenEX3:
-            return s.ex3.empty();
-        case SegmentBox::TradeEX1:
-        case SegmentBox::TradeEX2:
-        case SegmentBox::TradeEX3:
-            return s.ex1.empty();
-    }
-    return true;
+bool segmentStopsEarly(Column column, int changed, const Segments& s) {
+    if (column == Column::TX) return s.ex1.empty();
+    const std::array<std::string_view, 3> texts = {s.ex1, s.ex2, s.ex3};
+    return texts[static_cast<std::size_t>(changed)].empty();
 }
 
-Rows segmentRows(const SearchIndex& index, SegmentBox box, const Segments& s) {
-    const SegmentQuery q = makeQuery(box, s);
+Rows segmentRows(const SearchIndex& index, Column column, int changed, const Segments& s) {
+    const SegmentQuery q = makeQuery(column, changed, s);
     if (q.none) return {};
     const FoldedColumn& col = index.folded(q.column);
-    if (q.count == 0) return col.nonEmpty();
-    Rows rows = col.containing(q.needles[0]);
-    for (std::size_t i = 1; i < q.count; ++i)
-        col.keepContaining(rows, q.needles[i]);
-    return rows;
+    switch (q.count) {
+        case 0:
+            return col.nonEmpty();
+        case 1:
+            return col.containingAll({q.needles[0]});
+        case 2:
+            return col.containingAll({q.needles[0], q.needles[1]});
+        default:
+            return col.containingAll({q.needles[0], q.needles[1], q.needles[2]});
+    }
 }
 
-std::optional<Rows> segmentRows(const SearchIndex& index, SegmentBox box, const Segments& s,
-                                const std::function<bool()>& beforeRow) {
-    const SegmentQuery q = makeQuery(box, s);
+std::optional<Rows> segmentRows(const SearchIndex& index, Column column, int changed,
+                                const Segments& s, const std::function<bool()>& beforeRow) {
+    const SegmentQuery q = makeQuery(column, changed, s);
     const FoldedColumn& col = index.folded(q.column);
     Rows rows;
     for (int row = 1; row <= kRowCount; ++row) {

@@ -17,7 +17,7 @@ Rows namedPricedAt(const SearchIndex& index, double price) {
 
 }  // namespace
 
-Rows pricedAt(const SearchIndex& index, double price, std::string_view form) {
+Rows pricedAt(const SearchIndex& index, double price, FormFilter form) {
     Rows rows = namedPricedAt(index, price);
     applyFormFilter(index, rows, form);
     return rows;

@@ -3,14 +3,14 @@
 #include <optional>
 #include <string_view>
 
-#include "search/SearchIndex.h"
+#include "search/Scans.h"
 
 // Scans by price. Prices are compared as `LeadingNumber` values (SearchIndex::price),
 // exactly, without tolerance: 7, 7.0 and 7.00 are one price.
 namespace vadem::search {
 
 // Rows with a trade name whose price is `price`, narrowed by the dosage-form filter.
-Rows pricedAt(const SearchIndex& index, double price, std::string_view form);
+Rows pricedAt(const SearchIndex& index, double price, FormFilter form);
 
 // Rows whose price is `price` and whose trade name contains `namePart` (an empty part is
 // in every non-empty trade name). No form filter.

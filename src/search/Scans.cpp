@@ -4,9 +4,9 @@
 
 namespace vadem::search {
 
-void applyFormFilter(const SearchIndex& index, Rows& rows, std::string_view form) {
-    if (form == kAllForms) return;
-    index.folded(Column::TX).keepContaining(rows, foldAscii(form));
+void applyFormFilter(const SearchIndex& index, Rows& rows, FormFilter form) {
+    if (!form) return;
+    index.folded(Column::TX).keepContaining(rows, foldAscii(*form));
 }
 
 }  // namespace vadem::search

@@ -2,42 +2,48 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "catalogue/DrugTable.h"
+#include "search/ScanKernels.h"
 
 namespace vadem::search {
 
-using Rows = std::vector<int>;
-
-// Scans use AVX2 where the processor has it. Tests switch it off to check the portable
-// path on machines that have it.
-void useScalarScansOnly(bool on);
-
 // A column laid out for scanning: every cell A-Z case folded, one after another in one
 // buffer, so that a scan is a block search over contiguous bytes instead of 13000
-// separate strings. Built once, after loading; the table is read-only from then on.
+// separate strings. Beside it, per row, the set of letters the cell holds (a 64-bit
+// mask): "does this name hold an 'a'" is one AND, and a row without every letter of a
+// text cannot hold the text. Built once, after loading; the table is read-only from then.
 class FoldedColumn final {
 public:
     FoldedColumn() = default;
-    FoldedColumn(const DrugTable& table, Column column);
+    FoldedColumn(const DrugTable& table, Column column, const ScanKernel& kernel);
 
-    std::string_view cell(int row) const {
-        return std::string_view(bytes_).substr(start_[row], start_[row + 1] - start_[row] - 1);
-    }
-    bool empty(int row) const { return start_[row + 1] - start_[row] == 1; }
+    std::string_view cell(int row) const { return packed().cell(row); }
+    bool empty(int row) const { return letters_[static_cast<std::size_t>(row)] == 0; }
     // The whole folded column, and where row `row` starts in it (its cell runs to one
     // byte before the next row's start).
     std::string_view bytes() const {
         return std::string_view(bytes_).substr(0, start_[kRowCount + 1]);
     }
-    std::uint32_t offset(int row) const { return start_[row]; }
+    std::uint32_t offset(int row) const { return start_[static_cast<std::size_t>(row)]; }
+
+    // The letters of a text as the masks record them; a cell can only contain the text
+    // when its mask holds all of these.
+    static std::uint64_t lettersOf(std::string_view folded);
+    // Whether the mask alone answers "contains `folded`" exactly (one byte of its own bit).
+    static bool maskDecides(std::string_view folded);
+    // A cell's letters: 0 for an empty cell, never 0 otherwise.
+    std::uint64_t letters(int row) const { return letters_[static_cast<std::size_t>(row)]; }
 
     // Rows (ascending) whose cell contains `folded` (already folded). An empty needle
     // finds every non-empty cell.
-    Rows containing(std::string_view folded) const;
+    Rows containing(std::string_view folded) const { return containingAll({folded}); }
+    // Rows whose cell contains every one of the texts (already folded).
+    Rows containingAll(std::initializer_list<std::string_view> folded) const;
     // Keeps the rows of `rows` whose cell contains `folded`.
     void keepContaining(Rows& rows, std::string_view folded) const;
     // Rows whose non-empty cell begins with `folded`.
@@ -46,20 +52,31 @@ public:
     Rows nonEmpty() const;
 
 private:
-    std::string bytes_;                 // cells, each followed by one separator byte
-    std::vector<std::uint32_t> start_;  // start_[r] = offset of row r; start_[kRowCount+1] = end
+    PackedColumn packed() const { return {bytes_.data(), start_.data()}; }
+    // Keeps the rows whose letters include all of `required`.
+    void keepLetters(Rows& rows, std::uint64_t required) const;
+    // Keeps the rows whose cell contains `folded`, with the kernel.
+    void keepVerified(Rows& rows, std::string_view folded) const;
+
+    const ScanKernel* kernel_ = nullptr;
+    std::string bytes_;                   // cells, each followed by one separator byte
+    std::vector<std::uint32_t> start_;    // start_[r] = offset of row r; start_[kRowCount+1] = end
+    std::vector<std::uint64_t> letters_;  // per row
+    std::vector<char> first_;             // per row: the first folded byte (any, when empty)
 };
 
 // What the searches scan: the table itself for exact comparisons, folded copies of the
 // columns searched by *contains*, and the numeric value of every price.
 class SearchIndex final {
 public:
-    explicit SearchIndex(const DrugTable& table);
+    // The kernel is the fastest the processor has unless a test asks for another.
+    explicit SearchIndex(const DrugTable& table, const ScanKernel& kernel = bestKernel());
 
     const DrugTable& table() const { return *table_; }
-    const std::string& cell(Column c, int row) const { return table_->cell(c, row); }
+    std::string_view cell(Column c, int row) const { return table_->cell(c, row); }
     const FoldedColumn& folded(Column c) const { return folded_[static_cast<std::size_t>(c)]; }
     double price(int row) const { return prices_[static_cast<std::size_t>(row)]; }
+    const ScanKernel& kernel() const { return *kernel_; }
 
     // Rows whose cell equals `text` exactly (letter case counting).
     Rows equalTo(Column c, std::string_view text) const;
@@ -70,6 +87,7 @@ public:
 
 private:
     const DrugTable* table_;
+    const ScanKernel* kernel_;
     std::array<FoldedColumn, kColumnCount> folded_;
     std::vector<double> prices_;
 };

@@ -68,10 +68,16 @@ void QtServices::setClipboardText(std::string_view text) {
 }
 
 void QtServices::yield() {
+    // The long scans yield once per row. A pass of the event loop at every one costs more
+    // than the scan itself; at most one a millisecond keeps the window as responsive (no
+    // one sees input handled a millisecond later) and a newer search still stops the
+    // older scan within that millisecond.
+    if (sinceEvents_.isValid() && sinceEvents_.nsecsElapsed() < kYieldIntervalNs) return;
     // What the handler wrote so far shows before the pending input is handled.
     for (auto& [name, mirror] : windows_)
         mirror->flush();
     QCoreApplication::processEvents();
+    sinceEvents_.start();
 }
 
 void QtServices::redrawNow(std::string_view windowName) {

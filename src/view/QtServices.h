@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <map>
 #include <set>
 #include <string>
@@ -40,8 +41,11 @@ public:
 private:
     void applyTopMost(WindowMirror& mirror);
 
+    static constexpr qint64 kYieldIntervalNs = 1'000'000;
+
     std::string layout_;
     bool echoMessages_ = false;
+    QElapsedTimer sinceEvents_;  // since the last yield that handled events
     std::map<std::string, WindowMirror*, std::less<>> windows_;
     // Top-most is asked for in a window's Load, before its mirror exists: remembered here.
     std::set<std::string, std::less<>> topMost_;

@@ -29,19 +29,22 @@ TEST(NameScansTest, RowByRowScanAgreesWithTheBlockScan) {
 
     const std::vector<std::string> texts = {"", "a", "TAB", "acid", "zz"};
     int compared = 0;
-    for (SegmentBox box : {SegmentBox::GenEX1, SegmentBox::GenEX2, SegmentBox::GenEX3,
-                           SegmentBox::TradeEX1, SegmentBox::TradeEX2, SegmentBox::TradeEX3}) {
-        for (const auto& a : texts) {
-            for (const auto& b : texts) {
-                for (const auto& c : texts) {
-                    const Segments s{a, b, c};
-                    int calls = 0;
-                    auto byRow = segmentRows(index, box, s, [&calls] { return ++calls > 0; });
-                    ASSERT_TRUE(byRow.has_value());
-                    EXPECT_EQ(calls, kRowCount);
-                    EXPECT_EQ(*byRow, segmentRows(index, box, s))
-                        << static_cast<int>(box) << " [" << a << "][" << b << "][" << c << "]";
-                    ++compared;
+    for (Column column : {Column::GX, Column::TX}) {
+        for (int changed = 0; changed < 3; ++changed) {
+            for (const auto& a : texts) {
+                for (const auto& b : texts) {
+                    for (const auto& c : texts) {
+                        const Segments s{a, b, c};
+                        int calls = 0;
+                        auto byRow = segmentRows(index, column, changed, s,
+                                                 [&calls] { return ++calls > 0; });
+                        ASSERT_TRUE(byRow.has_value());
+                        EXPECT_EQ(calls, kRowCount);
+                        EXPECT_EQ(*byRow, segmentRows(index, column, changed, s))
+                            << columnName(column) << changed << " [" << a << "][" << b << "][" << c
+                            << "]";
+                        ++compared;
+                    }
                 }
             }
         }
@@ -49,11 +52,10 @@ TEST(NameScansTest, RowByRowScanAgreesWithTheBlockScan) {
     ASSERT_GT(compared, 0);
 
     // Spot checks of the rules the two share.
-    EXPECT_EQ(segmentRows(index, SegmentBox::GenEX3, {"", "", "acid"}), (Rows{1, 2, kRowCount}));
-    EXPECT_EQ(segmentRows(index, SegmentBox::GenEX2, {"", "acid", ""}), Rows{});
-    EXPECT_EQ(segmentRows(index, SegmentBox::TradeEX3, {"alpha", "tab", ""}), Rows{});
-    EXPECT_EQ(segmentRows(index, SegmentBox::TradeEX3, {"alpha", "tab", "LAST"}),
-              (Rows{kRowCount}));
+    EXPECT_EQ(segmentRows(index, Column::GX, 2, {"", "", "acid"}), (Rows{1, 2, kRowCount}));
+    EXPECT_EQ(segmentRows(index, Column::GX, 1, {"", "acid", ""}), Rows{});
+    EXPECT_EQ(segmentRows(index, Column::TX, 2, {"alpha", "tab", ""}), Rows{});
+    EXPECT_EQ(segmentRows(index, Column::TX, 2, {"alpha", "tab", "LAST"}), (Rows{kRowCount}));
 }
 
 TEST(NameScansTest, RowByRowScanStopsWhereTheHookSays) {
@@ -63,7 +65,7 @@ TEST(NameScansTest, RowByRowScanStopsWhereTheHookSays) {
     const SearchIndex index(table);
     int calls = 0;
     auto rows =
-        segmentRows(index, SegmentBox::GenEX3, {"", "", "acid"}, [&calls] { return ++calls < 10; });
+        segmentRows(index, Column::GX, 2, {"", "", "acid"}, [&calls] { return ++calls < 10; });
     EXPECT_FALSE(rows.has_value());
     EXPECT_EQ(calls, 10);  // stopped at once, no further row visited
 }

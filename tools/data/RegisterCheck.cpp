@@ -144,7 +144,7 @@ CheckReport checkRegisterFolder(const std::filesystem::path& dir,
     if (readable[static_cast<std::size_t>(Column::TX)]) {
         std::map<std::string, std::vector<int>> rowsOf;
         for (int r = 1; r <= kRowCount; ++r) {
-            const std::string& tx = table.cell(Column::TX, r);
+            const std::string tx(table.cell(Column::TX, r));
             if (!tx.empty()) rowsOf[tx].push_back(r);
         }
         std::vector<std::pair<int, const std::string*>> shared;
@@ -165,7 +165,7 @@ CheckReport checkRegisterFolder(const std::filesystem::path& dir,
         std::map<std::string, std::vector<int>> unknown;
         std::vector<std::string> order;
         for (int r = 1; r <= kRowCount; ++r) {
-            const std::string& cx = table.cell(Column::CX, r);
+            const std::string cx(table.cell(Column::CX, r));
             if (cx.empty() || known.count(cx)) continue;
             auto& rows = unknown[cx];
             if (rows.empty()) order.push_back(cx);

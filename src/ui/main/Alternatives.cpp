@@ -37,7 +37,7 @@ void FormVadem717::wireAlternatives() {
         QQClearForm();
         ComboForms->setText(form);
         List1->clear();
-        if (k == 0) ComboForms->setText(std::string(search::kAllForms));
+        if (k == 0) ComboForms->setText(std::string(kAllForms));
         const std::string generic = LLLGen->caption();
         showSearch(search::formGroupRows(index(), k, generic), palette::kFormGroup,
                    "All drugs which its Generic Name is (" + generic + ")  - Search In  (" +

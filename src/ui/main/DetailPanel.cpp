@@ -13,16 +13,16 @@ void FormVadem717::onListClick() {
     // name the one clicked is shown. The notice lines carry no row and change nothing.
     const int r = List1->selected() < 0 ? 0 : List1->row(List1->selected());
     if (r == 0) return;
-    LLLPrice->setCaption(table_.cell(Column::PX, r));
-    LLLGen->setCaption(table_.cell(Column::GX, r));
+    LLLPrice->setCaption(std::string(table_.cell(Column::PX, r)));
+    LLLGen->setCaption(std::string(table_.cell(Column::GX, r)));
     LLLGen->setFontSize(utf8::length(LLLGen->caption()) > 60 ? 8 : 10);
-    LLLRegDate->setCaption(table_.cell(Column::RX, r));
-    LLLCo->setCaption(table_.cell(Column::CX, r));
-    LLLUnit->setCaption(table_.cell(Column::PakX, r));
-    LLLCoL->setCaption(table_.cell(Column::COLX, r));
-    LLLLICTYPE->setCaption(table_.cell(Column::LicTypeX, r));
-    LLLRegID->setCaption(table_.cell(Column::ID, r));
-    LLLUT->setCaption(table_.cell(Column::UT, r));
+    LLLRegDate->setCaption(std::string(table_.cell(Column::RX, r)));
+    LLLCo->setCaption(std::string(table_.cell(Column::CX, r)));
+    LLLUnit->setCaption(std::string(table_.cell(Column::PakX, r)));
+    LLLCoL->setCaption(std::string(table_.cell(Column::COLX, r)));
+    LLLLICTYPE->setCaption(std::string(table_.cell(Column::LicTypeX, r)));
+    LLLRegID->setCaption(std::string(table_.cell(Column::ID, r)));
+    LLLUT->setCaption(std::string(table_.cell(Column::UT, r)));
     services_.redrawNow(name());
 }
 

@@ -14,7 +14,7 @@ void runFinder(FormVadem717& w) {
     const std::string form = w.Combo3->text();
     if (letter.empty() || form.empty()) return;  // the panel stays open until both are chosen
     w.List1->clear();
-    w.listRows(search::finderProducts(w.index(), letter, form));
+    w.listRows(search::finderProducts(w.index(), letter, FormVadem717::formFilter(form)));
     w.Picture13->setVisible(false);
 }
 

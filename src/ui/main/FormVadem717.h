@@ -9,6 +9,7 @@
 #include "base/Result.h"
 #include "catalogue/DrugTable.h"
 #include "platform/Services.h"
+#include "search/Scans.h"
 #include "search/SearchIndex.h"
 #include "ui/controls/ComboBox.h"
 #include "ui/controls/Control.h"
@@ -177,6 +178,12 @@ public:
 
     // The 24 dosage forms of ComboForms and Combo3, "All Forms" first.
     static const std::array<std::string_view, 24> kForms;
+    static constexpr std::string_view kAllForms = "All Forms";
+    // The scans' form filter for a form box's text: "All Forms" (exactly) filters nothing.
+    static search::FormFilter formFilter(std::string_view formText) {
+        if (formText == kAllForms) return search::kEveryForm;
+        return formText;
+    }
 
     // Handlers that other subsystems call.
     void onComboFormsClick();

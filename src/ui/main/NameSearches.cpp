@@ -11,7 +11,16 @@
 namespace vadem::ui {
 namespace {
 
-using search::SegmentBox;
+// The six segment boxes: a generic row and a trade row of three boxes each.
+enum class SegmentBox { GenEX1, GenEX2, GenEX3, TradeEX1, TradeEX2, TradeEX3 };
+
+// The column a box's row searches, and which of the row's three boxes it is.
+Column segmentColumn(SegmentBox box) {
+    return box <= SegmentBox::GenEX3 ? Column::GX : Column::TX;
+}
+int segmentIndex(SegmentBox box) {
+    return static_cast<int>(box) % 3;
+}
 
 constexpr std::string_view kSearchIn = ")  - Search In  (";
 constexpr std::string_view kAnd = ")  , (";
@@ -50,7 +59,8 @@ std::string concat(std::initializer_list<std::string_view> pieces) {
 void tradeNameChange(FormVadem717& w) {
     const std::string& text = w.Text1->text();
     const std::string& form = w.ComboForms->text();
-    std::optional<search::Rows> rows = search::tradeNameRows(w.index(), text, form);
+    std::optional<search::Rows> rows =
+        search::tradeNameRows(w.index(), text, FormVadem717::formFilter(form));
     if (!rows) {
         w.List1->clear();
         return;
@@ -65,7 +75,8 @@ void genericNameChange(FormVadem717& w) {
     w.List1->clear();
     const std::string& text = w.Text2->text();
     const std::string& form = w.ComboForms->text();
-    std::optional<search::Rows> rows = search::genericNameRows(w.index(), text, form);
+    std::optional<search::Rows> rows =
+        search::genericNameRows(w.index(), text, FormVadem717::formFilter(form));
     if (!rows) return;
     w.showSearch(
         *rows, palette::kScientificName,
@@ -128,7 +139,9 @@ void segmentChange(FormVadem717& w, const std::array<TextBox*, 3>& row, std::siz
     const std::string ex2 = row[1]->text();
     const std::string ex3 = row[2]->text();
     const search::Segments s{ex1, ex2, ex3};
-    if (search::segmentStopsEarly(box, s)) {
+    const Column column = segmentColumn(box);
+    const int changed = segmentIndex(box);
+    if (search::segmentStopsEarly(column, changed, s)) {
         w.List1->clear();
         return;
     }
@@ -139,11 +152,11 @@ void segmentChange(FormVadem717& w, const std::array<TextBox*, 3>& row, std::siz
         // the list meanwhile wins: this one then stops and writes nothing.
         const long revision = w.List1->revision();
         std::optional<search::Rows> scanned = search::segmentRows(
-            w.index(), box, s, [&w, revision] { return w.yieldDuringScan(revision); });
+            w.index(), column, changed, s, [&w, revision] { return w.yieldDuringScan(revision); });
         if (!scanned) return;
         rows = std::move(*scanned);
     } else {
-        rows = search::segmentRows(w.index(), box, s);
+        rows = search::segmentRows(w.index(), column, changed, s);
     }
     w.showSearch(rows, palette::kTradeName, segmentCaption(box, s), true);
 }
@@ -206,7 +219,7 @@ void FormVadem717::onComboFormsClick() {
     if (!Text7->text().empty()) onText7Change();
 
     const std::string& form = ComboForms->text();
-    if (form == search::kAllForms) {
+    if (form == kAllForms) {
         Label31->setCaption("You Search in all drug list");
         Label31->setForeColor(palette::kTradeName);
     } else {

@@ -32,7 +32,7 @@ bool startRangeHandler(FormVadem717& w) {
 void searchMiddlePrice(FormVadem717& w) {
     if (!startRangeHandler(w)) return;
     w.showSearch(
-        search::pricedAt(w.index(), search::leadingNumber(w.Text8->text()), search::kAllForms),
+        search::pricedAt(w.index(), search::leadingNumber(w.Text8->text()), search::kEveryForm),
         palette::kPrice, rangeDescription(w), true);
 }
 

@@ -20,9 +20,10 @@ void searchPrice(FormVadem717& w, const TextBox& box) {
     }
     w.List1->clear();
     const std::string& form = w.ComboForms->text();
-    w.showSearch(search::pricedAt(w.index(), search::leadingNumber(price), form), palette::kPrice,
-                 "All drugs which its price  =  (" + price + ")  - Search In  (" + form + ")",
-                 true);
+    w.showSearch(
+        search::pricedAt(w.index(), search::leadingNumber(price), FormVadem717::formFilter(form)),
+        palette::kPrice,
+        "All drugs which its price  =  (" + price + ")  - Search In  (" + form + ")", true);
 }
 
 void searchPriceAndName(FormVadem717& w) {

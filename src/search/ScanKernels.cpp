@@ -3,14 +3,6 @@
 namespace vadem::search {
 namespace {
 
-Rows plainContaining(const PackedColumn& col, std::string_view needle) {
-    const std::string_view all(col.bytes, col.size());
-    return detail::containingWith(col, needle.size(), [&](std::size_t from) {
-        const std::size_t p = all.find(needle, from);
-        return p == std::string_view::npos ? all.size() : p;
-    });
-}
-
 void plainKeep(const PackedColumn& col, Rows& rows, std::string_view needle) {
     std::size_t n = 0;
     for (int r : rows) {
@@ -20,7 +12,7 @@ void plainKeep(const PackedColumn& col, Rows& rows, std::string_view needle) {
     rows.resize(n);
 }
 
-const ScanKernel kPlain{"plain", plainContaining, plainKeep};
+const ScanKernel kPlain{"plain", plainKeep};
 
 }  // namespace
 

@@ -32,11 +32,8 @@ struct PackedColumn {
 
 struct ScanKernel {
     std::string_view name;
-    // Every row, ascending, whose cell contains `needle` (one byte or more): one pass over
-    // the whole buffer, which pays when most rows are candidates.
-    Rows (*containing)(const PackedColumn& column, std::string_view needle);
     // Keeps the rows of `rows` whose cell contains `needle` (one byte or more), cell by
-    // cell, which pays when few rows are left to test.
+    // cell (the letter masks have ruled out most rows before).
     void (*keep)(const PackedColumn& column, Rows& rows, std::string_view needle);
 };
 
@@ -48,33 +45,6 @@ std::vector<const ScanKernel*> availableKernels();
 const ScanKernel& bestKernel();
 
 namespace detail {
-
-// The whole-buffer scan shared by the kernels: `find(from)` gives the next position at or
-// after `from` where the needle starts, or size() when none; each hit is given to its
-// row, and the scan goes on at the next row. A hit that runs into a separator spans two
-// cells and is passed over.
-template <typename Find>
-Rows containingWith(const PackedColumn& col, std::size_t needleSize, Find find) {
-    Rows rows;
-    const std::size_t end = col.size();
-    std::size_t pos = col.start[1];
-    int row = 1;
-    while (row <= kRowCount) {
-        const std::size_t p = find(pos);
-        if (p >= end) break;
-        while (col.start[row + 1] <= p)
-            ++row;
-        const std::size_t next = col.start[row + 1];
-        if (p + needleSize < next) {
-            rows.push_back(row);
-            pos = next;
-            ++row;
-        } else {
-            pos = p + 1;
-        }
-    }
-    return rows;
-}
 
 #if defined(__x86_64__)
 const ScanKernel& sse2Kernel();

@@ -30,20 +30,6 @@ std::uint64_t bitOf(char c) {
     return kBit[static_cast<unsigned char>(c)];
 }
 
-// Above this many candidates one pass over the whole column beats testing them one by one.
-constexpr std::size_t kWholeColumnAbove = 4096;
-
-// Both lists ascending: keeps the rows of `rows` that are also in `other`.
-void intersect(Rows& rows, const Rows& other) {
-    std::size_t out = 0, j = 0;
-    for (int r : rows) {
-        while (j < other.size() && other[j] < r)
-            ++j;
-        if (j < other.size() && other[j] == r) rows[out++] = r;
-    }
-    rows.resize(out);
-}
-
 }  // namespace
 
 std::uint64_t FoldedColumn::lettersOf(std::string_view folded) {
@@ -96,11 +82,9 @@ void FoldedColumn::keepLetters(Rows& rows, std::uint64_t required) const {
 }
 
 void FoldedColumn::keepVerified(Rows& rows, std::string_view folded) const {
-    if (rows.size() > kWholeColumnAbove) {
-        intersect(rows, kernel_->containing(packed(), folded));
-    } else {
-        kernel_->keep(packed(), rows, folded);
-    }
+    // The masks have already left only rows that hold every letter of the text: testing
+    // those cell by cell never reads more than a pass over the whole column would.
+    kernel_->keep(packed(), rows, folded);
 }
 
 Rows FoldedColumn::containingAll(std::initializer_list<std::string_view> folded) const {

@@ -40,11 +40,11 @@ void expectSameAsPlainOnce(const DrugTable& table, const SearchIndex& index,
             const Rows plain = plainContaining(table, c, n);
             EXPECT_EQ(col.containing(foldAscii(n)), plain) << columnName(c) << " / " << n;
             Rows all = col.nonEmpty();
-            col.keepContaining(all, foldAscii(n));  // many candidates: the whole-column pass
+            col.keepContaining(all, foldAscii(n));  // every row a candidate
             EXPECT_EQ(all, plain) << columnName(c) << " / " << n;
             Rows few(plain.begin(), plain.begin() + std::min<std::size_t>(plain.size(), 50));
             Rows expected = few;
-            col.keepContaining(few, foldAscii(n));  // few candidates: cell by cell
+            col.keepContaining(few, foldAscii(n));  // a few candidates
             EXPECT_EQ(few, expected) << columnName(c) << " / " << n;
             Rows begins;
             for (int r = 1; r <= kRowCount; ++r) {
@@ -75,8 +75,7 @@ TEST(ScanEquivalenceTest, CraftedCellsInEveryAlignment) {
     DrugTable table;
     // Cells of every length 0..70 around one hit, so that hits fall at every offset of a
     // 32-byte block, at cell ends, and next to the separator; repeated over the whole
-    // column, so that frequent texts take the whole-column pass and rare ones the
-    // cell-by-cell one. Bytes that share a mask bit ('~', NUL, the second byte of an
+    // column. Bytes that share a mask bit ('~', NUL, the second byte of an
     // Arabic letter) sit beside bytes with bits of their own.
     std::vector<std::string> cells;
     for (int len = 0; len < 70; ++len) {

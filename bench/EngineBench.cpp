@@ -43,7 +43,7 @@ struct Register {
     Register() {
         auto result = vadem::loadDrugTable(dataFolder(), table);
         if (!result.ok())
-            throw std::runtime_error("cannot load the register:\n" + result.describe());
+            throw std::runtime_error("cannot load the register:\n" + result.error().message);
         index = std::make_unique<SearchIndex>(table);
         sqlite3_open(":memory:", &db);
         exec("CREATE TABLE d(r INTEGER PRIMARY KEY, gx, tx, px, rx, pak, colx, lic, id, ut, cx)");
@@ -238,7 +238,7 @@ void loadTenFiles(benchmark::State& state) {
     vadem::DrugTable table;
     for (auto _ : state) {
         auto result = vadem::loadDrugTable(dataFolder(), table);
-        benchmark::DoNotOptimize(result.problems.size());
+        benchmark::DoNotOptimize(result.ok());
     }
 }
 

@@ -1,12 +1,6 @@
 #include "catalogue/DrugTableLoader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "catalogue/Cp1256.h"
@@ -14,45 +8,30 @@
 
 namespace vadem {
 
-std::string LoadResult::describe() const {
-    std::string out;
-    for (const auto& p : problems) {
-        out += "data/" + p.file + ": " + p.reason + "\n";
-    }
-    return out;
+std::vector<std::string> dataFileNames() {
+    std::vector<std::string> names;
+    for (Column c : kAllColumns)
+        names.emplace_back(columnName(c));
+    return names;
 }
 
-bool readWholeFile(const std::filesystem::path& path, std::string& bytes, std::string& error) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error =
-            errno == ENOENT ? "missing" : std::string("unreadable (") + std::strerror(errno) + ")";
-        return false;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        error = "unreadable (not a regular file)";
-        ::close(fd);
-        return false;
-    }
-    bytes.clear();
-    bytes.resize(static_cast<std::size_t>(st.st_size));
-    std::size_t got = 0;
-    // One read for the whole file as a rule; the loop only covers short reads.
-    while (got < bytes.size()) {
-        ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            error = std::string("unreadable (") + std::strerror(errno) + ")";
-            ::close(fd);
-            return false;
-        }
-        if (n == 0) break;  // the file shrank while being read
-        got += static_cast<std::size_t>(n);
-    }
-    bytes.resize(got);
-    ::close(fd);
-    return true;
+std::string survivingRegisterNote(const std::filesystem::path& dataDir,
+                                  const std::filesystem::path& survivor) {
+    return "The folder " + dataDir.string() +
+           " is missing, but the register it held survives beside it, in " + survivor.string() +
+           ", where an import that was interrupted left it. Rename that folder to " +
+           dataDir.filename().string() + ", or run `vadem-data check " + dataDir.string() +
+           "`, which puts it back.\n";
+}
+
+std::string describeLoadProblems(const std::filesystem::path& dataDir,
+                                 const std::vector<FileProblem>& problems,
+                                 const std::optional<std::filesystem::path>& survivor) {
+    std::string out;
+    for (const auto& p : problems)
+        out += (dataDir / p.file).string() + ": " + p.reason + "\n";
+    if (survivor) out += survivingRegisterNote(dataDir, *survivor);
+    return out;
 }
 
 void loadColumn(DrugTable& table, Column column, std::string_view fileBytes) {
@@ -71,22 +50,38 @@ void loadColumn(DrugTable& table, Column column, std::string_view fileBytes) {
     table.assignColumn(column, bytes, ends);
 }
 
-LoadResult loadDrugTable(const std::filesystem::path& dataDir, DrugTable& table) {
-    LoadResult result;
-    std::error_code ec;
-    result.folder = std::filesystem::absolute(dataDir, ec);
-    if (ec) result.folder = dataDir;
-    std::string bytes;
-    for (Column c : kAllColumns) {
-        std::string name(columnName(c));
-        std::string error;
-        if (!readWholeFile(dataDir / name, bytes, error)) {
-            result.problems.push_back({name, error});
-            continue;
-        }
-        loadColumn(table, c, bytes);
+namespace {
+
+std::string reasonOf(const Error& e) {
+    return e.message == files::kMissing ? e.message : "unreadable (" + e.message + ")";
+}
+
+}  // namespace
+
+Result<void> loadDrugTable(const std::filesystem::path& dataDir, DrugTable& table,
+                           const files::StepHook& hook) {
+    const std::vector<std::string> names = dataFileNames();
+    std::vector<FileProblem> problems;
+    auto folder = files::readFolder(
+        dataDir, names, record_file::kMaxFileBytes,
+        [&](std::size_t i, Result<files::FileBytes> file) {
+            if (!file) {
+                problems.push_back({names[i], reasonOf(file.error())});
+                return;
+            }
+            loadColumn(table, kAllColumns[i], file->bytes);
+        },
+        hook);
+    if (!folder) {
+        for (const auto& name : names)
+            problems.push_back({name, reasonOf(folder.error())});
     }
-    return result;
+    if (problems.empty()) return {};
+    std::optional<std::filesystem::path> survivor;
+    if (!folder && folder.error().message == files::kMissing) {
+        survivor = files::survivingFolder(dataDir);
+    }
+    return fail(describeLoadProblems(dataDir, problems, survivor));
 }
 
 }  // namespace vadem

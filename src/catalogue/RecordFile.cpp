@@ -33,6 +33,15 @@ Parsed parse(std::string_view bytes) {
     return p;
 }
 
+Parsed parse(std::string_view firstBytes, std::uint64_t fileSize) {
+    Parsed p = parse(firstBytes);
+    if (fileSize > firstBytes.size()) {
+        p.records = static_cast<std::size_t>((fileSize + kRecordSize - 1) / kRecordSize);
+        p.partialLast = fileSize % kRecordSize != 0;
+    }
+    return p;
+}
+
 std::string encode(const std::vector<std::string>& cells) {
     std::string out(cells.size() * kRecordSize, '\0');
     for (std::size_t i = 0; i < cells.size(); ++i) {

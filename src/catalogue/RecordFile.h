@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,14 @@ namespace vadem::record_file {
 inline constexpr std::size_t kRecordSize = 128;
 inline constexpr std::size_t kMaxText = 126;
 inline constexpr std::size_t kMaxRecords = 13000;
+// The most of a file that is ever read: its first 13000 records.
+inline constexpr std::size_t kMaxFileBytes = kMaxRecords * kRecordSize;
+
+// A byte that stands for no character of a text (0x00-0x1F, 0x7F): what `vadem-data check`
+// calls damage and `vadem-data import` refuses.
+constexpr bool isControlByte(unsigned char b) {
+    return b < 0x20 || b == 0x7F;
+}
 
 struct Parsed {
     std::vector<std::string> cells;  // raw bytes of records 1..n (index 0 is record 1)
@@ -32,6 +41,9 @@ std::string_view recordText(std::string_view bytes, std::size_t i);
 // Reads at most kMaxRecords records. Never reads outside `bytes`: a length field above
 // 126 is cut to 126, and a partial last record is read as far as the file goes.
 Parsed parse(std::string_view bytes);
+// The same for the first bytes of a file of `fileSize` bytes (a reader never holds more of
+// a file than kMaxFileBytes): `records` and `partialLast` describe the whole file.
+Parsed parse(std::string_view firstBytes, std::uint64_t fileSize);
 
 // One record per cell, each cell already Windows-1256 and at most 126 bytes.
 std::string encode(const std::vector<std::string>& cells);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -7,6 +9,7 @@
 
 #include "catalogue/DrugTable.h"
 #include "catalogue/DrugTableLoader.h"
+#include "support/ChildProcess.h"
 
 namespace vadem {
 namespace {
@@ -103,25 +106,61 @@ TEST_F(DataFolder, MissingAndUnreadableFilesAreEachNamed) {
     fs::remove(dir_ / "PX");
     fs::remove(dir_ / "CX");
     fs::create_directory(dir_ / "CX");  // a folder where a file should be
-    LoadResult r = loadDrugTable(dir_, table_);
-    ASSERT_EQ(r.problems.size(), 2u);
-    EXPECT_EQ(r.problems[0].file, "PX");
-    EXPECT_EQ(r.problems[0].reason, "missing");
-    EXPECT_EQ(r.problems[1].file, "CX");
-    EXPECT_NE(r.problems[1].reason.find("unreadable"), std::string::npos);
-    EXPECT_NE(r.describe().find("data/PX: missing\n"), std::string::npos);
-    EXPECT_EQ(r.folder, fs::absolute(dir_));
+    fs::remove(dir_ / "UT");
+    write("elsewhere", "");
+    fs::create_symlink(dir_ / "elsewhere", dir_ / "UT");  // a link: not part of the folder
+    auto r = loadDrugTable(dir_, table_);
+    ASSERT_FALSE(r.ok());
+    // One line per file, the folder as it was given.
+    EXPECT_EQ(r.error().message, (dir_ / "PX").string() + ": missing\n" + (dir_ / "UT").string() +
+                                     ": unreadable (a symbolic link, not a regular file)\n" +
+                                     (dir_ / "CX").string() +
+                                     ": unreadable (not a regular file)\n");
+    auto relative = loadDrugTable(fs::relative(dir_, fs::current_path()), table_);
+    ASSERT_FALSE(relative.ok());
+    EXPECT_EQ(relative.error().message.find(fs::relative(dir_, fs::current_path()).string() +
+                                            "/PX: missing\n"),
+              0u)
+        << relative.error().message;
 }
 
-TEST_F(DataFolder, AMissingFolderNamesAllTenFilesAndWhereItLooked) {
+TEST_F(DataFolder, AMissingFolderNamesAllTenFiles) {
     const fs::path nowhere = root_ / "no-such-folder";
-    LoadResult r = loadDrugTable(nowhere, table_);
-    ASSERT_EQ(r.problems.size(), static_cast<std::size_t>(kColumnCount));
-    for (std::size_t i = 0; i < r.problems.size(); ++i) {
-        EXPECT_EQ(r.problems[i].file, columnName(kAllColumns[i]));
-        EXPECT_EQ(r.problems[i].reason, "missing");
-    }
-    EXPECT_EQ(r.folder, fs::absolute(nowhere));
+    auto r = loadDrugTable(nowhere, table_);
+    ASSERT_FALSE(r.ok());
+    std::string expected;
+    for (Column c : kAllColumns)
+        expected += (nowhere / std::string(columnName(c))).string() + ": missing\n";
+    EXPECT_EQ(r.error().message, expected);
+}
+
+// Issue 20, points 7 and 8: never more of a file than 13000 records, never a wait on a
+// FIFO.
+TEST_F(DataFolder, AHugeFileIsReadOnlyAsFarAs13000RecordsAndAFifoNotAtAll) {
+    write("GX", record(2, "g1"));
+    ASSERT_EQ(::truncate((dir_ / "GX").c_str(), 1L << 30), 0);
+    testing::ChildRun huge = testing::runInChild(root_, [&] {
+        DrugTable t;
+        auto r = loadDrugTable(dir_, t);
+        return testing::ChildResult{r.ok() && t.cell(Column::GX, 1) == "g1" ? 0 : 1, "", ""};
+    });
+    ASSERT_TRUE(huge.finished);
+    EXPECT_EQ(huge.status, 0);
+    EXPECT_LT(huge.peakGrowthKb, 64 * 1024);
+
+    fs::remove(dir_ / "TX");
+    ASSERT_EQ(::mkfifo((dir_ / "TX").c_str(), 0600), 0);
+    testing::ChildRun fifo = testing::runInChild(
+        root_,
+        [&] {
+            DrugTable t;
+            auto r = loadDrugTable(dir_, t);
+            return testing::ChildResult{r.ok() ? 0 : 1, "", r.ok() ? "" : r.error().message};
+        },
+        5);
+    ASSERT_TRUE(fifo.finished) << "the loader waits on a FIFO";
+    EXPECT_EQ(fifo.status, 1);
+    EXPECT_EQ(fifo.err, (dir_ / "TX").string() + ": unreadable (not a regular file)\n");
 }
 
 TEST(TradeNameLookup, HighestEqualRowWinsAndEmptyFindsTheLastEmptyRow) {

@@ -9,6 +9,11 @@
 #include "data/DataTool.h"
 #include "data/RegisterFolder.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 namespace vadem::testing {
 namespace {
 
@@ -56,7 +61,7 @@ TEST_F(Import, ColumnsByHeaderNameAndDataLineNIsRowN) {
         "CX,UT,ID,LicTypeX,COLX,PakX,RX,PX,TX,GX\r\n"
         "ZENECA-UK,tab,99,Local,,20,1995,7,\"Alpha, 10 \"\"tab\"\"\",alpha\r\n"
         ",,,,,,,,,\r\n"
-        "c3,,,,,,,,\"two\nlines\"," +
+        "c3,,,,,,,,\"two, \"\"quoted\"\"\"," +
         arabic126 + "\r\n";
     ToolRun r = import(text);
     ASSERT_EQ(r.status, 0) << r.err;
@@ -71,7 +76,7 @@ TEST_F(Import, ColumnsByHeaderNameAndDataLineNIsRowN) {
     EXPECT_EQ(t.cell(Column::ID, 1), "99");
     EXPECT_EQ(t.cell(Column::TX, 2), "");
     EXPECT_EQ(t.cell(Column::CX, 3), "c3");
-    EXPECT_EQ(t.cell(Column::TX, 3), "two\nlines");
+    EXPECT_EQ(t.cell(Column::TX, 3), "two, \"quoted\"");
     EXPECT_EQ(t.cell(Column::GX, 3), arabic126);  // 126 bytes in the file, the most there is
     EXPECT_EQ(readBytes(dir / "GX").substr(2 * 128, 4), std::string("\x7E\x00\xD3\xD3", 4));
     EXPECT_EQ(t.productCount(), 2);
@@ -154,8 +159,8 @@ TEST_F(Import, EveryRejectNamesLineAndColumnAndLeavesTheFolderAsItWas) {
 }
 
 TEST_F(Import, AFailureAtAnyStepOfWritingChangesNothing) {
-    const std::string steps[] = {"create folder", "write GX",    "write TX",
-                                 "write CX",      "sync folder", "put in place"};
+    const std::string steps[] = {"lock",     "create folder", "write GX",    "write TX",
+                                 "write CX", "sync folder",   "put in place"};
     data::ImportResult cells = data::readRegisterCsv(kHeader + rowWith(1, "new"));
     ASSERT_TRUE(cells.ok());
     for (bool existing : {false, true}) {
@@ -165,13 +170,14 @@ TEST_F(Import, AFailureAtAnyStepOfWritingChangesNothing) {
         fs::remove(csv);
         const auto before = snapshot(root);
         for (const auto& step : steps) {
-            data::WriteHooks hooks{[&](std::string_view s) { return s == step; }};
-            data::WriteResult w = data::writeRegisterFolder(cells.cells, dir, hooks);
-            EXPECT_FALSE(w.ok) << step;
-            EXPECT_FALSE(w.error.empty()) << step;
+            files::ReplaceHooks hooks{[&](std::string_view s) { return s == step ? ENOSPC : 0; }};
+            auto w = data::writeRegisterFolder(cells.cells, dir, hooks);
+            ASSERT_FALSE(w.ok()) << step;
+            EXPECT_NE(w.error().message.find("No space left on device"), std::string::npos)
+                << step << ": " << w.error().message;
             EXPECT_EQ(snapshot(root), before) << step << (existing ? " over a register" : "");
         }
-        EXPECT_TRUE(data::writeRegisterFolder(cells.cells, dir).ok);
+        EXPECT_TRUE(data::writeRegisterFolder(cells.cells, dir).ok());
         EXPECT_EQ(load().cell(Column::TX, 1), "new");
         fs::remove_all(dir);
     }
@@ -190,7 +196,7 @@ TEST_F(Import, RefusesFoldersItWouldHaveToDamage) {
              writeBytes(d / "GX", "old");
              writeBytes(d / "notes.txt", "mine");
          },
-         "notes.txt, which is not a register file"},
+         "notes.txt (a file), which is not a register file"},
         {"a file in the folder's place", [](const fs::path& d) { writeBytes(d, "file"); },
          "is not a folder"},
         {"a link in the folder's place",
@@ -219,6 +225,112 @@ TEST_F(Import, RefusesFoldersItWouldHaveToDamage) {
     EXPECT_NE(noCsv.err.find("cannot read"), std::string::npos);
 }
 
+// Issue 20, point 10: import refuses every byte that check calls damage, naming the place.
+TEST_F(Import, ControlCharactersAreRefusedAsCheckWouldCallThemDamage) {
+    struct Case {
+        const char* what;
+        std::string cell;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"NUL", std::string("a\0b", 3), "U+0000"},
+        {"ESC", "a\x1B[31mred", "U+001B"},
+        {"TAB", "a\tb", "U+0009"},
+        {"a line break", "\"two\nlines\"", "U+000A"},
+        {"CR LF", "\"two\r\nlines\"", "U+000D"},
+        {"DEL", "a\x7F", "U+007F"},
+    };
+    ASSERT_EQ(import(kHeader + kRow).status, 0);
+    const auto before = snapshot(dir);
+    for (const auto& c : cases) {
+        ToolRun r = import(kHeader + kRow + rowWith(1, c.cell));
+        EXPECT_EQ(r.status, 1) << c.what;
+        EXPECT_NE(r.err.find("line 3, column TX: "), std::string::npos) << c.what << "\n" << r.err;
+        EXPECT_NE(r.err.find("control character"), std::string::npos) << c.what << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.what << "\n" << r.err;
+        EXPECT_EQ(snapshot(dir), before) << c.what;
+    }
+}
+
+// Point 9: an unknown column is quoted by a short prefix, however long the header line.
+TEST_F(Import, AnUnknownColumnIsQuotedShort) {
+    const std::string huge(1 << 20, 'x');
+    ToolRun r = import(huge + ",GX,TX,PX,RX,PakX,COLX,LicTypeX,ID,UT,CX\n" + kRow);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("line 1, column 1: unknown column \"xxxxxxxx"), std::string::npos);
+    EXPECT_NE(r.err.find("(1048576 bytes)"), std::string::npos) << r.err.substr(0, 500);
+    EXPECT_LT(r.err.size(), 1000u);
+}
+
+// Point 12: a file with no data lines would empty the register: only when asked.
+TEST_F(Import, ARegisterIsEmptiedOnlyWhenAskedTo) {
+    ASSERT_EQ(import(kHeader + kRow).status, 0);
+    const auto before = snapshot(dir);
+    for (const std::string& text : {kHeader, kHeader + "\n\n\r\n", "\xEF\xBB\xBF" + kHeader}) {
+        ToolRun r = import(text);
+        EXPECT_EQ(r.status, 1) << ::testing::PrintToString(text);
+        EXPECT_NE(r.err.find("no data lines"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("--allow-empty"), std::string::npos) << r.err;
+        EXPECT_EQ(snapshot(dir), before);
+    }
+    writeBytes(csv, kHeader);
+    ToolRun r = runTool({"import", "--allow-empty", csv.string(), dir.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Wrote 0 rows"), std::string::npos) << r.out;
+    EXPECT_EQ(load().productCount(), 0);
+}
+
+// Point 7: parsing stops at the 13,001st row, blank lines counted, in bounded memory.
+TEST_F(Import, MemoryStaysBoundedWhateverTheInput) {
+    ASSERT_EQ(import(kHeader + kRow).status, 0);
+    const long limitKb = 48 * 1024;
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"a header and four million blank lines, then a line",
+         kHeader + std::string(4'000'000, '\n') + kRow, "line 13002: more than 13000 data lines"},
+        {"a header and four million blank lines", kHeader + std::string(4'000'000, '\n'),
+         "no data lines"},
+        {"a row of four million empty fields", kHeader + std::string(4'000'000, ',') + "\n",
+         "line 2: the line has 4000001 fields"},
+    };
+    for (const auto& c : cases) {
+        writeBytes(csv, c.text);
+        ChildRun r = runToolInChild(root, {"import", csv.string(), dir.string()});
+        ASSERT_TRUE(r.finished) << c.what;
+        EXPECT_EQ(r.status, 1) << c.what;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.what << "\n" << r.err;
+        EXPECT_LT(r.peakGrowthKb, limitKb) << c.what;
+    }
+    // A file larger than any register can be is refused before it is read.
+    writeBytes(csv, kHeader);
+    ASSERT_EQ(::truncate(csv.c_str(), 200L << 20), 0);
+    ChildRun big = runToolInChild(root, {"import", csv.string(), dir.string()});
+    ASSERT_TRUE(big.finished);
+    EXPECT_EQ(big.status, 1);
+    EXPECT_NE(big.err.find("larger than a register"), std::string::npos) << big.err;
+    EXPECT_LT(big.peakGrowthKb, limitKb);
+}
+
+// Point 8: a FIFO (or anything but a regular file) as the CSV is refused at once.
+TEST_F(Import, AFifoAsTheCsvIsRefusedWithoutWaiting) {
+    const fs::path fifo = root / "pipe.csv";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ChildRun r = runToolInChild(root, {"import", fifo.string(), dir.string()}, 5);
+    ASSERT_TRUE(r.finished) << "import waits on the FIFO";
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("cannot read " + fifo.string() + ": not a regular file"),
+              std::string::npos)
+        << r.err;
+    EXPECT_FALSE(fs::exists(dir));
+    ToolRun folder = runTool({"import", root.string(), dir.string()});
+    EXPECT_EQ(folder.status, 1);
+    EXPECT_NE(folder.err.find("not a regular file"), std::string::npos) << folder.err;
+}
+
 TEST(DataToolUsage, HelpAndBadUsage) {
     struct Case {
         std::vector<std::string> args;
@@ -230,13 +342,17 @@ TEST(DataToolUsage, HelpAndBadUsage) {
         {{"frobnicate"}, 2, "unknown command \"frobnicate\""},
         {{"import", "only.csv"}, 2, "import needs FILE.csv and DIR"},
         {{"import", "a.csv", "b", "c"}, 2, "import needs FILE.csv and DIR"},
+        {{"import", "--allow-empty", "a.csv"}, 2, "import needs FILE.csv and DIR"},
+        {{"import", "--force", "a.csv", "b"}, 2, "unknown option --force"},
         {{"export"}, 2, "export needs one DIR"},
         {{"export", "--utf16", "dir"}, 2, "unknown option --utf16"},
         {{"check"}, 2, "check needs one DIR"},
         {{"check", "a", "b"}, 2, "check needs one DIR"},
-        {{"--help"}, 0, "usage: vadem-data import FILE.csv DIR"},
+        {{"--help"}, 0, "usage: vadem-data import [--allow-empty] FILE.csv DIR"},
         {{"-h"}, 0, "vadem-data check DIR"},
         {{"import", "--help"}, 0, "never left half-written"},
+        {{"import", "--help"}, 0, "--allow-empty"},
+        {{"import", "--help"}, 0, "refuses to start while another import"},
         {{"export", "-h"}, 0, "--bom"},
         {{"check", "x", "--help"}, 0, "Exit status: 0 nothing but notes"},
     };

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "data/DataTool.h"
+#include "support/ChildProcess.h"
 
 namespace vadem::testing {
 
@@ -29,12 +30,35 @@ inline void writeBytes(const fs::path& p, const std::string& bytes) {
     std::ofstream(p, std::ios::binary) << bytes;
 }
 
-// Every file under `root` with its bytes, and every folder: what "untouched" compares.
-inline std::map<std::string, std::string> snapshot(const fs::path& root) {
-    std::map<std::string, std::string> out;
+// Every file under `root` with its bytes, and every folder: what "untouched" compares. A
+// failed comparison prints names, sizes and a digest, not megabytes of records.
+struct Snapshot {
+    std::map<std::string, std::string> entries;
+    bool operator==(const Snapshot&) const = default;
+    void erase(const std::string& name) { entries.erase(name); }
+    friend void PrintTo(const Snapshot& s, std::ostream* os) {
+        *os << "{";
+        for (const auto& [name, bytes] : s.entries) {
+            *os << "\n  " << name << ": ";
+            if (bytes == "<folder>") {
+                *os << bytes;
+            } else {
+                *os << bytes.size() << " bytes, digest " << std::hash<std::string>{}(bytes);
+            }
+        }
+        *os << "\n}";
+    }
+};
+
+inline Snapshot snapshot(const fs::path& root) {
+    Snapshot out;
     for (const auto& e : fs::recursive_directory_iterator(root)) {
         std::string rel = fs::relative(e.path(), root).string();
-        out[rel] = e.is_directory() ? std::string("<folder>") : readBytes(e.path());
+        out.entries[rel] = e.is_directory() && !e.is_symlink() ? std::string("<folder>")
+                           : e.is_symlink()
+                               ? "<link to " + fs::read_symlink(e.path()).string() + ">"
+                           : e.is_regular_file() ? readBytes(e.path())
+                                                 : std::string("<special>");
     }
     return out;
 }
@@ -49,6 +73,27 @@ inline ToolRun runTool(const std::vector<std::string>& args) {
     std::ostringstream out, err;
     int status = data::runDataTool(args, out, err);
     return {status, out.str(), err.str()};
+}
+
+// The data tool run in a child process (see runInChild), killed after `seconds`.
+inline ChildRun runToolInChild(const fs::path& scratch, const std::vector<std::string>& args,
+                               int seconds = 20) {
+    return runInChild(
+        scratch,
+        [&] {
+            ToolRun r = runTool(args);
+            return ChildResult{r.status, r.out, r.err};
+        },
+        seconds);
+}
+
+// Names in `folder`, sorted.
+inline std::vector<std::string> namesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder))
+        names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 // A scratch folder per test, removed afterwards.

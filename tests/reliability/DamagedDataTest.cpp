@@ -4,14 +4,17 @@
 // reads as decided — rows past a short file empty, no cell longer than a record can
 // carry — and the window works on it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
 
+#include "catalogue/DrugTableLoader.h"
 #include "catalogue/RecordFile.h"
 #include "platform/RecordingServices.h"
+#include "support/ChildProcess.h"
 #include "ui/program/Program.h"
 
 namespace vadem::testing {
@@ -73,7 +76,52 @@ TEST_F(DamagedDataTest, AnUnreadableFileStopsWithOneMessageNamingIt) {
     platform::RecordingServices none;
     ui::Program nothing(none);
     EXPECT_FALSE(nothing.start(dir / "no-such-folder"));
-    EXPECT_NE(none.messages.at(0).find("data/GX: missing"), std::string::npos);
+    // The lines name the folder as it was given, whatever its name.
+    EXPECT_NE(none.messages.at(0).find((dir / "no-such-folder" / "GX").string() + ": missing"),
+              std::string::npos)
+        << none.messages.at(0);
+}
+
+// Issue 20, point 2: an import interrupted between its two renames left no data folder but
+// the old register beside it; the message says exactly where it is (in the words the data
+// tool uses too), and changes nothing.
+TEST_F(DamagedDataTest, AMissingFolderWithARegisterBesideItSaysWhereItIs) {
+    const fs::path aside = dir / ".data.import-4242-17.old";
+    fs::rename(dir / "data", aside);
+    platform::RecordingServices services;
+    ui::Program program(services);
+    EXPECT_FALSE(program.start(dir / "data"));
+    ASSERT_EQ(services.messages.size(), 1u);
+    const std::string& msg = services.messages[0];
+    EXPECT_NE(msg.find(survivingRegisterNote(dir / "data", aside)), std::string::npos) << msg;
+    EXPECT_NE(msg.find(aside.string()), std::string::npos) << msg;
+    EXPECT_TRUE(fs::exists(aside / "GX"));
+    EXPECT_FALSE(fs::exists(dir / "data"));
+    // Without such a folder, no such words.
+    fs::rename(aside, dir / "elsewhere");
+    platform::RecordingServices plain;
+    ui::Program again(plain);
+    EXPECT_FALSE(again.start(dir / "data"));
+    EXPECT_EQ(plain.messages.at(0).find(".import-"), std::string::npos) << plain.messages.at(0);
+}
+
+// Point 8: a FIFO in place of a data file stops the start-up with a message, at once.
+TEST_F(DamagedDataTest, AFifoInPlaceOfAFileIsNamedWithoutWaiting) {
+    fs::remove(dir / "data" / "RX");
+    ASSERT_EQ(::mkfifo((dir / "data" / "RX").c_str(), 0600), 0);
+    ChildRun r = runInChild(
+        dir,
+        [&] {
+            platform::RecordingServices services;
+            ui::Program program(services);
+            bool started = program.start(dir / "data").ok();
+            return ChildResult{started ? 0 : 1, "",
+                               services.messages.empty() ? "" : services.messages[0]};
+        },
+        5);
+    ASSERT_TRUE(r.finished) << "the start-up waits on the FIFO";
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("data/RX: unreadable (not a regular file)"), std::string::npos) << r.err;
 }
 
 TEST_F(DamagedDataTest, ReadableDamageLoadsAsDecided) {

@@ -4,45 +4,37 @@
 
 namespace vadem::data::csv {
 
-Parsed parse(std::string_view text) {
-    Parsed out;
+std::optional<Error> read(std::string_view text, const std::function<bool(const Record&)>& take) {
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-    if (text.empty()) return out;
-
-    auto fail = [&](std::size_t line, std::size_t field, std::string message) {
-        out.ok = false;
-        out.error = {line, field, std::move(message)};
-        return out;
-    };
-
-    // Blank lines at the end are what editors and spreadsheets leave behind.
-    auto dropTrailingBlankLines = [&] {
-        while (!out.records.empty() && out.records.back().fields.size() == 1 &&
-               out.records.back().fields[0].empty()) {
-            out.records.pop_back();
-        }
-    };
+    if (text.empty()) return std::nullopt;
 
     std::size_t line = 1;
     std::size_t i = 0;
     const std::size_t n = text.size();
-    Record record{{}, line};
+    Record record;
+    record.line = line;
     std::string field;
+    std::size_t fieldSize = 0;
+    auto add = [&](char c) {
+        if (field.size() < kKeptFieldBytes) field += c;
+        ++fieldSize;
+    };
     while (true) {
         field.clear();
-        std::size_t fieldNo = record.fields.size() + 1;
+        fieldSize = 0;
+        const std::size_t fieldNo = record.fieldCount + 1;
         if (i < n && text[i] == '"') {
             std::size_t openLine = line;
             ++i;
             while (true) {
                 if (i >= n) {
-                    return fail(openLine, fieldNo,
-                                "a quoted field is never closed: a double quote is missing");
+                    return Error{openLine, fieldNo,
+                                 "a quoted field is never closed: a double quote is missing"};
                 }
                 char c = text[i];
                 if (c == '"') {
                     if (i + 1 < n && text[i + 1] == '"') {
-                        field += '"';
+                        add('"');
                         i += 2;
                         continue;
                     }
@@ -50,30 +42,33 @@ Parsed parse(std::string_view text) {
                     break;
                 }
                 if (c == '\n') ++line;
-                field += c;
+                add(c);
                 ++i;
             }
             if (i < n && text[i] != ',' && text[i] != '\n' && text[i] != '\r') {
-                return fail(line, fieldNo,
-                            "text after the closing quote of a field; a quote inside a quoted "
-                            "field is written twice (\"\")");
+                return Error{line, fieldNo,
+                             "text after the closing quote of a field; a quote inside a quoted "
+                             "field is written twice (\"\")"};
             }
         } else {
             while (i < n && text[i] != ',' && text[i] != '\n' && text[i] != '\r') {
                 if (text[i] == '"') {
-                    return fail(line, fieldNo,
-                                "a double quote inside an unquoted field; put the field in "
-                                "quotes and write the quote twice (\"\")");
+                    return Error{line, fieldNo,
+                                 "a double quote inside an unquoted field; put the field in "
+                                 "quotes and write the quote twice (\"\")"};
                 }
-                field += text[i];
+                add(text[i]);
                 ++i;
             }
         }
-        record.fields.push_back(field);
+        if (record.fields.size() < kKeptFields) {
+            record.fields.push_back(field);
+            record.sizes.push_back(fieldSize);
+        }
+        ++record.fieldCount;
         if (i >= n) {
-            out.records.push_back(std::move(record));
-            dropTrailingBlankLines();
-            return out;
+            take(record);
+            return std::nullopt;
         }
         if (text[i] == ',') {
             ++i;
@@ -82,21 +77,37 @@ Parsed parse(std::string_view text) {
         // A line break ends the record.
         if (text[i] == '\r') {
             if (i + 1 >= n || text[i + 1] != '\n') {
-                return fail(line, 0,
-                            "a carriage return that does not end a line; save the file with "
-                            "CR LF or LF line ends");
+                return Error{line, 0,
+                             "a carriage return that does not end a line; save the file with "
+                             "CR LF or LF line ends"};
             }
             ++i;
         }
         ++i;
         ++line;
-        out.records.push_back(std::move(record));
-        record = Record{{}, line};
-        if (i >= n) {
-            dropTrailingBlankLines();
-            return out;
-        }
+        if (!take(record)) return std::nullopt;
+        record.fields.clear();
+        record.sizes.clear();
+        record.fieldCount = 0;
+        record.line = line;
+        if (i >= n) return std::nullopt;
     }
+}
+
+Parsed parse(std::string_view text) {
+    Parsed out;
+    std::optional<Error> error = read(text, [&](const Record& r) {
+        out.records.push_back(r);
+        return true;
+    });
+    if (error) {
+        out.ok = false;
+        out.error = std::move(*error);
+    }
+    // Blank lines at the end are what editors and spreadsheets leave behind.
+    while (!out.records.empty() && out.records.back().blank())
+        out.records.pop_back();
+    return out;
 }
 
 std::string quote(std::string_view field) {

@@ -9,6 +9,7 @@
 #include "catalogue/DrugTable.h"
 #include "catalogue/DrugTableLoader.h"
 #include "catalogue/RecordFile.h"
+#include "data/RegisterCsv.h"
 
 namespace vadem::data {
 
@@ -33,10 +34,6 @@ std::string rowsPhrase(const std::vector<int>& rows) {
 }
 std::string counted(std::size_t n, const std::string& noun) {
     return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
-}
-
-bool isControl(unsigned char b) {
-    return b < 0x20 || b == 0x7F;
 }
 
 }  // namespace
@@ -68,24 +65,24 @@ std::vector<std::string> programCompanies() {
 }
 
 CheckReport checkRegisterFolder(const std::filesystem::path& dir,
-                                const std::vector<std::string>& companies) {
+                                const std::vector<std::string>& companies,
+                                const files::StepHook& hook) {
     CheckReport report;
     DrugTable table;
     std::array<bool, kColumnCount> readable{};
-    std::string bytes;
-    for (Column c : kAllColumns) {
+    auto unreadable = [&](const std::string& name, const std::string& reason) {
+        const bool missing = reason == files::kMissing;
+        const std::string shownReason = missing ? reason : "unreadable (" + reason + ")";
+        report.summary.push_back(name + ": " + shownReason);
+        report.findings.push_back(
+            {missing ? Kind::Missing : Kind::Unreadable, name,
+             missing ? "the file is missing" : "the file cannot be read: " + shownReason});
+    };
+    auto checkFile = [&](Column c, const files::FileBytes& file) {
         const std::string name(columnName(c));
-        std::string error;
-        if (!readWholeFile(dir / name, bytes, error)) {
-            bool missing = error == "missing";
-            report.summary.push_back(name + ": " + error);
-            report.findings.push_back(
-                {missing ? Kind::Missing : Kind::Unreadable, name,
-                 missing ? "the file is missing" : "the file cannot be read: " + error});
-            continue;
-        }
+        const std::string& bytes = file.bytes;
         readable[static_cast<std::size_t>(c)] = true;
-        record_file::Parsed parsed = record_file::parse(bytes);
+        record_file::Parsed parsed = record_file::parse(bytes, file.size);
         report.summary.push_back(name + ": " + std::to_string(parsed.records) + " records");
         if (parsed.records < record_file::kMaxRecords) {
             report.findings.push_back(
@@ -102,7 +99,7 @@ CheckReport checkRegisterFolder(const std::filesystem::path& dir,
             report.findings.push_back(
                 {Kind::PartialRecord, name,
                  "the file ends inside record " + std::to_string(parsed.records) + " (" +
-                     std::to_string(bytes.size() % record_file::kRecordSize) +
+                     std::to_string(file.size % record_file::kRecordSize) +
                      " of its 128 bytes); its text is read only as far as the file goes"});
         }
         // Rows are counted within the 13000 the program reads; the parse keeps the cells.
@@ -120,8 +117,9 @@ CheckReport checkRegisterFolder(const std::filesystem::path& dir,
                     continue;
                 }
             }
-            if (std::any_of(cell.begin(), cell.end(),
-                            [](char ch) { return isControl(static_cast<unsigned char>(ch)); })) {
+            if (std::any_of(cell.begin(), cell.end(), [](char ch) {
+                    return record_file::isControlByte(static_cast<unsigned char>(ch));
+                })) {
                 control.push_back(static_cast<int>(i + 1));
             }
             table.setCell(c, static_cast<int>(i + 1), cp1256::decode(cell));
@@ -139,6 +137,29 @@ CheckReport checkRegisterFolder(const std::filesystem::path& dir,
                  "printable character, in " +
                      counted(control.size(), "record") + " (" + rowsPhrase(control) + ")"});
         }
+    };
+
+    const std::vector<std::string> names = dataFileNames();
+    auto folder = files::readFolder(
+        dir, names, record_file::kMaxFileBytes,
+        [&](std::size_t i, Result<files::FileBytes> file) {
+            if (file) {
+                checkFile(kAllColumns[i], *file);
+            } else {
+                unreadable(names[i], file.error().message);
+            }
+        },
+        hook);
+    if (!folder) {
+        for (const auto& name : names)
+            unreadable(name, folder.error().message);
+        if (folder.error().message == files::kMissing) {
+            if (auto survivor = files::survivingFolder(dir)) {
+                std::string note = survivingRegisterNote(dir, *survivor);
+                note.pop_back();  // its line end
+                report.summary.push_back(note);
+            }
+        }
     }
 
     if (readable[static_cast<std::size_t>(Column::TX)]) {
@@ -155,8 +176,8 @@ CheckReport checkRegisterFolder(const std::filesystem::path& dir,
         for (const auto& [first, tx] : shared) {
             const auto& rows = rowsOf[*tx];
             report.findings.push_back({Kind::SharedTradeName, "",
-                                       "trade name \"" + *tx + "\" is on " + rowsPhrase(rows) +
-                                           "; selecting it shows row " +
+                                       "trade name \"" + shown(*tx) + "\" is on " +
+                                           rowsPhrase(rows) + "; selecting it shows row " +
                                            std::to_string(rows.back())});
         }
     }
@@ -174,7 +195,7 @@ CheckReport checkRegisterFolder(const std::filesystem::path& dir,
         for (const auto& cx : order) {
             report.findings.push_back(
                 {Kind::UnknownCompany, "",
-                 "company \"" + cx + "\" (" + rowsPhrase(unknown[cx]) +
+                 "company \"" + shown(cx) + "\" (" + rowsPhrase(unknown[cx]) +
                      ") is not in the program's company list, so it cannot be chosen there"});
         }
     }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "files/Files.h"
+
 namespace vadem::data {
 
 struct CheckFinding {
@@ -32,10 +34,13 @@ struct CheckReport {
     std::string describe() const;
 };
 
-// Reads the ten files in `dir` and reports what would make the program read them other
-// than intended. `companies` is the program's company list.
+// Reads the ten files in `dir` as one whole (files::readFolder, at most 13000 records of
+// each) and reports what would make the program read them other than intended. Texts are
+// quoted with control bytes escaped. `companies` is the program's company list; `hook` is a
+// test seam.
 CheckReport checkRegisterFolder(const std::filesystem::path& dir,
-                                const std::vector<std::string>& companies);
+                                const std::vector<std::string>& companies,
+                                const files::StepHook& hook = {});
 
 // The company list the program carries.
 std::vector<std::string> programCompanies();

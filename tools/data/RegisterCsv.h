@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,10 @@
 
 // The register as people maintain it: a CSV file whose header names the ten columns.
 namespace vadem::data {
+
+// The largest CSV file import reads. A register of 13000 rows of ten cells of 126
+// characters, each three bytes of UTF-8 at most and quoted, is under 50 MB.
+inline constexpr std::size_t kMaxCsvBytes = std::size_t{64} << 20;
 
 // Cells ready for the record files: Windows-1256 bytes, at most 126 per cell.
 struct EncodedRegister {
@@ -33,12 +38,22 @@ struct ImportResult {
 };
 
 // Checks the whole file and encodes it; nothing is kept when a problem is found. Data line
-// n (counted after the header) becomes row n. At most `maxProblems` are collected.
+// n (counted after the header) becomes row n. At most `maxProblems` are collected, and the
+// reading stops at the 13,001st data line (a blank one counts, unless only blank lines
+// follow), so memory stays bounded whatever the text. A cell may not hold a control
+// character (a tab, a line break, ...): check calls those damage.
 ImportResult readRegisterCsv(std::string_view text, std::size_t maxProblems = 20);
 
 // The table as CSV: the header in the program's column order, then rows 1 up to the last
 // row that has any non-empty cell. UTF-8, LF line ends; a byte-order mark when asked
 // (some spreadsheets need it to read UTF-8).
 std::string registerCsv(const DrugTable& table, bool byteOrderMark = false);
+// The same written to `out` a row at a time; stops at the first row `out` refuses, and
+// returns false then.
+bool writeRegisterCsv(const DrugTable& table, std::ostream& out, bool byteOrderMark = false);
+
+// A text as a message quotes it: control bytes as \xNN (so that nothing reaches a terminal
+// as a command), and at most `maxBytes` of it, cut at a character and followed by "...".
+std::string shown(std::string_view text, std::size_t maxBytes = std::string_view::npos);
 
 }  // namespace vadem::data

@@ -1,31 +1,23 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <string>
-#include <string_view>
 
+#include "base/Result.h"
 #include "data/RegisterCsv.h"
+#include "files/Files.h"
 
 namespace vadem::data {
 
-// A test seam: called before each step of writing ("create folder", "write GX", ...,
-// "sync folder", "put in place"); returning true makes that step fail as a full disk would.
-struct WriteHooks {
-    std::function<bool(std::string_view step)> failBefore;
-};
+// The bytes of one register file ("GX", ...) as import writes it: 13000 records, the rows
+// after the last one of `cells` empty.
+std::string encodedFile(const EncodedRegister& cells, const std::string& name);
 
-struct WriteResult {
-    bool ok = false;
-    std::string error;    // what failed, when !ok
-    std::string warning;  // e.g. the old folder could not be removed after a good write
-};
-
-// Writes the ten record files of 13000 records each into a new folder beside `dir`, flushes
-// them to disk and only then puts the folder in `dir`'s place, swapping it with an existing
-// one in a single step. Whatever fails, `dir` is left as it was and the new folder removed.
-// An existing `dir` may hold only register files: import replaces the whole folder.
-WriteResult writeRegisterFolder(const EncodedRegister& cells, const std::filesystem::path& dir,
-                                const WriteHooks& hooks = {});
+// Replaces the register folder `dir` by one holding `cells` (files::Replacement, which says
+// what is guaranteed): under the lock on importing into `dir`, after recovering what
+// interrupted imports left. The report joins what the recovery and the replacement did.
+Result<files::Report> writeRegisterFolder(const EncodedRegister& cells,
+                                          const std::filesystem::path& dir,
+                                          const files::ReplaceHooks& hooks = {});
 
 }  // namespace vadem::data

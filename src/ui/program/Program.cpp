@@ -9,13 +9,16 @@ Program::Program(platform::Services& services)
     main_->showCampaign = [this] { showCampaign(); };
 }
 
-std::string Program::loadFailureMessage(const LoadResult& result) {
+std::string Program::loadFailureMessage(const std::filesystem::path& dataDir,
+                                        const Error& problems) {
+    std::error_code ec;
+    std::filesystem::path folder = std::filesystem::absolute(dataDir, ec);
+    if (ec) folder = dataDir;
     std::string text =
         "تعذر تحميل سجل الادوية: بعض ملفات البيانات مفقودة او لا يمكن قراءتها.\n"
         "The drug register could not be loaded: some data files are missing or unreadable.\n\n";
-    for (const FileProblem& p : result.problems)
-        text += "data/" + p.file + ": " + p.reason + "\n";
-    text += "\nالمجلد / Folder: " + result.folder.string() + "\n\n";
+    text += problems.message;  // the lines of describeLoadProblems, shared with vadem-data
+    text += "\nالمجلد / Folder: " + folder.string() + "\n\n";
     text +=
         "ضع مجلد data الذي يحوي الملفات العشرة في مجلد تشغيل البرنامج.\n"
         "Put the data folder with its ten files in the folder the program is started in.";
@@ -24,9 +27,9 @@ std::string Program::loadFailureMessage(const LoadResult& result) {
 
 Result<void> Program::start(const std::filesystem::path& dataDir) {
     return main_->Load([&]() -> Result<void> {
-        LoadResult result = loadDrugTable(dataDir, table_);
-        if (result.ok()) return {};
-        return fail(loadFailureMessage(result));
+        Result<void> loaded = loadDrugTable(dataDir, table_);
+        if (loaded) return {};
+        return fail(loadFailureMessage(dataDir, loaded.error()));
     });
 }
 

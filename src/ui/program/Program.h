@@ -38,8 +38,10 @@ public:
     std::function<void(Window&)> onWindowOpened;
     std::function<void(Window&)> onWindowClosing;
 
-    // The start-up failure message (Arabic and English) for a failed load.
-    static std::string loadFailureMessage(const LoadResult& result);
+    // The start-up failure message (Arabic and English) for a failed load: a heading, the
+    // text of the load problems (describeLoadProblems), the folder and what to do.
+    static std::string loadFailureMessage(const std::filesystem::path& dataDir,
+                                          const Error& problems);
 
 private:
     platform::Services& services_;

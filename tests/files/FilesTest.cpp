@@ -1,0 +1,181 @@
+// The file layer's contract, which any implementation of it (POSIX today, Windows later)
+// keeps: reads capped and never blocking, a folder read as one whole, a folder replaced
+// under a lock and recovered after an interruption.
+#include "files/Files.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/ChildProcess.h"
+
+namespace vadem::files {
+namespace {
+
+namespace fs = std::filesystem;
+
+void write(const fs::path& p, const std::string& bytes) {
+    std::ofstream(p, std::ios::binary) << bytes;
+}
+
+std::string read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class Files : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "vadem-files-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        root = tmpl;
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    // The folder's files, each read as readFolder hands it over: bytes or "!reason".
+    std::vector<std::string> readAll(const fs::path& dir, std::size_t cap = 100,
+                                     const StepHook& hook = {}) {
+        std::vector<std::string> out(names.size());
+        auto r = readFolder(
+            dir, names, cap,
+            [&](std::size_t i, Result<FileBytes> f) {
+                out[i] = f ? f->bytes : "!" + f.error().message;
+            },
+            hook);
+        if (!r) return {"!folder " + r.error().message};
+        return out;
+    }
+
+    fs::path root;
+    const std::vector<std::string> names = {"a", "b"};
+};
+
+TEST_F(Files, AFileIsReadWholeUpToItsCapAndNothingButAFileIsRead) {
+    write(root / "small", "hello");
+    write(root / "large", std::string(1000, 'x'));
+    ASSERT_EQ(::mkfifo((root / "fifo").c_str(), 0600), 0);
+    fs::create_directory(root / "folder");
+    struct Case {
+        const char* name;
+        std::string bytes;   // read
+        std::uint64_t size;  // reported
+        std::string error;   // or this
+    };
+    const Case cases[] = {
+        {"small", "hello", 5, ""},
+        {"large", "", 1000, ""},  // over the cap: only its size
+        {"none", "", 0, "missing"},
+        {"fifo", "", 0, "not a regular file"},
+        {"folder", "", 0, "not a regular file"},
+    };
+    testing::ChildRun run = testing::runInChild(
+        root,
+        [&] {
+            std::string said;
+            for (const auto& c : cases) {
+                auto r = readFile(root / c.name, 100);
+                said += std::string(c.name) + "=" +
+                        (r ? r->bytes + "/" + std::to_string(r->size) : "!" + r.error().message) +
+                        "\n";
+            }
+            return testing::ChildResult{0, said, ""};
+        },
+        5);
+    ASSERT_TRUE(run.finished) << "a read waits on a FIFO";
+    std::string expected;
+    for (const auto& c : cases) {
+        expected += std::string(c.name) + "=" +
+                    (c.error.empty() ? c.bytes + "/" + std::to_string(c.size) : "!" + c.error) +
+                    "\n";
+    }
+    EXPECT_EQ(run.out, expected);
+}
+
+TEST_F(Files, AFolderIsReadAsOneWholeCappedAndWithoutFollowingLinks) {
+    const fs::path dir = root / "d";
+    fs::create_directory(dir);
+    write(dir / "a", std::string(300, 'a'));
+    write(root / "outside", "out");
+    fs::create_symlink(root / "outside", dir / "b");
+    EXPECT_EQ(readAll(dir), (std::vector<std::string>{std::string(100, 'a'),
+                                                      "!a symbolic link, not a regular file"}));
+    EXPECT_EQ(readAll(root / "none"), std::vector<std::string>{"!folder missing"});
+
+    // Replaced between the opening of its two files, and the old one's files removed (as an
+    // import does): the reader starts again and gets the new folder whole.
+    fs::remove(dir / "b");
+    write(dir / "b", "old b");
+    const fs::path fresh = root / "fresh";
+    fs::create_directory(fresh);
+    write(fresh / "a", "new a");
+    write(fresh / "b", "new b");
+    bool swapped = false;
+    auto got = readAll(dir, 100, [&](std::string_view step) {
+        if (step != "open b" || swapped) return;
+        swapped = true;
+        fs::rename(dir, root / "old");
+        fs::rename(fresh, dir);
+        fs::remove_all(root / "old");
+    });
+    EXPECT_TRUE(swapped);
+    EXPECT_EQ(got, (std::vector<std::string>{"new a", "new b"}));
+}
+
+TEST_F(Files, AReplacementIsLockedRecoversAndTouchesNothingElse) {
+    const fs::path dir = root / "d";
+    auto contents = [](const std::string& tag) {
+        return [tag](const std::string& name) { return name + "-" + tag; };
+    };
+    {
+        auto first = Replacement::begin(dir, names);
+        ASSERT_TRUE(first.ok()) << first.error().message;
+        // A second one while the first holds the lock is refused at once.
+        auto second = Replacement::begin(dir, names);
+        ASSERT_FALSE(second.ok());
+        EXPECT_NE(second.error().message.find("another import into"), std::string::npos);
+        ASSERT_TRUE(first->replace(contents("1")).ok());
+    }
+    EXPECT_EQ(read(dir / "a"), "a-1");
+
+    // Only the named regular files may be in the folder.
+    write(dir / "c", "mine");
+    {
+        auto r = Replacement::begin(dir, names);
+        ASSERT_TRUE(r.ok());
+        auto w = r->replace(contents("2"));
+        ASSERT_FALSE(w.ok());
+        EXPECT_NE(w.error().message.find("holds c (a file)"), std::string::npos);
+    }
+    EXPECT_EQ(read(dir / "a"), "a-1");
+    fs::remove(dir / "c");
+
+    // The state of a kill between the two renames: the folder missing, the old one aside, a
+    // leftover being written. survivingFolder names it; the next begin() puts it back.
+    fs::rename(dir, root / ".d.import-1-1.old");
+    fs::create_directory(root / ".d.import-2-2");
+    write(root / ".d.import-2-2" / "a", "partial");
+    EXPECT_EQ(survivingFolder(dir), root / ".d.import-1-1.old");
+    {
+        auto r = Replacement::begin(dir, names);
+        ASSERT_TRUE(r.ok());
+        ASSERT_EQ(r->recovery().notes.size(), 2u);
+        EXPECT_NE(r->recovery().notes[0].find("put back"), std::string::npos);
+        EXPECT_NE(r->recovery().notes[1].find("removed 1 folder"), std::string::npos);
+    }
+    EXPECT_EQ(read(dir / "a"), "a-1");
+    EXPECT_EQ(survivingFolder(dir), std::nullopt);
+    std::vector<std::string> beside;
+    for (const auto& e : fs::directory_iterator(root))
+        beside.push_back(e.path().filename());
+    EXPECT_EQ(beside, std::vector<std::string>{"d"});
+}
+
+}  // namespace
+}  // namespace vadem::files

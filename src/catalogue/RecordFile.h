@@ -5,13 +5,16 @@
 #include <string_view>
 #include <vector>
 
+#include "catalogue/DrugTable.h"
+
 // One data file: fixed records of 128 bytes, each a 16-bit little-endian length and up
 // to 126 bytes of Windows-1256 text.
 namespace vadem::record_file {
 
 inline constexpr std::size_t kRecordSize = 128;
 inline constexpr std::size_t kMaxText = 126;
-inline constexpr std::size_t kMaxRecords = 13000;
+// A file holds one record per row of the table.
+inline constexpr std::size_t kMaxRecords = static_cast<std::size_t>(kRowCount);
 // The most of a file that is ever read: its first 13000 records.
 inline constexpr std::size_t kMaxFileBytes = kMaxRecords * kRecordSize;
 

@@ -11,6 +11,7 @@ PACKAGES=(
     fonts-noto-ui-core fonts-dejavu-core fonts-liberation2
     xvfb xauth openbox xdotool x11-utils imagemagick
     desktop-file-utils dpkg-dev file librsvg2-bin python3
+    g++-mingw-w64-x86-64 googletest wine wine64
 )
 
 missing=()

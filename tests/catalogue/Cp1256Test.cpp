@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <iconv.h>
+#endif
 
 #include <set>
 #include <string>
@@ -10,8 +15,20 @@
 namespace vadem {
 namespace {
 
+#ifdef _WIN32
+// The system's own code page 1256, as an oracle that shares no table with ours.
+std::string systemDecode(const std::string& in) {
+    const int wn = MultiByteToWideChar(1256, 0, in.data(), static_cast<int>(in.size()), nullptr, 0);
+    std::wstring w(static_cast<std::size_t>(wn), L'\0');
+    MultiByteToWideChar(1256, 0, in.data(), static_cast<int>(in.size()), w.data(), wn);
+    std::string out;
+    for (wchar_t c : w)
+        utf8::append(out, static_cast<char32_t>(c));
+    return out;
+}
+#else
 // glibc's converter, as an oracle that shares no table with ours.
-std::string iconvDecode(std::string in) {
+std::string systemDecode(std::string in) {
     iconv_t cd = iconv_open("UTF-8", "CP1256");
     EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1));
     std::string out(in.size() * 4, '\0');
@@ -23,6 +40,7 @@ std::string iconvDecode(std::string in) {
     out.resize(out.size() - dstLeft);
     return out;
 }
+#endif
 
 TEST(Cp1256, ArabicTextRoundTripsThroughItsBytes) {
     const std::string text = "دليل الادوية";
@@ -31,12 +49,12 @@ TEST(Cp1256, ArabicTextRoundTripsThroughItsBytes) {
     EXPECT_EQ(cp1256::decode(bytes), text);
 }
 
-TEST(Cp1256, EveryByteDecodesAsGlibcDoesAndEncodesBack) {
+TEST(Cp1256, EveryByteDecodesAsTheSystemDoesAndEncodesBack) {
     std::string all;
     for (int b = 0; b < 256; ++b)
         all += static_cast<char>(b);
     const std::string decoded = cp1256::decode(all);
-    EXPECT_EQ(decoded, iconvDecode(all));
+    EXPECT_EQ(decoded, systemDecode(all));
     EXPECT_EQ(cp1256::encode(decoded), all);
     // 256 bytes, 256 different characters: no two bytes read alike.
     std::set<std::string> distinct;

@@ -42,10 +42,10 @@ TEST_F(ExportCheck, ExportWritesRowsUpToTheLastOneWithAnyText) {
     ToolRun r = runTool({"export", (root / "data").string()});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out,
-              "GX,TX,PX,RX,PakX,COLX,LicTypeX,ID,UT,CX\n"
-              "alpha,\"Alpha, 10 tab\",7,1995,20,,Local,1,tab,ZENECA-UK\n"
-              ",,,,,,,,,\n"
-              ",,,,,,,,\" box\",\n");
+              "GX,TX,PX,RX,PakX,COLX,LicTypeX,ID,UT,CX\r\n"
+              "alpha,\"Alpha, 10 tab\",7,1995,20,,Local,1,tab,ZENECA-UK\r\n"
+              ",,,,,,,,,\r\n"
+              ",,,,,,,,\" box\",\r\n");
     ToolRun bom = runTool({"export", "--bom", (root / "data").string()});
     EXPECT_EQ(bom.out, "\xEF\xBB\xBF" + r.out);
     ToolRun empty = runTool({"export", (root / "nowhere").string()});

@@ -90,7 +90,7 @@ TEST_F(Import, ReplacesAnExistingRegisterWholeAndLeavesNothingBeside) {
     EXPECT_EQ(t.cell(Column::TX, 2), "");
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(root))
-        names.push_back(e.path().filename());
+        names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"data", "register.csv"}));
 }
@@ -199,12 +199,14 @@ TEST_F(Import, RefusesFoldersItWouldHaveToDamage) {
          "notes.txt (a file), which is not a register file"},
         {"a file in the folder's place", [](const fs::path& d) { writeBytes(d, "file"); },
          "is not a folder"},
+#ifndef _WIN32  // making a link needs an administrator on Windows, and Wine cannot
         {"a link in the folder's place",
          [](const fs::path& d) {
              fs::create_directory(d.parent_path() / "elsewhere");
              fs::create_directory_symlink(d.parent_path() / "elsewhere", d);
          },
          "symbolic link"},
+#endif
     };
     for (const auto& c : cases) {
         for (const auto& e : fs::directory_iterator(root))

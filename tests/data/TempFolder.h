@@ -1,12 +1,12 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -100,9 +100,12 @@ inline std::vector<std::string> namesIn(const fs::path& folder) {
 class TempFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "vadem-data-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        root = tmpl;
+        std::random_device rd;
+        for (int i = 0; i < 100 && root.empty(); ++i) {
+            fs::path p = fs::temp_directory_path() / ("vadem-data-" + std::to_string(rd()));
+            if (fs::create_directory(p)) root = p;
+        }
+        ASSERT_FALSE(root.empty());
     }
     void TearDown() override { fs::remove_all(root); }
 

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "ScriptRunner.h"
+#include "base/Paths.h"
 
 namespace vadem::script {
 namespace {
@@ -79,7 +80,11 @@ TEST(ScriptRunnerTest, MissingRegisterShowsTheMessageAndExitsWithOne) {
          {"GX", "TX", "PX", "RX", "PakX", "COLX", "LicTypeX", "ID", "UT", "CX"}) {
         EXPECT_NE(text.find(std::string("data/") + file + ": missing"), std::string::npos) << file;
     }
-    EXPECT_NE(text.find((dir / "data").string()), std::string::npos);
+    // The folder as the message names it, inside a JSON string (Windows' backslashes doubled).
+    std::string folder;
+    for (char c : pathToUtf8(dir / "data"))
+        folder += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    EXPECT_NE(text.find(folder), std::string::npos) << text;
     EXPECT_EQ(text.find("List1.count"), std::string::npos);
 }
 

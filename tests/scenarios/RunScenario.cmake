@@ -1,14 +1,15 @@
 # Runs one scenario script through the scenario runner and compares its standard output
 # with the expected file, byte for byte. A line "# expect-exit: N" in the script sets the
 # expected exit status (0 otherwise).
-#   cmake -DRUNNER=... -DSCRIPT=... -DEXPECTED=... -DWORKDIR=... -P RunScenario.cmake
+# EMULATOR, when given, runs the runner (Wine for the Windows build).
+#   cmake -DRUNNER=... [-DEMULATOR=...] -DSCRIPT=... -DEXPECTED=... -DWORKDIR=... -P RunScenario.cmake
 file(STRINGS "${SCRIPT}" exitLine REGEX "^# expect-exit: [0-9]+$")
 set(expectedExit 0)
 if(exitLine)
     string(REGEX REPLACE "^# expect-exit: ([0-9]+)$" "\\1" expectedExit "${exitLine}")
 endif()
 execute_process(
-    COMMAND "${RUNNER}" "${SCRIPT}"
+    COMMAND ${EMULATOR} "${RUNNER}" "${SCRIPT}"
     WORKING_DIRECTORY "${WORKDIR}"
     RESULT_VARIABLE status
     OUTPUT_VARIABLE out

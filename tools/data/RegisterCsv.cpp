@@ -364,7 +364,9 @@ bool writeRegisterCsv(const DrugTable& table, std::ostream& out, bool byteOrderM
             first = false;
             line += csv::quote(cellOf(c));
         }
-        line += '\n';
+        // CR LF on every platform, as RFC 4180 has it; a line break inside a quoted cell
+        // stays as the cell holds it.
+        line += "\r\n";
         out << line;
     };
     write([](Column c) { return columnName(c); });

@@ -45,8 +45,8 @@ struct ImportResult {
 ImportResult readRegisterCsv(std::string_view text, std::size_t maxProblems = 20);
 
 // The table as CSV: the header in the program's column order, then rows 1 up to the last
-// row that has any non-empty cell. UTF-8, LF line ends; a byte-order mark when asked
-// (some spreadsheets need it to read UTF-8).
+// row that has any non-empty cell. UTF-8, CR LF line ends on every platform; a byte-order mark when
+// asked (some spreadsheets need it to read UTF-8).
 std::string registerCsv(const DrugTable& table, bool byteOrderMark = false);
 // The same written to `out` a row at a time; stops at the first row `out` refuses, and
 // returns false then.

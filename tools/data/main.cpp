@@ -3,11 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "common/Console.h"
 #include "data/DataTool.h"
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+    vadem::console::useUtf8Streams();
+    const std::vector<std::string> args = vadem::console::utf8Arguments(argc, argv);
     int status = vadem::data::runDataTool(args, std::cout, std::cerr);
     std::cout.flush();
+    if (!std::cout && status == vadem::data::kExitOk) status = vadem::data::kExitFindings;
     return status;
 }

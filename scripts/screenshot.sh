@@ -56,7 +56,7 @@ cd "$work"
 "$bin" >"$out/vadem.log" 2>&1 &
 pids+=($!)
 
-main=$(xdotool search --sync --onlyvisible --name '^VADEM' | head -n1)
+main=$(xdotool search --sync --onlyvisible --name 'VADEM 12' | head -n1)
 sleep 1.5
 
 shot 01-start.png

@@ -9,6 +9,11 @@ namespace vadem::platform {
 inline constexpr std::string_view kEnglishLayout = "00000409";  // English (United States)
 inline constexpr std::string_view kArabicLayout = "00000401";   // Arabic (101)
 
+// The layout Alt+Shift or Ctrl+Shift switches to from `layoutId`.
+inline std::string_view otherLayout(std::string_view layoutId) {
+    return layoutId == kArabicLayout ? kEnglishLayout : kArabicLayout;
+}
+
 // The program's title, shown on every message box.
 inline constexpr std::string_view kProgramTitle = "Vadem";
 

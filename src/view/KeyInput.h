@@ -4,6 +4,8 @@
 #include <optional>
 #include <string_view>
 
+#include "ui/controls/Keys.h"
+
 class QKeyEvent;
 
 namespace vadem::view {
@@ -14,5 +16,18 @@ namespace vadem::view {
 // type with (editing and movement keys, the keypad) and for shortcuts with Ctrl, Alt or
 // Meta: those keep their usual meaning.
 std::optional<QString> layoutText(const QKeyEvent& event, std::string_view layoutId);
+
+// The key for the window model: Tab, the arrows and pages, Enter, Space, Esc, F3, a
+// modifier pressed while another is held, and with `characters` (a list has the focus) or
+// with Alt a character key, by its US character. Nothing for plain typing and for keys
+// the windows do not use.
+std::optional<ui::KeyPress> windowKey(const QKeyEvent& event, bool characters);
+
+// The desktop's own layout switch (a key that selects another keyboard group): the
+// desktop does the switching, the program takes it as the user's switch.
+bool isDesktopLayoutSwitch(const QKeyEvent& event);
+
+// The keyboard group the X server reports with a key event (0 to 3); -1 elsewhere.
+int keyboardGroup(const QKeyEvent& event);
 
 }  // namespace vadem::view

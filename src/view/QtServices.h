@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QString>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/Services.h"
 
@@ -37,15 +40,36 @@ public:
     // While on, every message box's text also goes to standard error before the box
     // shows: the start-up's messages reach a user who started the program from a terminal.
     void setEchoMessages(bool on) { echoMessages_ = on; }
+    // The desktop's keyboard group, as every key event reports it. A change the program
+    // did not see a switch key for (another window, a panel) is followed: the group's
+    // layout becomes the program's.
+    void noteKeyboardGroup(int group);
+    // The desktop's switch key was pressed in a window of the program, which has switched
+    // its own layout for it: the group change that follows is that same switch.
+    void noteDesktopSwitchKey() { switchKeyPending_ = true; }
+    // The layout of the desktop's keyboard group `group` ("00000401" for an Arabic group,
+    // else English); overridable for tests, read from the X server otherwise.
+    std::function<std::string(int group)> groupLayout;
+
+    // The window whose user action is running: message boxes are centred on it. Returns
+    // the one before, to be put back.
+    WindowMirror* setActingWindow(WindowMirror* mirror) { return std::exchange(acting_, mirror); }
+
+    // A short mark of the active layout for the window titles ("EN", "AR").
+    QString layoutMark() const;
 
 private:
     void applyTopMost(WindowMirror& mirror);
+    void layoutChanged();
 
     static constexpr qint64 kYieldIntervalNs = 1'000'000;
 
     std::string layout_;
     bool echoMessages_ = false;
     QElapsedTimer sinceEvents_;  // since the last yield that handled events
+    WindowMirror* acting_ = nullptr;
+    int lastGroup_ = -1;
+    bool switchKeyPending_ = false;
     std::map<std::string, WindowMirror*, std::less<>> windows_;
     // Top-most is asked for in a window's Load, before its mirror exists: remembered here.
     std::set<std::string, std::less<>> topMost_;

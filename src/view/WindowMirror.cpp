@@ -1,5 +1,6 @@
 #include "view/WindowMirror.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -8,6 +9,7 @@
 
 #include "view/Artwork.h"
 #include "view/Fonts.h"
+#include "view/KeyInput.h"
 #include "view/QtServices.h"
 #include "view/QtText.h"
 #include "view/Twips.h"
@@ -26,6 +28,8 @@ WindowMirror::WindowMirror(ui::Window& model, QtServices& services, QWidget* par
     build();
     model_->setObserver([this](ui::Control* c, ui::Prop p) { onModelChanged(c, p); });
     services_.addWindow(*this);
+    // The window opens with the focus where the model has it.
+    if (QWidget* w = widgetFor(model_->focus())) w->setFocus(Qt::OtherFocusReason);
 }
 
 WindowMirror::~WindowMirror() {
@@ -73,7 +77,7 @@ void WindowMirror::build() {
                             Qt::WindowCloseButtonHint;
     if (frame.maxButton) flags |= Qt::WindowMaximizeButtonHint;
     setWindowFlags(flags);
-    setWindowTitle(qs(model_->caption()));
+    showTitle();
     if (!frame.icon.empty()) setWindowIcon(artworkIcon(frame.icon));
     const QSize client(twipsToPixels(frame.clientWidth), twipsToPixels(frame.clientHeight));
     if (frame.fixedBorder)
@@ -132,7 +136,7 @@ void WindowMirror::flush() {
     for (int round = 0; round < kFlushRounds && model_ && !pending_.empty(); ++round) {
         ui::PendingChanges::Taken changes = pending_.take();
         const bool wasApplying = std::exchange(applying_, true);
-        if (changes.caption) setWindowTitle(qs(model_->caption()));
+        if (changes.caption) showTitle();
         for (const auto& [control, props] : changes.controls) {
             auto it = mirrors_.find(control);
             if (it != mirrors_.end()) it->second->apply(props);
@@ -154,7 +158,9 @@ void WindowMirror::flush() {
 void WindowMirror::userAction(const std::function<void()>& action) {
     if (!model_ || applying_) return;
     QPointer<WindowMirror> self(this);
+    WindowMirror* before = services_.setActingWindow(this);
     action();
+    services_.setActingWindow(before);
     // The action may have changed the other window too.
     if (self) services_.flushWindows();
 }
@@ -166,14 +172,11 @@ ControlMirror* WindowMirror::mirrorFor(QObject* object) const {
 bool WindowMirror::eventFilter(QObject* watched, QEvent* event) {
     if (!model_) return false;
     switch (event->type()) {
-        case QEvent::KeyPress: {
-            auto* key = static_cast<QKeyEvent*>(event);
-            if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
-                userAction([this] { model_->userKeyEsc(); });
-                return true;
-            }
+        case QEvent::KeyPress:
+            return keyEvent(watched, static_cast<QKeyEvent*>(event));
+        case QEvent::KeyRelease:
+            services_.noteKeyboardGroup(keyboardGroup(*static_cast<QKeyEvent*>(event)));
             return false;
-        }
         case QEvent::FocusIn: {
             ControlMirror* mirror = mirrorFor(watched);
             ui::Control* c = mirror ? mirror->control() : nullptr;
@@ -196,6 +199,32 @@ bool WindowMirror::eventFilter(QObject* watched, QEvent* event) {
         default:
             return false;
     }
+}
+
+void WindowMirror::showTitle() {
+    if (!model_) return;
+    setWindowTitle(QStringLiteral("[") + services_.layoutMark() + QStringLiteral("]  ") +
+                   qs(model_->caption()));
+}
+
+bool WindowMirror::keyEvent(QObject* watched, QKeyEvent* key) {
+    // A key a widget leaves unused goes on to its parent: only its first receiver counts.
+    QWidget* focused = QApplication::focusWidget();
+    if (watched != (focused ? static_cast<QObject*>(focused) : this)) return false;
+    services_.noteKeyboardGroup(keyboardGroup(*key));
+    std::optional<ui::KeyPress> press;
+    if (isDesktopLayoutSwitch(*key)) {
+        // The desktop switches its group; the program switches its own layout with it.
+        services_.noteDesktopSwitchKey();
+        press = ui::KeyPress{.key = ui::Key::Shift, .alt = true};
+    } else {
+        const ui::Control* f = model_->focus();
+        press = windowKey(*key, f && f->kind() == ui::ControlKind::ListBox);
+    }
+    if (!press) return false;
+    bool used = false;
+    userAction([this, &press, &used] { used = model_->userKey(*press); });
+    return used;
 }
 
 void WindowMirror::mouseMoveEvent(QMouseEvent* event) {

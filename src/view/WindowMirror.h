@@ -37,6 +37,10 @@ public:
     // when a handler yields or redraws, and soon after changes made outside a user action.
     void flush();
 
+    // The model's caption behind a mark of the active input layout, so that the user
+    // sees which language the boxes type.
+    void showTitle();
+
     // The user closes the window (the model is not unloaded by the mirror).
     std::function<void()> onUserClose;
 
@@ -50,6 +54,8 @@ private:
     void onModelChanged(ui::Control* control, ui::Prop prop);
     void scheduleFlush();
     ControlMirror* mirrorFor(QObject* object) const;
+    // The window's keys and the focused control's go to the model; true when used.
+    bool keyEvent(QObject* watched, QKeyEvent* key);
 
     // MirrorHost
     void userAction(const std::function<void()>& action) override;

@@ -109,12 +109,12 @@ TEST_F(ControlRulesTest, EditsGoInAtTheCaretAndOverTheSelection) {
          },
          "ac", 1, 1, 1},
         {"delete at the end", "ab", [](TextEditing& e) { e.userDelete(1); }, "ab", 2, 2, 0},
-        {"paste replaces the selection in one change", "amoxil",
+        {"paste replaces the selection in one change, up to its line break", "amoxil",
          [](TextEditing& e) {
              e.userSetCaret(2, 6);
              e.userPaste("pan\nx");
          },
-         "ampan\nx", 7, 7, 1},
+         "ampan", 5, 5, 1},
         {"paste of nothing over no selection", "ab", [](TextEditing& e) { e.userPaste(""); }, "ab",
          2, 2, 0},
         {"replace the whole text", "ab", [](TextEditing& e) { e.userReplace("xyz"); }, "xyz", 3, 3,

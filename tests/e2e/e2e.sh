@@ -30,7 +30,7 @@ responsive() {
 pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
 
-main=$(xdotool search --sync --onlyvisible --name '^VADEM' | head -n1)
+main=$(xdotool search --sync --onlyvisible --name 'VADEM 12' | head -n1)
 sleep 1
 [ "$(size "$main")" = "722x546" ] || fail "main window is $(size "$main"), not 722x546"
 shot 01-start

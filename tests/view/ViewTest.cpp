@@ -200,7 +200,8 @@ TEST_F(MainWindowView, WindowHasTheDesignedFrameAndStacking) {
     EXPECT_EQ(mirror->minimumSize(), mirror->maximumSize());
     EXPECT_FALSE(mirror->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_TRUE(mirror->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
-    EXPECT_EQ(mirror->windowTitle(), qs(w->caption()));
+    // The title carries the active input layout ahead of the designed caption.
+    EXPECT_EQ(mirror->windowTitle(), QStringLiteral("[EN]  ") + qs(w->caption()));
     EXPECT_FALSE(mirror->windowIcon().isNull());
 
     // The intro panel comes before the result list in the design: it covers it.

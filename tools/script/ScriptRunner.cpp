@@ -22,7 +22,7 @@ constexpr VerbName kVerbs[] = {
     {"type", Verb::Type},           {"backspace", Verb::Backspace}, {"clear", Verb::Clear},
     {"paste", Verb::Paste},         {"click", Verb::Click},         {"focus", Verb::Focus},
     {"pick", Verb::Pick},           {"select", Verb::Select},       {"mousemove", Verb::MouseMove},
-    {"mousedown", Verb::MouseDown}, {"mouseup", Verb::MouseUp},     {"key", Verb::KeyEsc},
+    {"mousedown", Verb::MouseDown}, {"mouseup", Verb::MouseUp},     {"key", Verb::Key},
     {"close", Verb::Close},         {"print", Verb::Print},
 };
 
@@ -50,6 +50,67 @@ std::string rgbJson(const std::optional<ui::Rgb>& c) {
 
 }  // namespace
 
+std::optional<ui::KeyPress> parseKey(std::string_view name) {
+    struct Named {
+        std::string_view name;
+        ui::Key key;
+    };
+    static constexpr Named kKeys[] = {
+        {"Tab", ui::Key::Tab},
+        {"Up", ui::Key::Up},
+        {"Down", ui::Key::Down},
+        {"PageUp", ui::Key::PageUp},
+        {"PageDown", ui::Key::PageDown},
+        {"Home", ui::Key::Home},
+        {"End", ui::Key::End},
+        {"Enter", ui::Key::Enter},
+        {"Space", ui::Key::Space},
+        {"Esc", ui::Key::Esc},
+        {"F3", ui::Key::F3},
+    };
+    ui::KeyPress k;
+    bool haveKey = false;
+    while (!name.empty()) {
+        const std::size_t plus = name.find('+');
+        const std::string_view part = name.substr(0, plus);
+        name = plus == std::string_view::npos ? std::string_view() : name.substr(plus + 1);
+        if (haveKey || part.empty()) return std::nullopt;  // the key comes last
+        const bool last = plus == std::string_view::npos;
+        if (part == "Shift" || part == "Ctrl" || part == "Alt") {
+            bool& held = part == "Shift" ? k.shift : part == "Ctrl" ? k.ctrl : k.alt;
+            if (held) return std::nullopt;
+            if (last) {
+                // A modifier pressed while the others are held: the chord ends with it.
+                k.key = part == "Shift"  ? ui::Key::Shift
+                        : part == "Ctrl" ? ui::Key::Ctrl
+                                         : ui::Key::Alt;
+                haveKey = true;
+            } else {
+                held = true;
+            }
+            continue;
+        }
+        bool found = false;
+        for (const Named& n : kKeys) {
+            if (n.name == part) {
+                k.key = n.key;
+                found = true;
+            }
+        }
+        if (!found && part.size() == 1 && part[0] > ' ' && part[0] < 0x7f) {
+            k.key = ui::Key::Character;
+            char c = part[0];
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+            k.character = std::string(1, c);
+            found = true;
+        }
+        if (!found) return std::nullopt;
+        haveKey = true;
+    }
+    if (!haveKey) return std::nullopt;
+    return k;
+}
+
 Result<std::optional<Command>> parseLine(std::string_view line) {
     line = trim(line);
     if (line.empty() || line.front() == '#') return std::nullopt;
@@ -66,10 +127,12 @@ Result<std::optional<Command>> parseLine(std::string_view line) {
     if (!known) {
         return fail("unknown command '" + std::string(word) + "'");
     }
-    if (c.verb == Verb::KeyEsc) {
-        if (rest != "Esc") {
-            return fail("only 'key Esc' is known");
+    if (c.verb == Verb::Key) {
+        auto key = parseKey(rest);
+        if (!key) {
+            return fail("unknown key '" + std::string(rest) + "'");
         }
+        c.key = std::move(*key);
         return c;
     }
     std::string_view target = nextToken(rest);
@@ -146,19 +209,30 @@ Result<ui::Control*> ScriptRunner::resolve(const std::string& name) {
     return c;
 }
 
+ui::Window& ScriptRunner::activeWindow() {
+    if (active_ && active_ == program_.campaignWindow()) return *active_;
+    return program_.mainWindow();
+}
+
 Result<void> ScriptRunner::execute(const Command& c) {
+    // A window that opens comes to the front; a closed one hands over to the main window.
+    ui::Window* campaignBefore = program_.campaignWindow();
+    Result<void> done = run(c);
+    ui::Window* campaignAfter = program_.campaignWindow();
+    if (campaignAfter && campaignAfter != campaignBefore) active_ = campaignAfter;
+    return done;
+}
+
+Result<void> ScriptRunner::run(const Command& c) {
     if (c.verb == Verb::Print) return print(c);
-    if (c.verb == Verb::KeyEsc) {
-        if (auto* campaign = program_.campaignWindow()) {
-            campaign->userKeyEsc();
-        } else {
-            program_.mainWindow().userKeyEsc();
-        }
+    if (c.verb == Verb::Key) {
+        activeWindow().userKey(c.key);
         return {};
     }
     if (c.verb == Verb::Close) {
         if (c.target != "FormScriptAsks") return fail("only FormScriptAsks can be closed");
         program_.closeCampaign();
+        active_ = nullptr;
         return {};
     }
     if (c.verb == Verb::MouseMove && (c.target == "FormVadem717" || c.target == "FormScriptAsks")) {
@@ -166,12 +240,14 @@ Result<void> ScriptRunner::execute(const Command& c) {
                             ? static_cast<ui::Window*>(&program_.mainWindow())
                             : static_cast<ui::Window*>(program_.campaignWindow());
         if (!w) return fail("FormScriptAsks is not open");
+        active_ = w;
         w->userMouseMove();
         return {};
     }
     Result<ui::Control*> resolved = resolve(c.target);
     if (!resolved) return resolved.error();
     ui::Control* ctl = *resolved;
+    active_ = &ctl->window();
     auto* editing = dynamic_cast<ui::TextEditing*>(ctl);
     auto* combo = dynamic_cast<ui::ComboBox*>(ctl);
     auto* list = dynamic_cast<ui::ListBox*>(ctl);
@@ -186,7 +262,7 @@ Result<void> ScriptRunner::execute(const Command& c) {
             if (c.verb == Verb::Type) editing->userType(c.text);
             if (c.verb == Verb::Backspace) editing->userBackspace(c.number);
             if (c.verb == Verb::Clear) editing->userReplace("");
-            if (c.verb == Verb::Paste) editing->userReplace(c.text);
+            if (c.verb == Verb::Paste) editing->userReplace(c.text);  // select all and paste
             return {};
         case Verb::Click:
             ctl->userClick();
@@ -240,9 +316,7 @@ Result<void> ScriptRunner::print(const Command& c) {
         out_ << name << " = " << value << '\n';
     };
     if (c.target == "focus") {
-        ui::Window* w = program_.campaignWindow()
-                            ? static_cast<ui::Window*>(program_.campaignWindow())
-                            : &program_.mainWindow();
+        ui::Window* w = &activeWindow();
         ui::Control* f = w->focus();
         std::string name = f ? f->fullName() : "";
         if (f && w != &program_.mainWindow()) name = "FormScriptAsks." + name;

@@ -8,6 +8,7 @@
 
 #include "base/Result.h"
 #include "platform/RecordingServices.h"
+#include "ui/controls/Keys.h"
 #include "ui/program/Program.h"
 
 namespace vadem::script {
@@ -26,7 +27,7 @@ struct Command {
         MouseMove,
         MouseDown,
         MouseUp,
-        KeyEsc,
+        Key,
         Close,
         Print,
     };
@@ -35,7 +36,12 @@ struct Command {
     std::string prop;    // print only: the property, or empty for focus/layout/clipboard
     std::string text;    // type, paste, pick
     int number = 0;      // backspace, select
+    ui::KeyPress key;    // key: "Esc", "Tab", "Shift+Tab", "Alt+Shift", "Alt+B", ...
 };
+
+// A key as a script writes it: modifiers and a key joined by "+" ("Ctrl+Shift", "F3",
+// "Alt+B", "Z"); std::nullopt for a name that is no key.
+std::optional<ui::KeyPress> parseKey(std::string_view name);
 
 // Parses one line: a command, std::nullopt for a blank or comment line, or an error that
 // says what is wrong.
@@ -57,13 +63,17 @@ public:
     Result<void> execute(const Command& c);
 
 private:
+    Result<void> run(const Command& c);
     Result<ui::Control*> resolve(const std::string& name);
     Result<void> print(const Command& c);
+    // The window keys go to: the one the last command acted in.
+    ui::Window& activeWindow();
 
     std::ostream& out_;
     std::ostream& err_;
     platform::RecordingServices services_;
     ui::Program program_;
+    ui::Window* active_ = nullptr;  // null: the main window
 };
 
 }  // namespace vadem::script

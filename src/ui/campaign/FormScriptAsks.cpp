@@ -128,6 +128,12 @@ void FormScriptAsks::buildDesign() {
 }
 
 void FormScriptAsks::wire() {
+    // The layout is the program's: the switch works from either window.
+    onKey = [this](const KeyPress& key) {
+        if (!key.isLayoutSwitch()) return false;
+        services_.activateKeyboardLayout(platform::otherLayout(services_.activeKeyboardLayout()));
+        return true;
+    };
     for (int k = 0; k < 7; ++k) {
         Label* topic = MainLLL[static_cast<std::size_t>(k)];
         topic->onClick = [this, k] { onTopicClick(k); };

@@ -114,6 +114,10 @@ void Control::userMouseUp() {
     if (active() && onMouseUp) onMouseUp();
 }
 
+bool Control::userKey(const KeyPress&) {
+    return false;
+}
+
 Label::Label(Window& w, std::string name, int index, Control* parent, Rect r, Look l,
              std::string caption)
     : Control(w, ControlKind::Label, std::move(name), index, parent, r, std::move(l)) {
@@ -124,6 +128,12 @@ Button::Button(Window& w, std::string name, int index, Control* parent, Rect r, 
                std::string caption)
     : Control(w, ControlKind::Button, std::move(name), index, parent, r, std::move(l)) {
     setTextSilently(std::move(caption));
+}
+
+bool Button::userKey(const KeyPress& key) {
+    if (key.alt || key.ctrl || (key.key != Key::Space && key.key != Key::Enter)) return false;
+    userClick();
+    return true;
 }
 
 Panel::Panel(Window& w, std::string name, int index, Control* parent, Rect r, Look l,

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ui/controls/Design.h"
+#include "ui/controls/Keys.h"
 
 namespace vadem::ui {
 
@@ -94,6 +95,8 @@ public:
     void userMouseMove();
     void userMouseDown();
     void userMouseUp();
+    // A key pressed while the control has the focus; true when the control used it.
+    virtual bool userKey(const KeyPress& key);
 
 protected:
     void changed(Prop p);
@@ -129,6 +132,8 @@ public:
            std::string caption);
     const std::string& caption() const { return text(); }
     void setCaption(std::string c) { setTextSilently(std::move(c)); }
+    // Space and Enter click a focused button.
+    bool userKey(const KeyPress& key) override;
     // The window's cancel button: Esc clicks it while it is shown and enabled.
     bool isCancel() const { return cancel_; }
     void setCancel(bool c) { cancel_ = c; }

@@ -18,6 +18,14 @@ bool lessIgnoringCase(std::string_view a, std::string_view b) {
     });
 }
 
+bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        if (fold(text[i]) != fold(prefix[i])) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 ListBox::ListBox(Window& w, std::string name, int index, Control* parent, Rect r, Look l,
@@ -93,6 +101,83 @@ void ListBox::userSelect(int i) {
         changed(Prop::Selected);
     }
     if (onClick) onClick();
+}
+
+}  // namespace vadem::ui
+
+namespace vadem::ui {
+
+int ListBox::pageRows() const {
+    // A line is about 1.25 times the font size; a point is 20 twips.
+    const double size = fontSize() > 0 ? fontSize() : 8.25;
+    return std::max(1, static_cast<int>(height() / (size * 20 * 1.25)));
+}
+
+bool ListBox::userKey(const KeyPress& key) {
+    if (key.alt || key.ctrl || !active()) return false;
+    const int last = count() - 1;
+    const int at = selected_;
+    int to = at;
+    switch (key.key) {
+        case Key::Up:
+            to = at < 0 ? 0 : at - 1;
+            break;
+        case Key::Down:
+            to = at + 1;
+            break;
+        case Key::PageUp:
+            to = at - pageRows();
+            break;
+        case Key::PageDown:
+            to = at < 0 ? 0 : at + pageRows();
+            break;
+        case Key::Home:
+            to = 0;
+            break;
+        case Key::End:
+            to = last;
+            break;
+        case Key::Enter:
+        case Key::Space:
+            typed_.clear();
+            if (at >= 0) userSelect(at);
+            return true;
+        case Key::Character: {
+            if (key.character.empty()) return false;
+            // The letters typed in a row narrow the search; a letter that no longer fits
+            // starts a new one, and the same letter again goes on to the next such entry.
+            std::string longer = typed_ + key.character;
+            int found = -1;
+            for (int i = std::max(at, 0); i <= last && found < 0; ++i) {
+                if (startsWithIgnoringCase(text(i), longer)) found = i;
+            }
+            if (found < 0 || typed_.empty()) {
+                longer = key.character;
+                found = -1;
+                for (int k = 1; k <= count() && found < 0; ++k) {
+                    const int i = (std::max(at, 0) + k - (at < 0 ? 1 : 0)) % count();
+                    if (startsWithIgnoringCase(text(i), longer)) found = i;
+                }
+            }
+            typed_ = longer;
+            if (found < 0) return true;
+            to = found;
+            break;
+        }
+        default:
+            return false;
+    }
+    if (key.key != Key::Character) typed_.clear();
+    if (count() == 0) return true;
+    to = std::clamp(to, 0, last);
+    if (to == at) return true;
+    if (choosesOnEnter_) {
+        selected_ = to;
+        changed(Prop::Selected);
+    } else {
+        userSelect(to);
+    }
+    return true;
 }
 
 }  // namespace vadem::ui

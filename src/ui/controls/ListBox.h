@@ -46,6 +46,17 @@ public:
     // Selection by mouse or keyboard: runs Click.
     void userSelect(int i);
 
+    // The arrows, Page Up and Down, Home and End move the selection; a letter goes to the
+    // next entry beginning with the letters typed so far; Enter and Space run Click on the
+    // selected entry, as a click does.
+    bool userKey(const KeyPress& key) override;
+    // A list that chooses on Enter only (a drop-down list of names): the keys above move
+    // the selection without running Click, so that typing "ze" does not choose the first
+    // name in "z".
+    void setChoosesOnEnter(bool v) { choosesOnEnter_ = v; }
+    // Entries one page holds, from the list's height and font.
+    int pageRows() const;
+
 private:
     // A row (>= 1), or the negated place of a text of its own in own_ (<= 0).
     using Entry = int;
@@ -57,6 +68,8 @@ private:
     std::vector<std::string> own_;
     int selected_ = -1;
     long revision_ = 0;
+    bool choosesOnEnter_ = false;
+    std::string typed_;  // letters typed in a row, for the search by first letters
 };
 
 }  // namespace vadem::ui

@@ -16,6 +16,10 @@ void TextBox::setText(std::string t) {
     if (onChange) onChange();
 }
 
+std::string_view TextBox::pastedPart(std::string_view text) const {
+    return options_.multiLine ? text : TextEditing::pastedPart(text);
+}
+
 bool TextBox::takesEdits() const {
     return !options_.locked && active();
 }

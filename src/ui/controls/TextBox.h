@@ -31,6 +31,7 @@ public:
 private:
     bool takesEdits() const override;
     void commitEdit(std::string text) override { setText(std::move(text)); }
+    std::string_view pastedPart(std::string_view text) const override;
 
     Options options_;
 };

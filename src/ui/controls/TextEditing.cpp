@@ -28,6 +28,10 @@ void TextEditing::textSetByCode() {
     place(length(), length());
 }
 
+std::string_view TextEditing::pastedPart(std::string_view text) const {
+    return text.substr(0, text.find_first_of("\r\n"));
+}
+
 void TextEditing::userSetCaret(int caret, int anchor) {
     place(caret, anchor);
 }

@@ -56,6 +56,10 @@ protected:
     virtual void commitEdit(std::string text) = 0;
     // Code set the text: the caret goes to its end and there is nothing to undo.
     void textSetByCode();
+    // What of a pasted text goes into the box. A single-line box, as on the design's
+    // platform, keeps the text before the first CR or LF, blanks and all (matching is
+    // exact); a text that begins with a line break pastes nothing.
+    virtual std::string_view pastedPart(std::string_view text) const;
 
 private:
     struct Before {
@@ -64,8 +68,6 @@ private:
         int caret = 0;
     };
 
-    // What of a pasted text goes into the box: all of it.
-    static std::string_view pastedPart(std::string_view text) { return text; }
     int length() const;
     void place(int caret, int anchor);
     // Replaces the characters [from, to) with `with` and leaves the caret after it.

@@ -59,6 +59,21 @@ public:
 
     // The Esc key: clicks the cancel button while it is shown and enabled.
     void userKeyEsc();
+
+    // The order in which Tab visits the controls; without one, the order of creation.
+    void setTabOrder(std::vector<Control*> order) { tabOrder_ = std::move(order); }
+    const std::vector<Control*>& tabOrder() const { return tabOrder_; }
+    // A control Tab stops at: one that takes the focus, reachable by the mouse, and not
+    // under a panel or list that lies above it (its centre hidden).
+    bool isTabStop(const Control* c) const;
+    bool covered(const Control* c) const;
+    // Tab (back: Shift+Tab) to the next stop. A stop whose GotFocus sends the focus back
+    // to where the Tab started is passed over, so that such rules never hold the focus.
+    void userKeyTab(bool back);
+    // A key pressed in the window: the window's own keys first (onKey), then Tab and Esc,
+    // then the focused control's. True when something used the key.
+    bool userKey(const KeyPress& key);
+    std::function<bool(const KeyPress&)> onKey;
     // The pointer moves over the bare window.
     void userMouseMove();
     std::function<void()> onMouseMove;
@@ -78,6 +93,7 @@ private:
     std::vector<std::unique_ptr<Control>> owned_;
     std::vector<Control*> order_;
     Control* focus_ = nullptr;
+    std::vector<Control*> tabOrder_;
     Observer observer_;
 };
 

@@ -14,21 +14,22 @@ constexpr std::string_view kChooseFirst =
 
 }  // namespace
 
+void FormVadem717::openAlternatives(bool explain) {
+    if (LLLGen->caption().empty()) {
+        if (explain) services_.messageBox(kChooseFirst);
+        return;
+    }
+    PPPPadil->setVisible(true);
+    Label29->setCaption(LLLGen->caption());
+    PPPPadil->setTop(1000);
+    PPPPadil->setLeft(5000);
+}
+
 void FormVadem717::wireAlternatives() {
-    // Open. Label2 stays silent without a product; Command4 explains.
-    auto open = [this](bool explain) {
-        if (LLLGen->caption().empty()) {
-            if (explain) services_.messageBox(kChooseFirst);
-            return;
-        }
-        PPPPadil->setVisible(true);
-        Label29->setCaption(LLLGen->caption());
-        PPPPadil->setTop(1000);
-        PPPPadil->setLeft(5000);
-    };
-    Label2->onClick = [open] { open(false); };
+    // Label2 stays silent without a product; Command4 explains.
+    Label2->onClick = [this] { openAlternatives(false); };
     // Command4 answers the press of any mouse button; it has no click action.
-    Command4->onMouseDown = [open] { open(true); };
+    Command4->onMouseDown = [this] { openAlternatives(true); };
 
     auto listFormGroup = [this](int k) {
         if (LLLCo->caption().empty()) return;

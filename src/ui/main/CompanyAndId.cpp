@@ -67,8 +67,17 @@ void FormVadem717::wireCompanyAndId() {
     };
     TextID->onChange = [this] { searchRegistrationId(*this); };
     TextID->onGotFocus = [this] { ComboForms->select(0); };
-    Label19->onClick = [this] { openCompanyList(*this); };
-    List2->onClick = [this] { chooseListedCompany(*this); };
+    Label19->onClick = [this] {
+        // The open list takes the keyboard: typed letters must not reach the box under it.
+        if (!List2->visible()) companyCameFrom_ = focus();
+        openCompanyList(*this);
+        setFocus(List2);
+    };
+    List2->onClick = [this] {
+        chooseListedCompany(*this);
+        // The chosen company's products are the next thing to look through.
+        if (!List2->visible()) setFocus(List1);
+    };
     Label7->onClick = [this] { listShownCompany(*this, *LLLCo, Column::CX); };
     Label21->onClick = [this] { listShownCompany(*this, *LLLCoL, Column::COLX); };
 }

@@ -189,6 +189,12 @@ public:
     void onComboFormsClick();
     void onText7Change();
     void onListClick();
+    // Opens the alternatives panel for the product shown; without one, `explain` says so
+    // in a message box.
+    void openAlternatives(bool explain);
+
+    // The keyboard way to the alternatives (Command4 answers the mouse only).
+    static constexpr std::string_view kAlternativesKeys = "Alt+B / F3";
 
 private:
     void buildDesign();
@@ -203,10 +209,14 @@ private:
     void wireFinder();
     void wireAlternatives();
     void wireStatistics();
+    void wireKeyboard();
+    bool onKeyPress(const KeyPress& key);
 
     platform::Services& services_;
     const DrugTable& table_;
     std::optional<search::SearchIndex> index_;  // built once the table is loaded
+    Control* listCameFrom_ = nullptr;     // the box Down left for List1; Up at the top returns
+    Control* companyCameFrom_ = nullptr;  // where the focus was when List2 opened
 };
 
 }  // namespace vadem::ui

@@ -71,6 +71,7 @@ FormVadem717::FormVadem717(platform::Services& services, const DrugTable& table)
     wireFinder();
     wireAlternatives();
     wireStatistics();
+    wireKeyboard();
 }
 
 FormVadem717::~FormVadem717() = default;
@@ -378,6 +379,25 @@ void FormVadem717::buildDesign() {
     Label1 =
         &make<Label>("Label1", -1, Picture12, Rect{90, 45, 3390, 240}, captionLook(kNavy, 9.75),
                      "ادوية يتراوح سعرها بين قيمتين وبها هذه الاحرف");
+
+    // Tab order: the search bar left to right (the boxes take English), then the column
+    // of search panels top to bottom, each row left to right, then the result list, the
+    // row of buttons and the detail panel. The panels that open over the window follow
+    // the control that opens them; controls under a shown panel are passed over.
+    std::vector<Control*> order = {
+        ComboForms,   Text1,     Text2,     Text7,     TextCoSearch,   TextID,       Combo1,
+        ComboYear,    Text4,     Text5,     Text3,     TextPriceTrade, TextTradeEX1, TextTradeEX2,
+        TextTradeEX3, Command15, Combo4,    Combo3,    Command16,      TextGenEX1,   TextGenEX2,
+        TextGenEX3,   Text8,     Combo2,    Text9,     List1,          Command5,     Command13,
+        Command8,     Command9,  Command10, Command14, Command11,      Command12,    Command4};
+    for (Button* b : CMDBadil)
+        order.push_back(b);
+    for (Control* c : std::initializer_list<Control*>{Command3, Text6, Command2, Command1, Command7,
+                                                      Command6, List2})
+        order.push_back(c);
+    setTabOrder(std::move(order));
+    List2->setChoosesOnEnter(true);
+    Command4->setToolTip("البدائل  (" + std::string(kAlternativesKeys) + ")");
 
     // Hidden at start.
     Picture13->setVisible(false);

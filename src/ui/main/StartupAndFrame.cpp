@@ -24,11 +24,17 @@ Result<void> FormVadem717::Load(const std::function<Result<void>()>& loadTable) 
         ComboYear->addItem(std::to_string(year));
     for (std::string& name : companyNames())
         List2->addItem(std::move(name));
+    // The keyboard starts at the first control in view, as the window opens.
+    userKeyTab(false);
     return {};
 }
 
 void FormVadem717::wireFrame() {
-    Command7->onClick = [this] { PPPMSG->setVisible(false); };
+    Command7->onClick = [this] {
+        PPPMSG->setVisible(false);
+        // The button goes with the panel; the keyboard carries on in the trade-name box.
+        setFocus(Text1);
+    };
     Command1->onClick = [this] {
         PPPMSG->setVisible(true);
         PPPMSG->setRect({10, 1260, 12385, 7180});

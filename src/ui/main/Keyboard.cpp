@@ -1,0 +1,45 @@
+// The main window's own keys: the layout switch, the way from a search box into the
+// result list and back, the alternatives shortcut and the company list's Esc.
+#include "ui/main/FormVadem717.h"
+
+namespace vadem::ui {
+
+void FormVadem717::wireKeyboard() {
+    onKey = [this](const KeyPress& key) { return onKeyPress(key); };
+}
+
+bool FormVadem717::onKeyPress(const KeyPress& key) {
+    if (key.isLayoutSwitch()) {
+        services_.activateKeyboardLayout(platform::otherLayout(services_.activeKeyboardLayout()));
+        return true;
+    }
+    const bool plain = !key.alt && !key.ctrl && !key.shift;
+    if ((key.key == Key::F3 && plain) ||
+        (key.key == Key::Character && key.alt && !key.ctrl && key.character == "b")) {
+        if (isTabStop(Command4)) openAlternatives(true);
+        return true;
+    }
+    Control* f = focus();
+    if (f == List2 && List2->visible() && key.key == Key::Esc && plain) {
+        List2->setVisible(false);
+        if (isTabStop(companyCameFrom_)) setFocus(companyCameFrom_);
+        companyCameFrom_ = nullptr;
+        return true;
+    }
+    auto* box = dynamic_cast<TextBox*>(f);
+    if (box && plain && (key.key == Key::Down || key.key == Key::PageDown) &&
+        !box->options().multiLine && isTabStop(List1) && List1->count() > 0) {
+        listCameFrom_ = box;
+        setFocus(List1);
+        List1->userSelect(0);
+        return true;
+    }
+    if (f == List1 && plain && key.key == Key::Up && List1->selected() <= 0 &&
+        isTabStop(listCameFrom_)) {
+        setFocus(listCameFrom_);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace vadem::ui

@@ -15,11 +15,13 @@ using ui::Prop;
 
 void ControlMirror::apply(ui::PropSet changed) {
     ui::Control& c = *control_;
-    if (changed.has(Prop::Geometry)) widget_->setGeometry(twipsToPixels(c.rect()));
+    if (changed.has(Prop::Geometry)) widget_->setGeometry(twipsToPixels(c.rect(), host_.scale()));
     applyContent(changed);
     // A caption is fitted to its box, and set in its own script.
     if (changed.hasAny({Prop::Font, Prop::Geometry}) || (captioned() && changed.has(Prop::Text))) {
-        applyFont(fontFor(c.look(), host_.windowLook(), captioned() && hasArabic(qs(c.text()))));
+        applyFont(scaledFont(
+            fontFor(c.look(), host_.windowLook(), captioned() && hasArabic(qs(c.text()))),
+            host_.scale()));
     }
     if (changed.hasAny({Prop::ForeColor, Prop::BackColor, Prop::Enabled})) applyColors();
     if (changed.has(Prop::Enabled)) widget_->setEnabled(c.enabled());

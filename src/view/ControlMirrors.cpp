@@ -351,7 +351,7 @@ protected:
         if (look.autoSize) {
             // Sized to its caption: it grows from its left edge where even the narrowest
             // drawing of the caption would not fit the designed width.
-            const QRect box = twipsToPixels(control()->rect());
+            const QRect box = twipsToPixels(control()->rect(), host().scale());
             const int natural =
                 QFontMetrics(designed).horizontalAdvance(text) + 2 * label_->frameWidth() + 4;
             const int narrowest = (natural * kNarrowestStretch + 99) / 100;
@@ -373,6 +373,7 @@ class PanelMirror final : public ControlMirror {
 public:
     PanelMirror(ui::Panel& panel, QWidget* parent, MirrorHost& host) : ControlMirror(panel, host) {
         auto* widget = new MirrorPanel(panel.picture(), parent);
+        widget->setScale(host.scale());
         widget->setMouseTracking(true);
         setWidget(widget);
     }

@@ -22,6 +22,12 @@ bool hasArabic(const QString& text);
 // `arabicText`) leads, so that its line metrics place the text in the designed box.
 QFont fontFor(const ui::Look& look, const ui::Look& windowLook, bool arabicText);
 
+// A font for a window drawn at `scale` (below 1 on a screen too small for it).
+inline QFont scaledFont(QFont font, double scale) {
+    if (scale < 1.0) font.setPointSizeF(font.pointSizeF() * scale);
+    return font;
+}
+
 // The narrowest a caption is drawn, in percent of its natural width.
 extern const int kNarrowestStretch;
 

@@ -16,6 +16,8 @@ public:
     virtual void userAction(const std::function<void()>& action) = 0;
     // The window's design: colours and the default font.
     virtual const ui::Look& windowLook() const = 0;
+    // The factor the design is drawn at (below 1 on a screen too small for the window).
+    virtual double scale() const = 0;
     // The program's active input layout, in which keys type.
     virtual std::string keyboardLayout() const = 0;
 

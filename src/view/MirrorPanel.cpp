@@ -16,6 +16,7 @@ void MirrorPanel::paintEvent(QPaintEvent* event) {
     if (!picture_.empty()) {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(scale_, scale_);
         paintArtwork(painter, picture_);
     }
     QFrame::paintEvent(event);  // the border, if any, over the picture

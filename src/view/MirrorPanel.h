@@ -10,12 +10,15 @@ namespace vadem::view {
 class MirrorPanel final : public QFrame {
 public:
     MirrorPanel(std::string picture, QWidget* parent);
+    // The window's scale: the picture shrinks with it.
+    void setScale(double scale) { scale_ = scale; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     std::string picture_;
+    double scale_ = 1.0;
 };
 
 }  // namespace vadem::view

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScreen>
 #include <utility>
 
 #include "view/Artwork.h"
@@ -79,21 +80,31 @@ void WindowMirror::build() {
     setWindowFlags(flags);
     showTitle();
     if (!frame.icon.empty()) setWindowIcon(artworkIcon(frame.icon));
-    const QSize client(twipsToPixels(frame.clientWidth), twipsToPixels(frame.clientHeight));
+    const QSize designed(twipsToPixels(frame.clientWidth), twipsToPixels(frame.clientHeight));
+    // A window larger than the screen's free area shrinks as a whole, never cut off. The
+    // frame is not known before the window shows: room is kept for a usual title bar.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        scale_ = fitScale(designed, QSize(12, 40), screen->availableGeometry().size());
+    const QSize client =
+        twipsToPixels(ui::Rect{0, 0, frame.clientWidth, frame.clientHeight}, scale_).size();
     if (frame.fixedBorder)
         setFixedSize(client);
     else
         resize(client);
     // The designed place of the client area on the screen.
-    setGeometry(
-        QRect(QPoint(twipsToPixels(frame.screenLeft), twipsToPixels(frame.screenTop)), client));
+    QPoint place(twipsToPixels(frame.screenLeft), twipsToPixels(frame.screenTop));
+    if (scale_ < 1.0) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            place = screen->availableGeometry().topLeft();
+    }
+    setGeometry(QRect(place, client));
     // Positions are absolute and never mirrored; right-to-left is set per widget.
     setLayoutDirection(Qt::LeftToRight);
     QPalette pal = palette();
     if (frame.look.back) pal.setColor(QPalette::Window, qc(*frame.look.back));
     setPalette(pal);
     setAutoFillBackground(true);
-    setFont(fontFor(frame.look, frame.look, false));
+    setFont(scaledFont(fontFor(frame.look, frame.look, false), scale_));
     setMouseTracking(true);
     installEventFilter(this);
 

@@ -41,6 +41,10 @@ public:
     // sees which language the boxes type.
     void showTitle();
 
+    // The factor the design is drawn at: below 1 when the window would not fit the
+    // screen's free area at the user's scale.
+    double scale() const override { return scale_; }
+
     // The user closes the window (the model is not unloaded by the mirror).
     std::function<void()> onUserClose;
 
@@ -68,6 +72,7 @@ private:
     std::unordered_map<const ui::Control*, std::unique_ptr<ControlMirror>> mirrors_;
     QHash<QObject*, ControlMirror*> byObject_;
     ui::PendingChanges pending_;
+    double scale_ = 1.0;
     bool flushScheduled_ = false;
     bool applying_ = false;  // widgets being set for the model: their signals are no input
 };

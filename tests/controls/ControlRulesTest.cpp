@@ -290,5 +290,114 @@ TEST_F(ControlRulesTest, EscClicksTheShownCancelButton) {
     EXPECT_EQ(log, (Log{"Arr(2).Click"}));
 }
 
+TEST_F(ControlRulesTest, TabPassesOverAStopWhoseGotFocusSendsTheFocusBack) {
+    other->setRect({600, 600, 100, 100});  // beside the panel, not under it
+    list->setRect({600, 800, 100, 100});
+    w.setTabOrder({box, other, list});
+    w.setFocus(box);
+    log.clear();
+    w.userKey({.key = Key::Tab});  // Other sends the focus back to the empty Box: on to List
+    EXPECT_EQ(w.focus(), list);
+    EXPECT_EQ(log, (Log{"Other.GotFocus", "Box.GotFocus"}));
+    w.userKey({.key = Key::Tab, .shift = true});  // back into Other, which sends it to Box
+    EXPECT_EQ(w.focus(), box);
+    w.userKey({.key = Key::Tab, .shift = true});  // wraps past List's end
+    EXPECT_EQ(w.focus(), list);
+}
+
+TEST_F(ControlRulesTest, TabSkipsHiddenControlsAndControlsUnderAShownPanel) {
+    Window v("V", "V", Window::Frame{.clientWidth = 1000, .clientHeight = 1000});
+    auto& cover = v.make<Panel>("Cover", -1, nullptr, Rect{0, 0, 600, 600}, Look{});
+    auto& onCover = v.make<Button>("OnCover", -1, &cover, Rect{10, 10, 100, 100}, Look{}, "");
+    auto& under = v.make<TextBox>("Under", -1, nullptr, Rect{100, 100, 200, 100}, Look{});
+    auto& halfOut = v.make<TextBox>("HalfOut", -1, nullptr, Rect{500, 0, 400, 100}, Look{});
+    auto& hidden = v.make<TextBox>("Hidden", -1, nullptr, Rect{700, 700, 100, 100}, Look{});
+    hidden.setVisible(false);
+    v.setTabOrder({&under, &halfOut, &hidden, &onCover});
+    // Under's centre lies under the panel above it; HalfOut's centre does not.
+    EXPECT_TRUE(v.covered(&under));
+    EXPECT_FALSE(v.covered(&halfOut));
+    EXPECT_FALSE(v.covered(&onCover));  // its own panel does not cover it
+    v.userKeyTab(false);
+    EXPECT_EQ(v.focus(), &halfOut);
+    v.userKeyTab(false);
+    EXPECT_EQ(v.focus(), &onCover);
+    cover.setVisible(false);
+    v.userKeyTab(false);
+    EXPECT_EQ(v.focus(), &under);
+}
+
+TEST_F(ControlRulesTest, ListKeysMoveTheSelectionAndRunClickUnlessTheListChoosesOnEnter) {
+    for (const char* name : {"Alpha", "beta", "Bravo", "Charlie", "delta"})
+        sorted->addItem(name);
+    sorted->setRect({600, 0, 300, 3000});  // a page holds them all
+    w.setFocus(sorted);
+    sorted->onClick = [this] {
+        log.push_back("Sorted.Click:" + std::to_string(sorted->selected()));
+    };
+    struct Step {
+        KeyPress key;
+        int selected;
+    };
+    const Step steps[] = {
+        {{.key = Key::Down}, 0},
+        {{.key = Key::End}, 4},
+        {{.key = Key::Down}, 4},
+        {{.key = Key::Home}, 0},
+        {{.key = Key::Up}, 0},
+        {{.key = Key::PageDown}, 4},
+        {{.key = Key::Character, .character = "b"}, 1},  // after the selection, wrapping
+        {{.key = Key::Character, .character = "r"}, 2},  // "br": narrows to Bravo
+        {{.key = Key::Character, .character = "b"}, 1},  // "brb" fits none: "b" again
+        {{.key = Key::Character, .character = "x"}, 1},  // no entry: stays
+    };
+    for (const Step& s : steps) {
+        sorted->userKey(s.key);
+        EXPECT_EQ(sorted->selected(), s.selected) << s.key.character;
+    }
+    EXPECT_EQ(log, (Log{"Sorted.Click:0", "Sorted.Click:4", "Sorted.Click:0", "Sorted.Click:4",
+                        "Sorted.Click:1", "Sorted.Click:2", "Sorted.Click:1"}));
+    log.clear();
+    sorted->setChoosesOnEnter(true);
+    sorted->userKey({.key = Key::Down});
+    EXPECT_EQ(sorted->selected(), 2);
+    EXPECT_TRUE(log.empty());
+    sorted->userKey({.key = Key::Enter});
+    EXPECT_EQ(log, (Log{"Sorted.Click:2"}));
+}
+
+TEST_F(ControlRulesTest, LayoutSwitchChords) {
+    const struct {
+        KeyPress key;
+        bool isSwitch;
+    } cases[] = {
+        {{.key = Key::Shift, .alt = true}, true},
+        {{.key = Key::Alt, .shift = true}, true},
+        {{.key = Key::Shift, .ctrl = true}, true},
+        {{.key = Key::Ctrl, .shift = true}, true},
+        {{.key = Key::Shift}, false},
+        {{.key = Key::Alt, .ctrl = true}, false},
+        {{.key = Key::Shift, .ctrl = true, .alt = true}, false},
+        {{.key = Key::Tab, .shift = true, .alt = true}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.key.isLayoutSwitch(), c.isSwitch) << static_cast<int>(c.key.key);
+}
+
+TEST_F(ControlRulesTest, SingleLineBoxesKeepAPasteUpToItsFirstLineBreak) {
+    box->userPaste(" amo \r\nxyz");
+    EXPECT_EQ(box->text(), " amo ");
+    box->userPaste("b\nc\rd");
+    EXPECT_EQ(box->text(), "b");
+    box->userPaste("\nxyz");  // keeps nothing: changes nothing
+    EXPECT_EQ(box->text(), "b");
+    edit->userPaste("2.00\r");
+    EXPECT_EQ(edit->text(), "2.00");
+    TextBox& area =
+        w.make<TextBox>("Area", -1, nullptr, Rect{}, Look{}, TextBox::Options{.multiLine = true});
+    area.userPaste("one\r\ntwo");
+    EXPECT_EQ(area.text(), "one\r\ntwo");
+}
+
 }  // namespace
 }  // namespace vadem::ui

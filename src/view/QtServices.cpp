@@ -129,7 +129,6 @@ void QtServices::messageBox(std::string_view text) {
     // (the campaign window stays on top of the others).
     QWidget* owner = acting_ ? static_cast<QWidget*>(acting_) : QApplication::activeWindow();
     QMessageBox box(owner);
-    box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     box.setWindowTitle(QString::fromUtf8(platform::kProgramTitle.data(),
                                          static_cast<qsizetype>(platform::kProgramTitle.size())));
     box.setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
@@ -154,6 +153,7 @@ void QtServices::messageBox(std::string_view text) {
             label->setMinimumWidth(widest + 4);
         }
     }
+    box.setWindowFlags(box.windowFlags() | Qt::WindowStaysOnTopHint);
     box.exec();
 }
 

@@ -145,6 +145,15 @@ TEST(Twips, EachEdgeIsRoundedOnItsOwn) {
     EXPECT_EQ(a.right() + 1, b.left());
 }
 
+TEST(Twips, AWindowTooLargeForTheScreenShrinksAsAWhole) {
+    const QSize main(722, 546), frame(12, 40);
+    EXPECT_EQ(fitScale(main, frame, QSize(1280, 1024)), 1.0);
+    // 1366 x 768 at 150 %: 910 x 512 logical pixels, less a 30-pixel panel.
+    const double scale = fitScale(main, frame, QSize(910, 482));
+    EXPECT_NEAR(scale, (482.0 - 40) / 546, 1e-9);
+    EXPECT_LE(twipsToPixels(ui::Rect{0, 0, 10830, 8190}, scale).height() + 40, 482);
+}
+
 TEST(Fonts, DesignedFacesMapToInstalledOnesLeadingWithTheTextsScript) {
     struct Case {
         std::string designed;
@@ -485,12 +494,66 @@ TEST_F(MainWindowView, TopMostKeepsTheNativeWindowAndItsPlace) {
     EXPECT_TRUE(mirror->isVisible());
 }
 
+// Keys reach the model through whichever widget has the real focus; the real focus
+// follows the model's.
+TEST_F(MainWindowView, TheKeyboardAloneGoesFromTheIntroIntoTheListAndBack) {
+    auto key = [](Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), k, mods);
+    };
+    ASSERT_EQ(QApplication::focusWidget(), widget<QWidget>(w->Command7));
+    key(Qt::Key_Space);
+    EXPECT_FALSE(w->PPPMSG->visible());
+    EXPECT_EQ(QApplication::focusWidget(), widget<QWidget>(w->Text1));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("am"));
+    key(Qt::Key_Tab);
+    EXPECT_EQ(w->focus(), w->Text2);
+    EXPECT_EQ(QApplication::focusWidget(), widget<QWidget>(w->Text2));
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), widget<QWidget>(w->Text1));
+    key(Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), widget<QWidget>(w->List1));
+    EXPECT_EQ(w->List1->selected(), 0);
+    EXPECT_EQ(w->LLLGen->caption(), "Amoxicillin");
+    key(Qt::Key_Down);
+    EXPECT_EQ(w->List1->selected(), 1);
+    key(Qt::Key_Up);
+    key(Qt::Key_Up);
+    EXPECT_EQ(QApplication::focusWidget(), widget<QWidget>(w->Text1));
+    EXPECT_EQ(w->Text1->text(), "am");  // the keys moved, they typed nothing
+}
+
+TEST_F(MainWindowView, PasteKeepsTheTextBeforeTheFirstLineBreak) {
+    hideIntro();
+    auto* edit = widget<QLineEdit>(w->Text1);
+    edit->setFocus();
+    QGuiApplication::clipboard()->setText(QStringLiteral("amo\r\nPanadol"));
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(w->Text1->text(), "amo");
+    EXPECT_EQ(edit->text(), QStringLiteral("amo"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("\nPanadol"));
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(w->Text1->text(), "amo");
+}
+
+TEST_F(MainWindowView, LayoutSwitchChordTogglesAndTheTitleShowsIt) {
+    services.activateKeyboardLayout(platform::kArabicLayout);
+    EXPECT_TRUE(mirror->windowTitle().startsWith(QStringLiteral("[AR]")));
+    QWidget* target = QApplication::focusWidget();
+    QKeyEvent alt(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+    QApplication::sendEvent(target, &alt);
+    EXPECT_EQ(services.activeKeyboardLayout(), platform::kArabicLayout);  // Alt alone
+    QKeyEvent shift(QEvent::KeyPress, Qt::Key_Shift, Qt::AltModifier | Qt::ShiftModifier);
+    QApplication::sendEvent(target, &shift);
+    EXPECT_EQ(services.activeKeyboardLayout(), platform::kEnglishLayout);
+    EXPECT_TRUE(mirror->windowTitle().startsWith(QStringLiteral("[EN]")));
+}
+
 TEST(QtServicesTest, MessageBoxHasNoIconOneOkButtonAndTheProgramsTitle) {
     QtServices services;
     QString title, text;
     int buttons = -1;
     bool boxIcon = true, buttonIcon = true;
-    bool found = false;
+    bool found = false, rightToLeft = false, onTop = false;
     QTimer poll;
     poll.setInterval(0);
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -501,6 +564,8 @@ TEST(QtServicesTest, MessageBoxHasNoIconOneOkButtonAndTheProgramsTitle) {
         title = box->windowTitle();
         text = box->text();
         buttons = static_cast<int>(box->buttons().size());
+        rightToLeft = box->layoutDirection() == Qt::RightToLeft;
+        onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
         boxIcon = !box->iconPixmap().isNull() || box->icon() != QMessageBox::NoIcon;
         QAbstractButton* ok = box->button(QMessageBox::Ok);
         buttonIcon = ok == nullptr || !ok->icon().isNull();
@@ -514,6 +579,9 @@ TEST(QtServicesTest, MessageBoxHasNoIconOneOkButtonAndTheProgramsTitle) {
     EXPECT_EQ(buttons, 1);
     EXPECT_FALSE(boxIcon);
     EXPECT_FALSE(buttonIcon);
+    // Above the top-most campaign window, and laid out right to left for an Arabic text.
+    EXPECT_TRUE(onTop);
+    EXPECT_TRUE(rightToLeft);
 }
 
 TEST(QtServicesTest, ClipboardAndLayout) {

@@ -92,12 +92,13 @@ void WindowMirror::build() {
     else
         resize(client);
     // The designed place of the client area on the screen.
-    QPoint place(twipsToPixels(frame.screenLeft), twipsToPixels(frame.screenTop));
+    setGeometry(
+        QRect(QPoint(twipsToPixels(frame.screenLeft), twipsToPixels(frame.screenTop)), client));
     if (scale_ < 1.0) {
+        // Shrunk to the free area: its frame, title bar and all, starts at its corner.
         if (const QScreen* screen = QGuiApplication::primaryScreen())
-            place = screen->availableGeometry().topLeft();
+            move(screen->availableGeometry().topLeft());
     }
-    setGeometry(QRect(place, client));
     // Positions are absolute and never mirrored; right-to-left is set per widget.
     setLayoutDirection(Qt::LeftToRight);
     QPalette pal = palette();

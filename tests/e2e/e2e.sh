@@ -82,6 +82,63 @@ alive "campaign closed"
 responsive
 shot 08-closed
 
+# The campaign window left the layout Arabic: the title says so, and Alt+Shift, pressed as
+# real keys, brings English back.
+title() { xdotool getwindowname "$1"; }
+case "$(title "$main")" in "[AR]"*) ;; *) fail "title does not show the Arabic layout: $(title "$main")";; esac
+xdotool windowactivate --sync "$main"
+xdotool key alt+shift
+sleep 0.5
+case "$(title "$main")" in "[EN]"*) ;; *) fail "Alt+Shift did not switch to English: $(title "$main")";; esac
+
+# The keyboard alone: Tab there and back, typing in English, Down into the result list
+# (the detail panel fills), Up back to the box.
+click "$main" 158 126            # Text1
+xdotool key ctrl+a BackSpace Tab shift+Tab
+xdotool type --delay 80 "amo"
+sleep 0.5
+import -window "$main" "$shots/09-typed-english.png"
+xdotool key Down
+sleep 0.6
+import -window "$main" "$shots/10-down-into-list.png"
+changed=$(compare -metric AE "$shots/09-typed-english.png" "$shots/10-down-into-list.png" null: 2>&1 || true)
+[ "${changed%% *}" -gt 500 ] 2>/dev/null || fail "Down into the list showed nothing ($changed pixels)"
+xdotool key Up Up
+alive keyboard
+
+# A message box of the main window opens above the top-most campaign window, even where
+# that window lies over the main window's centre.
+click "$main" 83 388             # Command5
+campaign=$(xdotool search --sync --onlyvisible --name 'الروشته' | head -n1)
+sleep 0.8
+xdotool windowmove "$campaign" 420 40
+sleep 0.5
+click "$main" 221 388            # Command13: the statistics panel
+click "$main" 357 357            # Command11: its message box
+box=$(xdotool search --sync --onlyvisible --name '^Vadem$' | head -n1)
+sleep 0.5
+shot 11-message-over-campaign
+top=$(stacking | awk '{print $NF}')
+[ "$((top))" -eq "$((box))" ] || fail "the message box is not above the campaign window"
+xdotool key Return
+sleep 0.5
+
+# A paste with line breaks: the campaign window's copy puts the heading, two line breaks
+# and the text on the clipboard; a single-line box keeps the heading alone.
+click "$campaign" 47 140         # Label9: copy, then its message
+copied=$(xdotool search --sync --onlyvisible --name '^Vadem$' | head -n1)
+shot 12-copy-message
+xdotool key Return
+sleep 0.5
+xdotool windowactivate --sync "$campaign"
+xdotool key --clearmodifiers alt+F4
+sleep 0.6
+click "$main" 158 126
+xdotool key ctrl+a BackSpace ctrl+v
+sleep 0.6
+shot 13-pasted
+alive paste
+
 # Closing the last window ends the program cleanly.
 xdotool windowactivate --sync "$main"
 xdotool key --clearmodifiers alt+F4

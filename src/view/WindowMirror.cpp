@@ -145,8 +145,18 @@ void WindowMirror::scheduleFlush() {
 
 void WindowMirror::flush() {
     flushScheduled_ = false;
+    // The real focus follows the model's where its widget can take it.
+    auto follow = [this](ui::Control* target) {
+        QWidget* w = widgetFor(target);
+        if (w && model_ && model_->focus() == target && !w->hasFocus() && w->isVisible() &&
+            w->isEnabled())
+            w->setFocus(Qt::OtherFocusReason);
+    };
     for (int round = 0; round < kFlushRounds && model_ && !pending_.empty(); ++round) {
         ui::PendingChanges::Taken changes = pending_.take();
+        // First where it can already go: hiding the focused widget (the intro's button)
+        // would otherwise hand the focus to Qt's next widget, and the model would follow.
+        if (changes.focus) follow(changes.focus);
         const bool wasApplying = std::exchange(applying_, true);
         if (changes.caption) showTitle();
         for (const auto& [control, props] : changes.controls) {
@@ -154,13 +164,8 @@ void WindowMirror::flush() {
             if (it != mirrors_.end()) it->second->apply(props);
         }
         applying_ = wasApplying;
-        if (ui::Control* target = changes.focus; target && model_) {
-            // A GotFocus handler moved the focus on: the real focus follows.
-            QWidget* w = widgetFor(target);
-            if (w && model_->focus() == target && !w->hasFocus() && w->isVisible() &&
-                w->isEnabled())
-                w->setFocus(Qt::OtherFocusReason);
-        }
+        // A GotFocus handler moved the focus on, or its widget has just been shown.
+        if (changes.focus) follow(changes.focus);
     }
     if (model_ && !pending_.empty()) scheduleFlush();
 }

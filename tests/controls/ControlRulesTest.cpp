@@ -386,12 +386,15 @@ TEST_F(ControlRulesTest, LayoutSwitchChords) {
 
 TEST_F(ControlRulesTest, SingleLineBoxesKeepAPasteUpToItsFirstLineBreak) {
     box->userPaste(" amo \r\nxyz");
-    EXPECT_EQ(box->text(), " amo ");
+    EXPECT_EQ(box->text(), " amo ");  // blanks kept: matching is exact
+    box->userSelectAll();
     box->userPaste("b\nc\rd");
     EXPECT_EQ(box->text(), "b");
-    box->userPaste("\nxyz");  // keeps nothing: changes nothing
+    log.clear();
+    box->userPaste("\nxyz");  // keeps nothing, over no selection: no change
     EXPECT_EQ(box->text(), "b");
-    edit->userPaste("2.00\r");
+    EXPECT_TRUE(log.empty());
+    edit->userReplace("2.00\r");
     EXPECT_EQ(edit->text(), "2.00");
     TextBox& area =
         w.make<TextBox>("Area", -1, nullptr, Rect{}, Look{}, TextBox::Options{.multiLine = true});

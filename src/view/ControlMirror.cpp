@@ -1,6 +1,9 @@
 #include "view/ControlMirror.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
+#include <QPointer>
 #include <QWidget>
 #include <initializer_list>
 #include <optional>
@@ -25,7 +28,7 @@ void ControlMirror::apply(ui::PropSet changed) {
     }
     if (changed.hasAny({Prop::ForeColor, Prop::BackColor, Prop::Enabled})) applyColors();
     if (changed.has(Prop::Enabled)) widget_->setEnabled(c.enabled());
-    if (changed.has(Prop::ToolTip)) widget_->setToolTip(qs(c.toolTip()));
+    if (changed.has(Prop::ToolTip)) widget_->setToolTip(toolTipText(c.toolTip()));
     if (changed.has(Prop::Visible)) widget_->setVisible(c.visible());
 }
 
@@ -62,6 +65,26 @@ void ControlMirror::applyColors() {
         set({QPalette::WindowText, QPalette::Text, QPalette::ButtonText}, look.fore, ownEnabled);
     }
     applyPalette(pal);
+}
+
+bool ControlMirror::showContextMenu(const QPoint& global) {
+    if (!control_ || !control_->contextMenu) return false;
+    std::vector<ui::MenuEntry> entries = control_->contextMenu();
+    if (entries.empty()) return false;
+    QMenu menu(widget_);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        // The model's "label\tshortcut" is Qt's own way of showing a shortcut.
+        QAction* a = menu.addAction(qs(entries[i].label));
+        a->setEnabled(entries[i].enabled);
+        a->setData(static_cast<int>(i));
+    }
+    QPointer<QWidget> alive(widget_);
+    QAction* chosen = menu.exec(global);
+    // The menu's own event loop may have seen the control go.
+    if (!chosen || !alive || !control_) return true;
+    std::function<void()> choose = entries[static_cast<std::size_t>(chosen->data().toInt())].choose;
+    if (choose) host_.userAction(choose);
+    return true;
 }
 
 bool ControlMirror::mouseEvent(QObject* /*watched*/, QEvent* /*event*/) {

@@ -8,6 +8,7 @@
 
 class QEvent;
 class QFont;
+class QPoint;
 class QWidget;
 
 namespace vadem::view {
@@ -39,6 +40,9 @@ protected:
     ControlMirror(ui::Control& control, MirrorHost& host) : control_(&control), host_(host) {}
     void setWidget(QWidget* widget) { widget_ = widget; }
     MirrorHost& host() const { return host_; }
+    // Shows the control's own context menu at `global`, its choice run as the user's
+    // action; false when the control has none.
+    bool showContextMenu(const QPoint& global);
 
     // Text, entries, selection, caret: what each kind shows of its own.
     virtual void applyContent(ui::PropSet changed) = 0;

@@ -144,6 +144,7 @@ public:
             ui::ListBox* model = &box_;
             this->host().userAction([model, row] { model->userSelect(row); });
         };
+        list_->onContextMenu = [this](const QPoint& global) { return showContextMenu(global); };
     }
 
 protected:

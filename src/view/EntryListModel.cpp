@@ -1,5 +1,7 @@
 #include "view/EntryListModel.h"
 
+#include "view/QtText.h"
+
 namespace vadem::view {
 
 EntryListModel::EntryListModel(const ui::ListBox& box, QObject* parent)
@@ -11,7 +13,13 @@ int EntryListModel::rowCount(const QModelIndex& parent) const {
 
 QVariant EntryListModel::data(const QModelIndex& index, int role) const {
     // Between a change of the box and the next reset the box may hold fewer entries.
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= box_.count()) return {};
+    if (!index.isValid() || index.row() >= box_.count()) return {};
+    if (role == Qt::ToolTipRole) {
+        // An entry without a tip of its own shows the list's (Qt falls back to it).
+        const std::string tip = box_.entryToolTip(index.row());
+        return tip.empty() ? QVariant() : QVariant(toolTipText(tip));
+    }
+    if (role != Qt::DisplayRole) return {};
     // Asked only for the lines on screen: the texts of a long result are never all made.
     const std::string_view text = box_.text(index.row());
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));

@@ -98,7 +98,8 @@ std::optional<ui::KeyPress> windowKey(const QKeyEvent& event, bool characters) {
             break;
     }
     if (!characters && !k.alt) return std::nullopt;
-    if (isKeypad(event) || k.ctrl) return std::nullopt;
+    // Ctrl with a letter is the window's only in a list (Ctrl+C copies its entry).
+    if (isKeypad(event) || (k.ctrl && !characters)) return std::nullopt;
     std::string_view text = platform::keyboard::keyText(
         platform::kEnglishLayout, static_cast<int>(event.nativeScanCode()), false);
     if (text.empty() && event.key() > 0 && event.key() < 0x80) {

@@ -1,5 +1,6 @@
 #include "view/MirrorListView.h"
 
+#include <QContextMenuEvent>
 #include <QMouseEvent>
 
 namespace vadem::view {
@@ -38,6 +39,14 @@ void MirrorListView::mousePressEvent(QMouseEvent* event) {
     QListView::mousePressEvent(event);
     // A click on the entry already selected changes nothing in Qt, yet it is a selection.
     if (again && event->button() == Qt::LeftButton && onUserSelect) onUserSelect(hit.row());
+}
+
+void MirrorListView::contextMenuEvent(QContextMenuEvent* event) {
+    if (onContextMenu && onContextMenu(event->globalPos())) {
+        event->accept();
+        return;
+    }
+    QListView::contextMenuEvent(event);
 }
 
 void MirrorListView::focusInEvent(QFocusEvent* event) {

@@ -20,10 +20,13 @@ public:
     void showSelection(int row);
 
     std::function<void(int row)> onUserSelect;
+    // A right click or the menu key: true when the program showed a menu of its own.
+    std::function<bool(const QPoint& global)> onContextMenu;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:

@@ -13,6 +13,15 @@ inline QString qs(const std::string& s) {
     return QString::fromStdString(s);
 }
 
+// A tool tip as Qt shows it: as rich text, which a tool tip wraps at a readable width
+// (plain text runs on across the screen); the model's line breaks kept. Empty: none.
+inline QString toolTipText(const std::string& tip) {
+    if (tip.empty()) return {};
+    QString html = qs(tip).toHtmlEscaped();
+    html.replace(QLatin1Char('\n'), QLatin1String("<br>"));
+    return QLatin1String("<qt>") + html + QLatin1String("</qt>");
+}
+
 inline QColor qc(ui::Rgb c) {
     return QColor(c.r, c.g, c.b);
 }

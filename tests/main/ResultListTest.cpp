@@ -72,5 +72,61 @@ TEST_F(ResultListTest, ClearFormWithEveryBoxEmptyOnlyClearsTheStatus) {
     EXPECT_EQ(list1(), std::vector<std::string>{"Alpha tab"});
 }
 
+// What a pharmacist copies and sees on hover reads each entry's own row, never a notice,
+// and a cell's own tab or line break cannot shift the spreadsheet's columns.
+TEST_F(ResultListTest, ToolTipsAndCopiesReadTheEntrysRow) {
+    load({{.tx = "Alpha tab",
+           .gx = "Alphacillin",
+           .px = "12.50",
+           .pak = "20",
+           .id = "A1",
+           .ut = "tab",
+           .cx = "North\tPharma"},
+          {.tx = "Beta cap",
+           .gx = "Betamol",
+           .px = "7",
+           .pak = "",
+           .id = "B2",
+           .ut = "cap",
+           .cx = "South\r\nLabs"}});
+    w->showSearch({2, 1}, std::nullopt, "d", false);
+    EXPECT_EQ(w->List1->entryToolTip(1), "Alphacillin\nPrice: 12.50   Pack: 20 tab\nNorth\tPharma");
+    EXPECT_EQ(w->List1->entryToolTip(2), "");
+
+    w->setFocus(w->List1);
+    w->userKey({.key = ui::Key::Character, .ctrl = true, .character = "c"});
+    EXPECT_EQ(services.clipboard, "") << "nothing selected: nothing copied";
+    w->List1->userSelect(0);
+    w->userKey({.key = ui::Key::Character, .ctrl = true, .character = "c"});
+    EXPECT_EQ(services.clipboard, "Beta cap\tBetamol\t7\tcap\tSouth  Labs\tB2");
+
+    w->copyResultList();
+    EXPECT_EQ(services.clipboard,
+              "Trade name\tScientific name\tPrice\tPack\tCompany\tRegistration ID\r\n"
+              "Beta cap\tBetamol\t7\tcap\tSouth  Labs\tB2\r\n"
+              "Alpha tab\tAlphacillin\t12.50\t20 tab\tNorth Pharma\tA1\r\n");
+}
+
+TEST_F(ResultListTest, TheListsMenuOffersOnlyWhatThereIsToCopy) {
+    load({{.tx = "Alpha tab", .px = "1"}});
+    auto enabled = [this] {
+        std::vector<bool> on;
+        for (const ui::MenuEntry& e : w->List1->contextMenu())
+            on.push_back(e.enabled);
+        return on;
+    };
+    w->QQTrySearchRong();  // notices only
+    EXPECT_EQ(enabled(), (std::vector<bool>{false, false}));
+    w->List1->userSelect(0);
+    EXPECT_EQ(enabled(), (std::vector<bool>{false, false}));
+    w->showSearch({1}, std::nullopt, "d", false);
+    EXPECT_EQ(enabled(), (std::vector<bool>{false, true}));
+    w->List1->userSelect(0);
+    EXPECT_EQ(enabled(), (std::vector<bool>{true, true}));
+    w->List1->contextMenu()[1].choose();
+    EXPECT_EQ(services.clipboard.substr(services.clipboard.find('\n') + 1),
+              "Alpha tab\t\t1\t\t\t\r\n");
+}
+
 }  // namespace
 }  // namespace vadem::testing

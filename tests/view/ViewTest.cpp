@@ -522,6 +522,40 @@ TEST_F(MainWindowView, TheKeyboardAloneGoesFromTheIntroIntoTheListAndBack) {
     EXPECT_EQ(w->Text1->text(), "am");  // the keys moved, they typed nothing
 }
 
+// The list shows and copies what the model says of each entry: the tool tip of the entry
+// under the pointer, Ctrl+C and the menu's copy of the whole list.
+TEST_F(MainWindowView, ResultEntriesShowTheirProductOnHoverAndCopyByKeyAndMenu) {
+    hideIntro();
+    QTest::keyClicks(widget<QLineEdit>(w->Text1), QStringLiteral("amox"));
+    auto* list = widget<QListView>(w->List1);
+    ASSERT_EQ(list->model()->rowCount(), 2);
+    const QString tip = list->model()->index(1, 0).data(Qt::ToolTipRole).toString();
+    EXPECT_TRUE(tip.contains(QStringLiteral("14.00")) && tip.contains(QStringLiteral("ADWIA")))
+        << tip.toStdString();
+
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->model()->index(1, 0)).center());
+    QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QStringLiteral("Amoxil 500 mg cap\tAmoxicillin\t14.00\t\tADWIA\t"));
+    EXPECT_EQ(w->List1->selected(), 1);  // the letter moved nothing
+
+    // The menu's second entry, chosen by keys as a user may.
+    QTimer::singleShot(0, [] {
+        QWidget* menu = QApplication::activePopupWidget();
+        ASSERT_NE(menu, nullptr);
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                list->viewport()->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(list->viewport(), &menuEvent);
+    const QStringList lines = QGuiApplication::clipboard()->text().split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 4);  // heading, two products, the end of the last line
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("Amoxil 500 mg cap\tAmoxicillin\t14.00")));
+}
+
 TEST_F(MainWindowView, PasteKeepsTheTextBeforeTheFirstLineBreak) {
     hideIntro();
     auto* edit = widget<QLineEdit>(w->Text1);

@@ -23,7 +23,7 @@ constexpr VerbName kVerbs[] = {
     {"paste", Verb::Paste},         {"click", Verb::Click},         {"focus", Verb::Focus},
     {"pick", Verb::Pick},           {"select", Verb::Select},       {"mousemove", Verb::MouseMove},
     {"mousedown", Verb::MouseDown}, {"mouseup", Verb::MouseUp},     {"key", Verb::Key},
-    {"close", Verb::Close},         {"print", Verb::Print},
+    {"close", Verb::Close},         {"print", Verb::Print},         {"menu", Verb::Menu},
 };
 
 std::string_view trim(std::string_view s) {
@@ -159,7 +159,8 @@ Result<std::optional<Command>> parseLine(std::string_view line) {
     switch (c.verb) {
         case Verb::Type:
         case Verb::Paste:
-        case Verb::Pick: {
+        case Verb::Pick:
+        case Verb::Menu: {
             std::size_t used = 0;
             auto text = json::parseString(rest, used);
             if (!text || !trim(rest.substr(used)).empty()) {
@@ -305,6 +306,18 @@ Result<void> ScriptRunner::run(const Command& c) {
                 return fail("'" + c.target + "' has no entry " + std::to_string(c.number));
             list->userSelect(c.number);
             return {};
+        case Verb::Menu: {
+            // An entry by its label, without the shortcut shown after a tab; a disabled
+            // one does nothing, as a click on it does.
+            std::vector<ui::MenuEntry> entries;
+            if (ctl->contextMenu) entries = ctl->contextMenu();
+            for (const ui::MenuEntry& e : entries) {
+                if (e.label.substr(0, e.label.find('\t')) != c.text) continue;
+                if (e.enabled && e.choose) e.choose();
+                return {};
+            }
+            return fail("'" + c.target + "' has no menu entry " + json::quote(c.text));
+        }
         default:
             return fail("unhandled command");
     }

@@ -30,11 +30,12 @@ struct Command {
         Key,
         Close,
         Print,
+        Menu,
     };
     Verb verb{};
     std::string target;  // control or window name; for print, what is printed
     std::string prop;    // print only: the property, or empty for focus/layout/clipboard
-    std::string text;    // type, paste, pick
+    std::string text;    // type, paste, pick; menu: the entry's label
     int number = 0;      // backspace, select
     ui::KeyPress key;    // key: "Esc", "Tab", "Shift+Tab", "Alt+Shift", "Alt+B", ...
 };

@@ -11,6 +11,13 @@ namespace vadem::ui {
 
 class Window;
 
+// An entry of a control's context menu, as every view shows it.
+struct MenuEntry {
+    std::string label;
+    bool enabled = true;
+    std::function<void()> choose;  // runs as the user's choice
+};
+
 // What changed on a control, so that a view can update only that.
 enum class Prop {
     Text,      // text box or combo box text, label or button caption
@@ -87,6 +94,9 @@ public:
     std::function<void()> onMouseMove;
     std::function<void()> onMouseDown;
     std::function<void()> onMouseUp;
+    // What the user's right click offers: the program's own entries, none for a control
+    // without them (the view's usual menu, if any).
+    std::function<std::vector<MenuEntry>()> contextMenu;
 
     // Real input. A control that is hidden or disabled (or inside a hidden or disabled
     // panel) gets no mouse events. A click into a focusable control that has not the

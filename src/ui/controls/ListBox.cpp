@@ -33,6 +33,11 @@ ListBox::ListBox(Window& w, std::string name, int index, Control* parent, Rect r
     : Control(w, ControlKind::ListBox, std::move(name), index, parent, r, std::move(l)),
       sorted_(sorted) {}
 
+std::string ListBox::entryToolTip(int i) const {
+    if (!entryTip_ || i < 0 || i >= count()) return {};
+    return entryTip_(i);
+}
+
 std::string_view ListBox::textOf(Entry e) const {
     if (e <= 0) return own_[static_cast<std::size_t>(-e)];
     return rowText_ ? rowText_(e) : std::string_view();

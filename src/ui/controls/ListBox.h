@@ -22,6 +22,9 @@ public:
     bool sorted() const { return sorted_; }
     // Where the text of a row entry comes from; set before the first row is listed.
     void setRowText(RowText rowText) { rowText_ = std::move(rowText); }
+    // What the pointer resting on entry `i` shows; empty for the list's own tool tip.
+    std::string entryToolTip(int i) const;
+    void setEntryToolTip(std::function<std::string(int i)> tip) { entryTip_ = std::move(tip); }
 
     int count() const { return static_cast<int>(entries_.size()); }
     // The text of entry `i` (0 <= i < count()).
@@ -64,6 +67,7 @@ private:
 
     bool sorted_;
     RowText rowText_;
+    std::function<std::string(int i)> entryTip_;
     std::vector<Entry> entries_;
     std::vector<std::string> own_;
     int selected_ = -1;

@@ -193,6 +193,17 @@ public:
     // in a message box.
     void openAlternatives(bool explain);
 
+    // A listed product as a pharmacist copies it into a spreadsheet or a message: trade
+    // name, scientific name, price, pack, company and registration id, tab-separated.
+    std::string registrationLine(int row) const;
+    // What the pointer resting on entry `i` of the result list shows: the product's
+    // scientific name, price, pack and company; nothing for a notice line.
+    std::string resultToolTip(int i) const;
+    // Ctrl+C in the result list: the selected product's line. Nothing without one.
+    void copySelectedResult();
+    // The whole result list, a heading line first, one product a line.
+    void copyResultList();
+
     // The keyboard way to the alternatives (Command4 answers the mouse only).
     static constexpr std::string_view kAlternativesKeys = "Alt+B / F3";
 
@@ -211,6 +222,7 @@ private:
     void wireStatistics();
     void wireKeyboard();
     bool onKeyPress(const KeyPress& key);
+    std::string packOf(int row) const;  // "100 tab"
 
     platform::Services& services_;
     const DrugTable& table_;

@@ -1,5 +1,6 @@
 // The main window's own keys: the layout switch, the way from a search box into the
-// result list and back, the alternatives shortcut and the company list's Esc.
+// result list and back, the alternatives shortcut, the company list's Esc and the copy
+// from the result list.
 #include "ui/main/FormVadem717.h"
 
 namespace vadem::ui {
@@ -20,6 +21,11 @@ bool FormVadem717::onKeyPress(const KeyPress& key) {
         return true;
     }
     Control* f = focus();
+    if (f == List1 && key.key == Key::Character && key.ctrl && !key.alt && !key.shift &&
+        key.character == "c") {
+        copySelectedResult();
+        return true;
+    }
     if (f == List2 && List2->visible() && key.key == Key::Esc && plain) {
         List2->setVisible(false);
         if (isTabStop(companyCameFrom_)) setFocus(companyCameFrom_);

@@ -1,5 +1,7 @@
-// The result list, the status line, the not-found notice and the reset.
+// The result list, the status line, the not-found notice and the reset; what a
+// pharmacist copies from the list and sees when the pointer rests on an entry.
 #include <string>
+#include <vector>
 
 #include "ui/main/FormVadem717.h"
 #include "ui/main/Palette.h"
@@ -9,6 +11,87 @@ namespace vadem::ui {
 void FormVadem717::wireResultList() {
     // Results are rows; the list shows each by its trade name, read from the table.
     List1->setRowText([this](int row) -> std::string_view { return table_.cell(Column::TX, row); });
+    List1->setEntryToolTip([this](int i) { return resultToolTip(i); });
+    List1->contextMenu = [this] {
+        const bool product = List1->selected() >= 0 && List1->row(List1->selected()) > 0;
+        bool any = false;
+        for (int i = 0; i < List1->count() && !any; ++i)
+            any = List1->row(i) > 0;
+        return std::vector<MenuEntry>{
+            {"Copy this line\tCtrl+C", product, [this] { copySelectedResult(); }},
+            {"Copy the whole list with prices", any, [this] { copyResultList(); }},
+        };
+    };
+}
+
+namespace {
+
+// A cell as one field of a tab-separated line: its own tabs and line breaks would start
+// another field or line.
+std::string field(std::string_view cell) {
+    std::string out(cell);
+    for (char& c : out) {
+        if (c == '\t' || c == '\r' || c == '\n') c = ' ';
+    }
+    return out;
+}
+
+// The platform's line break: what spreadsheets and mail programs there take.
+constexpr std::string_view kLineBreak = "\r\n";
+
+}  // namespace
+
+std::string FormVadem717::packOf(int row) const {
+    std::string pack(table_.cell(Column::PakX, row));
+    const std::string_view unit = table_.cell(Column::UT, row);
+    if (!pack.empty() && !unit.empty()) pack += ' ';
+    return pack.append(unit);
+}
+
+std::string FormVadem717::registrationLine(int row) const {
+    const std::string pack = packOf(row);
+    const std::string_view fields[] = {table_.cell(Column::TX, row), table_.cell(Column::GX, row),
+                                       table_.cell(Column::PX, row), pack,
+                                       table_.cell(Column::CX, row), table_.cell(Column::ID, row)};
+    std::string line;
+    for (const std::string_view& f : fields) {
+        if (&f != &fields[0]) line += '\t';
+        line += field(f);
+    }
+    return line;
+}
+
+std::string FormVadem717::resultToolTip(int i) const {
+    const int r = i >= 0 && i < List1->count() ? List1->row(i) : 0;
+    if (r == 0) return {};
+    std::string tip(table_.cell(Column::GX, r));
+    tip.append("\nPrice: ").append(table_.cell(Column::PX, r));
+    tip.append("   Pack: ").append(packOf(r));
+    tip.append("\n").append(table_.cell(Column::CX, r));
+    return tip;
+}
+
+void FormVadem717::copySelectedResult() {
+    const int i = List1->selected();
+    const int r = i >= 0 ? List1->row(i) : 0;
+    if (r == 0) return;
+    services_.clearClipboard();
+    services_.setClipboardText(registrationLine(r));
+}
+
+void FormVadem717::copyResultList() {
+    std::string all = "Trade name\tScientific name\tPrice\tPack\tCompany\tRegistration ID";
+    bool any = false;
+    for (int i = 0; i < List1->count(); ++i) {
+        if (const int r = List1->row(i); r > 0) {
+            all += kLineBreak;
+            all += registrationLine(r);
+            any = true;
+        }
+    }
+    if (!any) return;
+    services_.clearClipboard();
+    services_.setClipboardText(all + std::string(kLineBreak));
 }
 
 void FormVadem717::QQTrySearchRong() {

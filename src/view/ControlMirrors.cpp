@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -159,10 +161,39 @@ private:
     MirrorListView* list_;
 };
 
+// A pick-only combo box whose field shows the designed back colour as it is: the style
+// draws such a box as a button, in a lighter gradient of its colour.
+class DesignedComboBox final : public QComboBox {
+public:
+    DesignedComboBox(bool designedBack, QWidget* parent)
+        : QComboBox(parent), designedBack_(designedBack) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        if (!designedBack_ || isEditable()) {
+            QComboBox::paintEvent(event);
+            return;
+        }
+        QStylePainter painter(this);
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        painter.fillRect(style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                 QStyle::SC_ComboBoxEditField, this),
+                         palette().color(QPalette::Button));
+        painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+    }
+
+private:
+    bool designedBack_;
+};
+
 class ComboBoxMirror final : public ControlMirror {
 public:
     ComboBoxMirror(ui::ComboBox& box, QWidget* parent, MirrorHost& host)
-        : ControlMirror(box, host), box_(box), combo_(new QComboBox(parent)) {
+        : ControlMirror(box, host),
+          box_(box),
+          combo_(new DesignedComboBox(box.look().back.has_value(), parent)) {
         setWidget(combo_);
         combo_->setAttribute(Qt::WA_NoMousePropagation);
         combo_->setInsertPolicy(QComboBox::NoInsert);
@@ -357,6 +388,14 @@ protected:
                 QFontMetrics(designed).horizontalAdvance(text) + 2 * label_->frameWidth() + 4;
             const int narrowest = (natural * kNarrowestStretch + 99) / 100;
             label_->resize(std::max(box.width(), narrowest), box.height());
+        }
+        // A label reaching past its container (the status line past its strip) lays its
+        // text out in the part that shows: centred there, its start kept in view.
+        if (const QWidget* parent = label_->parentWidget()) {
+            const QRect shown = label_->rect() & parent->rect().translated(-label_->pos());
+            if (!shown.isEmpty()) {
+                label_->setContentsMargins(shown.left(), 0, label_->width() - 1 - shown.right(), 0);
+            }
         }
         const QFont font = fittedToBox(designed, text, label_->contentsRect().size());
         // A line taller than its label is centred on it, so that both ends lose alike.

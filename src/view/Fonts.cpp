@@ -10,6 +10,7 @@
 namespace vadem::view {
 
 const int kNarrowestStretch = 70;  // percent of the natural width
+constexpr int kSmallestSize = 80;  // percent of the designed size, for what no stretch fits
 
 namespace {
 constexpr int kSlack = 3;  // pixels
@@ -64,10 +65,27 @@ QFont fontFor(const ui::Look& look, const ui::Look& windowLook, bool arabicText)
 }
 
 QFont fittedToBox(QFont font, const QString& text, QSize box) {
-    if (!hasArabic(text) || box.isEmpty()) return font;
-    for (int stretch = 100; stretch >= kNarrowestStretch; stretch -= 5) {
-        font.setStretch(stretch);
-        const QFontMetrics metrics(font);
+    if (box.isEmpty()) return font;
+    if (!hasArabic(text)) {
+        // The Latin faces have the designed metrics: only a word that a pixel of hinting
+        // makes wider than its box (the detail panel's "ID") is narrowed, so that it is
+        // neither cut nor broken.
+        const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        for (int stretch = 100; stretch >= kNarrowestStretch; stretch -= 5) {
+            font.setStretch(stretch);
+            const QFontMetrics metrics(font);
+            const bool fits = std::all_of(words.begin(), words.end(), [&](const QString& w) {
+                // The ink too: a last letter's curve may pass its advance.
+                return std::max(metrics.horizontalAdvance(w),
+                                metrics.boundingRect(w).right() + 1) <= box.width();
+            });
+            if (fits) break;
+        }
+        if (font.stretch() == 100) font.setStretch(QFont::AnyStretch);
+        return font;
+    }
+    auto fits = [&text, box](const QFont& f) {
+        const QFontMetrics metrics(f);
         const int line = std::max(1, metrics.lineSpacing());
         // A box lower than one line still shows one.
         const int lines = std::max(1, box.height() / line);
@@ -75,8 +93,19 @@ QFont fittedToBox(QFont font, const QString& text, QSize box) {
         const int width = box.width() - kSlack;
         const QRect need =
             metrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, text);
-        if (need.width() <= width && (need.height() + line / 2) / line <= lines) break;
+        return need.width() <= width && (need.height() + line / 2) / line <= lines;
+    };
+    // Narrower first; where even the narrowest drawing would lose its last words (a long
+    // campaign heading), a little smaller too: the designed face is narrower than ours.
+    for (int size = 100; size >= kSmallestSize; size -= 5) {
+        QFont sized = font;
+        if (size < 100) sized.setPointSizeF(font.pointSizeF() * size / 100);
+        for (int stretch = 100; stretch >= kNarrowestStretch; stretch -= 5) {
+            sized.setStretch(stretch);
+            if (fits(sized)) return sized;
+        }
     }
+    font.setStretch(kNarrowestStretch);
     return font;
 }
 

@@ -13,13 +13,19 @@ inline QString qs(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-// A tool tip as Qt shows it: as rich text, which a tool tip wraps at a readable width
-// (plain text runs on across the screen); the model's line breaks kept. Empty: none.
+// A tool tip as Qt shows it. A long line would run on across the screen: such a tip
+// goes as rich text, which a tool tip wraps at a readable width, blanks and line breaks
+// kept. Short tips stay plain, on their own lines. Empty: none.
 inline QString toolTipText(const std::string& tip) {
-    if (tip.empty()) return {};
-    QString html = qs(tip).toHtmlEscaped();
+    constexpr qsizetype kLongLine = 70;  // characters
+    const QString text = qs(tip);
+    bool longLine = false;
+    for (const QStringView line : QStringView(text).split(QLatin1Char('\n')))
+        longLine = longLine || line.size() > kLongLine;
+    if (!longLine) return text;
+    QString html = text.toHtmlEscaped();
     html.replace(QLatin1Char('\n'), QLatin1String("<br>"));
-    return QLatin1String("<qt>") + html + QLatin1String("</qt>");
+    return QLatin1String("<p style='white-space:pre-wrap'>") + html + QLatin1String("</p>");
 }
 
 inline QColor qc(ui::Rgb c) {

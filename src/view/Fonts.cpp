@@ -69,19 +69,22 @@ QFont fittedToBox(QFont font, const QString& text, QSize box) {
     if (!hasArabic(text)) {
         // The Latin faces have the designed metrics: only a word that a pixel of hinting
         // makes wider than its box (the detail panel's "ID") is narrowed, so that it is
-        // neither cut nor broken.
+        // neither cut nor broken. A text far too wide keeps its face and is cut.
         const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        for (int stretch = 100; stretch >= kNarrowestStretch; stretch -= 5) {
-            font.setStretch(stretch);
-            const QFontMetrics metrics(font);
-            const bool fits = std::all_of(words.begin(), words.end(), [&](const QString& w) {
+        auto fits = [&words, box](const QFont& f) {
+            const QFontMetrics metrics(f);
+            return std::all_of(words.begin(), words.end(), [&](const QString& w) {
                 // The ink too: a last letter's curve may pass its advance.
                 return std::max(metrics.horizontalAdvance(w),
                                 metrics.boundingRect(w).right() + 1) <= box.width();
             });
-            if (fits) break;
+        };
+        if (fits(font)) return font;
+        for (int stretch = 95; stretch >= kNarrowestStretch; stretch -= 5) {
+            QFont narrowed = font;
+            narrowed.setStretch(stretch);
+            if (fits(narrowed)) return narrowed;
         }
-        if (font.stretch() == 100) font.setStretch(QFont::AnyStretch);
         return font;
     }
     auto fits = [&text, box](const QFont& f) {

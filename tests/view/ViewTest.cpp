@@ -199,9 +199,14 @@ TEST(Fonts, ArabicCaptionsAreNarrowedOnlyAsFarAsTheirBoxNeeds) {
     EXPECT_LE(QFontMetrics(narrowed).horizontalAdvance(caption), tight.width());
     EXPECT_DOUBLE_EQ(narrowed.pointSizeF(), base.pointSizeF());
 
-    // Latin captions keep their face as it is.
+    // Latin captions keep their face as it is, unless a word only just misses its box.
     const QString latin = QStringLiteral("You Search in all drug list");
     EXPECT_EQ(fittedToBox(base, latin, QSize(20, 10)), base);
+    const int id = QFontMetrics(base).horizontalAdvance(QStringLiteral("ID"));
+    EXPECT_EQ(fittedToBox(base, QStringLiteral("ID"), QSize(id + 2, 10)), base);
+    const QFont squeezed = fittedToBox(base, QStringLiteral("ID"), QSize(id * 9 / 10, 10));
+    EXPECT_LT(squeezed.stretch(), 100);
+    EXPECT_LE(QFontMetrics(squeezed).horizontalAdvance(QStringLiteral("ID")), id * 9 / 10);
 }
 
 TEST_F(MainWindowView, WindowHasTheDesignedFrameAndStacking) {
@@ -554,6 +559,19 @@ TEST_F(MainWindowView, ResultEntriesShowTheirProductOnHoverAndCopyByKeyAndMenu) 
     const QStringList lines = QGuiApplication::clipboard()->text().split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.size(), 4);  // heading, two products, the end of the last line
     EXPECT_TRUE(lines[2].startsWith(QStringLiteral("Amoxil 500 mg cap\tAmoxicillin\t14.00")));
+}
+
+TEST_F(MainWindowView, PickOnlyListsShowTheirColourAndTheStatusLineLaysOutWhereItShows) {
+    auto* year = widget<QComboBox>(w->ComboYear);
+    const QImage shot = year->grab().toImage();
+    EXPECT_EQ(QColor(shot.pixel(4, year->height() / 2)), QColor(123, 223, 13));
+
+    // The status line starts left of its strip: its text goes in the part that shows.
+    auto* status = widget<QLabel>(w->LLLStatus);
+    ASSERT_LT(status->x(), 0);
+    EXPECT_EQ(status->contentsRect().left(), -status->x());
+    EXPECT_LE(status->mapToParent(status->contentsRect().topRight()).x(),
+              status->parentWidget()->width() - 1);
 }
 
 TEST_F(MainWindowView, PasteKeepsTheTextBeforeTheFirstLineBreak) {

@@ -204,6 +204,10 @@ bool WindowMirror::eventFilter(QObject* watched, QEvent* event) {
                 else
                     userAction([this, c] { model_->setFocus(c); });
             }
+            // A GotFocus handler sent the focus on before the widget heard it came: the
+            // widget must not start a caret (or a focus frame) it no longer owns.
+            if (auto* widget = qobject_cast<QWidget*>(watched); widget && !widget->hasFocus())
+                return true;
             return false;
         }
         case QEvent::MouseMove:

@@ -574,6 +574,26 @@ TEST_F(MainWindowView, PickOnlyListsShowTheirColourAndTheStatusLineLaysOutWhereI
               status->parentWidget()->width() - 1);
 }
 
+// A click into a segment box whose GotFocus sends the focus back leaves no caret behind:
+// only the box with the focus blinks.
+TEST_F(MainWindowView, OnlyTheFocusedBoxBlinks) {
+    hideIntro();
+    auto* first = widget<QLineEdit>(w->TextGenEX1);
+    auto* second = widget<QLineEdit>(w->TextGenEX2);
+    QTest::mouseClick(second, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), first);
+    auto blinks = [](QLineEdit* edit) {
+        const QImage start = edit->grab().toImage();
+        for (int i = 0; i < 12; ++i) {
+            QTest::qWait(100);
+            if (edit->grab().toImage() != start) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(blinks(first));
+    EXPECT_FALSE(blinks(second));
+}
+
 TEST_F(MainWindowView, PasteKeepsTheTextBeforeTheFirstLineBreak) {
     hideIntro();
     auto* edit = widget<QLineEdit>(w->Text1);
@@ -634,6 +654,28 @@ TEST(QtServicesTest, MessageBoxHasNoIconOneOkButtonAndTheProgramsTitle) {
     // Above the top-most campaign window, and laid out right to left for an Arabic text.
     EXPECT_TRUE(onTop);
     EXPECT_TRUE(rightToLeft);
+}
+
+// A message that fits the screen on one line is shown on one line: a figure and its
+// "%" are never parted.
+TEST(QtServicesTest, AStatisticsMessageKeepsItsLineWhole) {
+    QtServices services;
+    const QString line = QStringLiteral(
+        "The products contains only -1 or 2 or 3 or 4-active conistituent  =   95 %of total drugs");
+    int lines = 0;
+    QTimer poll;
+    poll.setInterval(0);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        poll.stop();
+        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (label) lines = label->height() / label->fontMetrics().lineSpacing();
+        box->button(QMessageBox::Ok)->click();
+    });
+    poll.start();
+    services.messageBox(line.toStdString());
+    EXPECT_EQ(lines, 1);
 }
 
 TEST(QtServicesTest, ClipboardAndLayout) {

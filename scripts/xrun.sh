@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs a command on a private X server (Xvfb, -noreset) with the openbox window manager,
 # then stops both. Usage: scripts/xrun.sh COMMAND [ARGS...]
+# XRUN_SCREEN sets the screen (default 1280x1024x24).
 set -euo pipefail
 
 display=""
@@ -12,7 +13,7 @@ for n in $(seq 90 140); do
 done
 [ -n "$display" ] || { echo "xrun: no free display" >&2; exit 1; }
 
-Xvfb "$display" -screen 0 1280x1024x24 -noreset -nolisten tcp >/dev/null 2>&1 &
+Xvfb "$display" -screen 0 "${XRUN_SCREEN:-1280x1024x24}" -noreset -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 cleanup() {
     [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null || true

@@ -106,6 +106,58 @@ changed=$(compare -metric AE "$shots/09-typed-english.png" "$shots/10-down-into-
 xdotool key Up Up
 alive keyboard
 
+# What the list and the status line show, for comparing two ways to one search.
+results() { import -window "$main" -crop 470x175+8+194 +repage "$shots/$1-list.png"
+            import -window "$main" -crop 700x30+10+514 +repage "$shots/$1-status.png"; }
+differs() {
+    for part in list status; do
+        diff=$(compare -metric AE "$shots/$1-$part.png" "$shots/$2-$part.png" null: 2>&1 || true)
+        [ "${diff%% *}" -eq 0 ] 2>/dev/null || { echo "the $part differs ($diff pixels)"; return 0; }
+    done
+    return 1
+}
+# Takes the results again as $2 until they match $1's, giving a busy machine a few seconds.
+same() {
+    local why=""
+    for _ in $(seq 8); do
+        results "$2"
+        why=$(differs "$1" "$2") || return 0
+        sleep 0.5
+    done
+    fail "$3: $why"
+}
+# Owns the X clipboard with a text, as another program's copy does, until withdrawn
+# (before any window search: a window going during one fails it).
+offer() {
+    python3 -c 'import sys, tkinter
+r = tkinter.Tk(); r.withdraw(); r.clipboard_clear(); r.clipboard_append(sys.argv[1])
+r.mainloop()' "$1" &
+    offered=$!
+    sleep 1.5
+}
+withdraw() { kill "$offered" 2>/dev/null || true; wait "$offered" 2>/dev/null || true; sleep 0.3; }
+click "$main" 158 126            # Text1
+xdotool key ctrl+a BackSpace
+xdotool type --delay 80 "amo"
+sleep 1.5
+results typed
+
+# A text with a line break in the middle pastes what comes before it: the same search.
+xdotool key ctrl+a BackSpace
+offer $'amo\r\nPanadol'
+xdotool key ctrl+v
+sleep 0.6
+shot 10b-pasted-line-break
+same typed pasted "a paste of 'amo' and a line break"
+withdraw
+
+# Tab round trip: five stops on and five back, then typing goes into Text1 again.
+xdotool key ctrl+a BackSpace
+xdotool key Tab Tab Tab Tab Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab
+xdotool type --delay 80 "amo"
+same typed round-trip "typing after a Tab round trip"
+alive "paste and Tab"
+
 # A message box of the main window opens above the top-most campaign window, even where
 # that window lies over the main window's centre.
 click "$main" 83 388             # Command5

@@ -594,6 +594,28 @@ TEST_F(MainWindowView, OnlyTheFocusedBoxBlinks) {
     EXPECT_FALSE(blinks(second));
 }
 
+// Tab goes round every stop and comes back where it began; Shift+Tab goes the same way
+// back. The real focus is where the model's is at every step, on a widget in view.
+TEST_F(MainWindowView, TabGoesRoundAndShiftTabRetracesIt) {
+    hideIntro();
+    ASSERT_EQ(QApplication::focusWidget(), widget<QWidget>(w->Text1));
+    std::vector<QWidget*> forward{QApplication::focusWidget()};
+    for (int i = 0; i < 60; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* now = QApplication::focusWidget();
+        ASSERT_EQ(now, widget<QWidget>(w->focus())) << "step " << i;
+        EXPECT_TRUE(now->isVisible()) << w->focus()->fullName();
+        if (now == forward.front()) break;
+        forward.push_back(now);
+    }
+    ASSERT_EQ(QApplication::focusWidget(), forward.front()) << "Tab never came back";
+    EXPECT_GT(forward.size(), 10u);
+    for (auto it = forward.rbegin(); it != forward.rend(); ++it) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), *it);
+    }
+}
+
 TEST_F(MainWindowView, PasteKeepsTheTextBeforeTheFirstLineBreak) {
     hideIntro();
     auto* edit = widget<QLineEdit>(w->Text1);

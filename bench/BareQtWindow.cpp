@@ -14,16 +14,11 @@
 #include <QTimer>
 #include <QWidget>
 #include <cstdlib>
-#include <ctime>
 #include <string>
 
-namespace {
+#include "Clock.h"
 
-double monotonicMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
-}
+namespace {
 
 class FirstPaint final : public QObject {
 public:

@@ -15,21 +15,15 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <string>
 #include <vector>
 
+#include "Clock.h"
 #include "ProgramMain.h"
 
 extern char** environ;
 
 namespace {
-
-double monotonicMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
-}
 
 // Reports the first paint of the main window, then ends the program.
 class FirstPaint final : public QObject {

@@ -16,8 +16,9 @@
 // `check`) and of its one writer (`vadem-data import`), and nothing else: reading files
 // with a size cap, reading the ten files of a folder as one whole, and replacing a folder by
 // a new one without a moment in which it is half-written. Everything above this layer
-// names files by path and gets back words a user can read; PosixFiles.cpp is the one
-// implementation (a Windows one would sit beside it with the same guarantees).
+// names files by path and gets back words a user can read. PosixFiles.cpp and
+// WindowsFiles.cpp implement it with the same guarantees; where the platforms differ, the
+// comments below say so.
 namespace vadem::files {
 
 // What was read of one file: its first bytes, at most the cap the caller gave, and the
@@ -44,7 +45,8 @@ using StepHook = std::function<void(std::string_view step)>;
 // Reads the files `names` of the folder `dir` as one whole: the folder is opened once, every
 // file is opened relative to that handle before any is read, and symbolic links are not
 // followed. So when the folder is replaced meanwhile (see Replacement), the reader gets
-// all the files of the old folder or all those of the new one, never some of each. Each
+// all the files of the old folder or all those of the new one, never some of each. (On
+// Windows the held folder cannot be renamed at all: a replacement waits for the reader.) Each
 // file is handed to `take` in the order of `names`, one at a time: its first `cap` bytes
 // (never more, however large the file), or why it could not be read. Anything but a regular
 // file is refused without blocking. Fails without calling `take` only when the folder
@@ -59,7 +61,8 @@ Result<void> readFolder(const std::filesystem::path& dir, const std::vector<std:
 // "write NAME" for each file, "sync folder", "put in place" (the exchange of the two folders
 // in one step; EINVAL or ENOSYS there makes it fall back to two renames, as on a file
 // system without the exchange), "move old aside" and "move new in" (the two renames),
-// "remove old".
+// "remove old". Windows has no exchange: over an existing folder it always takes the two
+// renames, and "put in place" is the one rename into a free name.
 struct ReplaceHooks {
     std::function<int(std::string_view step)> before;
 };
@@ -97,7 +100,8 @@ public:
     // new folder in place of `dir` in one step (or, where the file system cannot exchange
     // two folders, in two renames that a later begin() completes or undoes) and removes the
     // old folder's files. An existing `dir` keeps its owner, group and mode, and each file
-    // the mode (and owner) of the file it replaces, where the user may set them. Refuses,
+    // the mode (and owner) of the file it replaces, where the user may set them (on Linux;
+    // on Windows the new folder takes the permissions its parent passes on). Refuses,
     // and changes nothing, when `dir` is a symbolic link, not a folder, a mount point, or
     // holds anything but regular files named as `names`. On failure `dir` is as it was.
     Result<Report> replace(const std::function<std::string(const std::string& name)>& contentOf);

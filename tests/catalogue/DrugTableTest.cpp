@@ -1,15 +1,17 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
+#ifndef _WIN32
 #include <sys/stat.h>
-#include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "base/Paths.h"
 #include "catalogue/DrugTable.h"
 #include "catalogue/DrugTableLoader.h"
 #include "support/ChildProcess.h"
+#include "support/Scratch.h"
 
 namespace vadem {
 namespace {
@@ -19,15 +21,17 @@ namespace fs = std::filesystem;
 class DataFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "vadem-catalogue-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        root_ = tmpl;
+        scratch_ = testing::makeScratchFolder("vadem-catalogue-");
+        ASSERT_FALSE(scratch_.empty());
+        // Under a folder with an Arabic name: paths are Unicode on every platform.
+        root_ = scratch_ / pathFromUtf8("صيدلية الشفاء");
+        fs::create_directory(root_);
         dir_ = root_ / "data";
         fs::create_directory(dir_);
         for (Column c : kAllColumns)
             write(std::string(columnName(c)), "");
     }
-    void TearDown() override { fs::remove_all(root_); }
+    void TearDown() override { fs::remove_all(scratch_); }
 
     void write(const std::string& name, const std::string& bytes) {
         std::ofstream(dir_ / name, std::ios::binary) << bytes;
@@ -42,7 +46,7 @@ protected:
         return r;
     }
 
-    fs::path root_, dir_;
+    fs::path scratch_, root_, dir_;
     DrugTable table_;
 };
 
@@ -107,20 +111,25 @@ TEST_F(DataFolder, MissingAndUnreadableFilesAreEachNamed) {
     fs::remove(dir_ / "CX");
     fs::create_directory(dir_ / "CX");  // a folder where a file should be
     fs::remove(dir_ / "UT");
+#ifndef _WIN32
     write("elsewhere", "");
     fs::create_symlink(dir_ / "elsewhere", dir_ / "UT");  // a link: not part of the folder
+    const std::string ut = "unreadable (a symbolic link, not a regular file)";
+#else
+    const std::string ut = "missing";  // a link needs an administrator, and Wine cannot
+#endif
     auto r = loadDrugTable(dir_, table_);
     ASSERT_FALSE(r.ok());
     // One line per file, the folder as it was given.
     EXPECT_EQ(r.error().message, (dir_ / "PX").string() + ": missing\n" + (dir_ / "UT").string() +
-                                     ": unreadable (a symbolic link, not a regular file)\n" +
-                                     (dir_ / "CX").string() +
+                                     ": " + ut + "\n" + (dir_ / "CX").string() +
                                      ": unreadable (not a regular file)\n");
-    auto relative = loadDrugTable(fs::relative(dir_, fs::current_path()), table_);
+    // A relative folder (none where the temporary folder is on another drive).
+    const fs::path rel = fs::relative(dir_, fs::current_path());
+    if (rel.empty()) return;
+    auto relative = loadDrugTable(rel, table_);
     ASSERT_FALSE(relative.ok());
-    EXPECT_EQ(relative.error().message.find(fs::relative(dir_, fs::current_path()).string() +
-                                            "/PX: missing\n"),
-              0u)
+    EXPECT_EQ(relative.error().message.find((rel / "PX").string() + ": missing\n"), 0u)
         << relative.error().message;
 }
 
@@ -138,7 +147,7 @@ TEST_F(DataFolder, AMissingFolderNamesAllTenFiles) {
 // FIFO.
 TEST_F(DataFolder, AHugeFileIsReadOnlyAsFarAs13000RecordsAndAFifoNotAtAll) {
     write("GX", record(2, "g1"));
-    ASSERT_EQ(::truncate((dir_ / "GX").c_str(), 1L << 30), 0);
+    fs::resize_file(dir_ / "GX", std::uintmax_t{1} << 30);
     testing::ChildRun huge = testing::runInChild(root_, [&] {
         DrugTable t;
         auto r = loadDrugTable(dir_, t);
@@ -146,8 +155,11 @@ TEST_F(DataFolder, AHugeFileIsReadOnlyAsFarAs13000RecordsAndAFifoNotAtAll) {
     });
     ASSERT_TRUE(huge.finished);
     EXPECT_EQ(huge.status, 0);
-    EXPECT_LT(huge.peakGrowthKb, 64 * 1024);
+    if (huge.measured) {
+        EXPECT_LT(huge.peakGrowthKb, 64 * 1024);
+    }
 
+#ifndef _WIN32  // Windows has no FIFO in a folder
     fs::remove(dir_ / "TX");
     ASSERT_EQ(::mkfifo((dir_ / "TX").c_str(), 0600), 0);
     testing::ChildRun fifo = testing::runInChild(
@@ -161,6 +173,7 @@ TEST_F(DataFolder, AHugeFileIsReadOnlyAsFarAs13000RecordsAndAFifoNotAtAll) {
     ASSERT_TRUE(fifo.finished) << "the loader waits on a FIFO";
     EXPECT_EQ(fifo.status, 1);
     EXPECT_EQ(fifo.err, (dir_ / "TX").string() + ": unreadable (not a regular file)\n");
+#endif
 }
 
 TEST(TradeNameLookup, HighestEqualRowWinsAndEmptyFindsTheLastEmptyRow) {

@@ -159,11 +159,21 @@ TEST_F(Import, EveryRejectNamesLineAndColumnAndLeavesTheFolderAsItWas) {
 }
 
 TEST_F(Import, AFailureAtAnyStepOfWritingChangesNothing) {
-    const std::string steps[] = {"lock",     "create folder", "write GX",    "write TX",
-                                 "write CX", "sync folder",   "put in place"};
     data::ImportResult cells = data::readRegisterCsv(kHeader + rowWith(1, "new"));
     ASSERT_TRUE(cells.ok());
     for (bool existing : {false, true}) {
+        std::vector<std::string> steps = {"lock",     "create folder", "write GX",
+                                          "write TX", "write CX",      "sync folder"};
+#ifdef _WIN32
+        // No exchange of two folders there: over a register, two renames.
+        if (existing) {
+            steps.insert(steps.end(), {"move old aside", "move new in"});
+        } else {
+            steps.push_back("put in place");
+        }
+#else
+        steps.push_back("put in place");
+#endif
         if (existing) {
             ASSERT_EQ(import(kHeader + kRow).status, 0);
         }
@@ -305,20 +315,25 @@ TEST_F(Import, MemoryStaysBoundedWhateverTheInput) {
         ASSERT_TRUE(r.finished) << c.what;
         EXPECT_EQ(r.status, 1) << c.what;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << c.what << "\n" << r.err;
-        EXPECT_LT(r.peakGrowthKb, limitKb) << c.what;
+        if (r.measured) {
+            EXPECT_LT(r.peakGrowthKb, limitKb) << c.what;
+        }
     }
     // A file larger than any register can be is refused before it is read.
     writeBytes(csv, kHeader);
-    ASSERT_EQ(::truncate(csv.c_str(), 200L << 20), 0);
+    fs::resize_file(csv, std::uintmax_t{200} << 20);
     ChildRun big = runToolInChild(root, {"import", csv.string(), dir.string()});
     ASSERT_TRUE(big.finished);
     EXPECT_EQ(big.status, 1);
     EXPECT_NE(big.err.find("larger than a register"), std::string::npos) << big.err;
-    EXPECT_LT(big.peakGrowthKb, limitKb);
+    if (big.measured) {
+        EXPECT_LT(big.peakGrowthKb, limitKb);
+    }
 }
 
 // Point 8: a FIFO (or anything but a regular file) as the CSV is refused at once.
 TEST_F(Import, AFifoAsTheCsvIsRefusedWithoutWaiting) {
+#ifndef _WIN32  // no FIFOs there
     const fs::path fifo = root / "pipe.csv";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     ChildRun r = runToolInChild(root, {"import", fifo.string(), dir.string()}, 5);
@@ -328,6 +343,7 @@ TEST_F(Import, AFifoAsTheCsvIsRefusedWithoutWaiting) {
               std::string::npos)
         << r.err;
     EXPECT_FALSE(fs::exists(dir));
+#endif
     ToolRun folder = runTool({"import", root.string(), dir.string()});
     EXPECT_EQ(folder.status, 1);
     EXPECT_NE(folder.err.find("not a regular file"), std::string::npos) << folder.err;

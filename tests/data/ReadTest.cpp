@@ -62,6 +62,17 @@ protected:
     fs::path dir;
 };
 
+// An import while a reader holds the folder: on Linux the folder is swapped under the
+// reader; on Windows the folder cannot be renamed while it is held, so the import (here on
+// the reader's own thread, which never lets go) gives up after its wait, and changes nothing.
+#ifdef _WIN32
+constexpr int kImportDuringRead = 1;
+const std::string kRegisterAfter = "A";
+#else
+constexpr int kImportDuringRead = 0;
+const std::string kRegisterAfter = "B";
+#endif
+
 // Issue 20, point 1: an import that swaps the folder while a reader is between two files.
 TEST_F(Readers, TheLoaderSeesOneWholeRegisterWhileAnImportSwapsTheFolder) {
     for (const char* step : {"read TX", "read CX", "open TX", "open CX"}) {
@@ -70,7 +81,7 @@ TEST_F(Readers, TheLoaderSeesOneWholeRegisterWhileAnImportSwapsTheFolder) {
         DrugTable t;
         auto loaded = loadDrugTable(dir, t, [&](std::string_view s) {
             if (s == step && swaps++ == 0) {
-                ASSERT_EQ(importText(csvOf("B")).status, 0);
+                ASSERT_EQ(importText(csvOf("B")).status, kImportDuringRead);
             }
         });
         ASSERT_TRUE(loaded.ok()) << step << ": " << loaded.error().message;
@@ -80,7 +91,7 @@ TEST_F(Readers, TheLoaderSeesOneWholeRegisterWhileAnImportSwapsTheFolder) {
             << t.cell(Column::TX, 1) << " / " << t.cell(Column::UT, 1);
         DrugTable after;
         ASSERT_TRUE(loadDrugTable(dir, after).ok());
-        EXPECT_EQ(tagsOf(after), std::set<std::string>{"B"});
+        EXPECT_EQ(tagsOf(after), std::set<std::string>{kRegisterAfter});
     }
 }
 
@@ -93,7 +104,7 @@ TEST_F(Readers, CheckSeesOneWholeRegisterWhileAnImportSwapsTheFolder) {
         data::checkRegisterFolder(dir, data::programCompanies(), [&](std::string_view s) {
             if (s == "read CX" && !swapped) {
                 swapped = true;
-                ASSERT_EQ(importText(csvOf("B", "NOBODY-NOWHERE")).status, 0);
+                ASSERT_EQ(importText(csvOf("B", "NOBODY-NOWHERE")).status, kImportDuringRead);
             }
         });
     ASSERT_TRUE(swapped);
@@ -107,7 +118,7 @@ TEST_F(Readers, CheckSeesOneWholeRegisterWhileAnImportSwapsTheFolder) {
 TEST_F(Readers, NoReaderReadsADataFilePast13000Records) {
     ASSERT_EQ(importText(csvOf("A")).status, 0);
     // 1 GiB, almost all of it a hole: cheap on disk, dear in memory.
-    ASSERT_EQ(::truncate((dir / "GX").c_str(), 1L << 30), 0);
+    fs::resize_file(dir / "GX", std::uintmax_t{1} << 30);
     const long limitKb = 64 * 1024;
 
     ChildRun load = runInChild(root, [&] {
@@ -117,7 +128,9 @@ TEST_F(Readers, NoReaderReadsADataFilePast13000Records) {
     });
     ASSERT_TRUE(load.finished);
     EXPECT_EQ(load.status, 0);
-    EXPECT_LT(load.peakGrowthKb, limitKb) << "the loader";
+    if (load.measured) {
+        EXPECT_LT(load.peakGrowthKb, limitKb) << "the loader";
+    }
 
     ChildRun check = runToolInChild(root, {"check", dir.string()});
     ASSERT_TRUE(check.finished);
@@ -126,15 +139,20 @@ TEST_F(Readers, NoReaderReadsADataFilePast13000Records) {
                              "after 13000"),
               std::string::npos)
         << check.out;
-    EXPECT_LT(check.peakGrowthKb, limitKb) << "check";
+    if (check.measured) {
+        EXPECT_LT(check.peakGrowthKb, limitKb) << "check";
+    }
 
     ChildRun exported = runToolInChild(root, {"export", dir.string()});
     ASSERT_TRUE(exported.finished);
     EXPECT_EQ(exported.status, 0) << exported.err;
     EXPECT_NE(exported.out.find("g-A-1"), std::string::npos);
-    EXPECT_LT(exported.peakGrowthKb, limitKb) << "export";
+    if (exported.measured) {
+        EXPECT_LT(exported.peakGrowthKb, limitKb) << "export";
+    }
 }
 
+#ifndef _WIN32  // no FIFOs there
 // Point 8: a FIFO in place of a data file is refused at once.
 TEST_F(Readers, AFifoInPlaceOfADataFileIsRefusedWithoutWaiting) {
     ASSERT_EQ(importText(csvOf("A")).status, 0);
@@ -163,6 +181,7 @@ TEST_F(Readers, AFifoInPlaceOfADataFileIsRefusedWithoutWaiting) {
             << r.out << r.err;
     }
 }
+#endif
 
 // An output that refuses every byte, as a full disk does.
 class FullDisk : public std::streambuf {
@@ -192,6 +211,7 @@ TEST_F(Readers, AFailedWriteOfTheOutputIsReportedAndFailsTheCommand) {
         EXPECT_EQ(status, 1);
         EXPECT_NE(err.str().find("cannot write"), std::string::npos) << err.str();
     }
+#ifndef _WIN32  // no /dev/full there
     // The real program writing to /dev/full.
     const fs::path tool = fs::path(VADEM_BIN_DIR) / "vadem-data";
     ASSERT_TRUE(fs::exists(tool)) << "build vadem-data";
@@ -205,6 +225,7 @@ TEST_F(Readers, AFailedWriteOfTheOutputIsReportedAndFailsTheCommand) {
         EXPECT_NE(readBytes(errFile).find("cannot write"), std::string::npos) << line << "\n"
                                                                               << readBytes(errFile);
     }
+#endif
 }
 
 // Point 10: check shows control bytes escaped, never raw to the terminal.

@@ -1,12 +1,16 @@
 // Replacing the register folder: the right folder, only what the tool may replace, one
 // import at a time, and a state after any interruption that the next run puts right.
-#include <fcntl.h>
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
 #include <sched.h>
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -89,7 +93,7 @@ protected:
         const data::EncodedRegister cells = cellsOf(tag);
         ChildRun killed = runInChild(root, [&] {
             files::ReplaceHooks hooks{[](std::string_view step) {
-                if (step == "move new in") ::_exit(9);
+                if (step == "move new in") exitChild(9);
                 return step == "put in place" ? EINVAL : 0;
             }};
             auto w = data::writeRegisterFolder(cells, dir, hooks);
@@ -103,6 +107,7 @@ protected:
     fs::path dir;
 };
 
+#ifndef _WIN32  // on Windows ".." is taken away from the text before any link is followed
 // Issue 20, point 3: "sym/../reg" is "other/deep/reg" to the kernel, and to every reader.
 TEST_F(Replace, TheFolderIsResolvedAsTheKernelDoesNotAsText) {
     fs::create_directories(root / "other" / "deep" / "sub");
@@ -120,6 +125,7 @@ TEST_F(Replace, TheFolderIsResolvedAsTheKernelDoesNotAsText) {
     ToolRun exported = runTool({"export", viaLink});
     EXPECT_NE(exported.out.find("t-C-1"), std::string::npos);
 }
+#endif
 
 // Point 4: only regular files named as the ten count; nothing else is deleted.
 TEST_F(Replace, AnythingButTheTenRegularFilesIsRefusedByNameAndKept) {
@@ -137,6 +143,7 @@ TEST_F(Replace, AnythingButTheTenRegularFilesIsRefusedByNameAndKept) {
              writeBytes(d / "GX" / "thesis.txt", "years of work");
          },
          "folder"},
+#ifndef _WIN32  // a link needs an administrator on Windows; there are no FIFOs
         {"a link named TX", "TX",
          [](const fs::path& d, const fs::path& r) {
              writeBytes(r / "elsewhere.bin", "not ours");
@@ -150,6 +157,7 @@ TEST_F(Replace, AnythingButTheTenRegularFilesIsRefusedByNameAndKept) {
              ASSERT_EQ(::mkfifo((d / "CX").c_str(), 0600), 0);
          },
          "FIFO"},
+#endif
         {"a hidden file", ".notes",
          [](const fs::path& d, const fs::path&) { writeBytes(d / ".notes", "mine"); }, "file"},
     };
@@ -262,9 +270,15 @@ TEST_F(Replace, WhileAnImportRunsReadersSayWhereTheRegisterIs) {
     killBetweenTheRenames("B");
     const fs::path aside = folderMovedAside();
     ASSERT_FALSE(aside.empty());
+#ifdef _WIN32
+    HANDLE lock = ::CreateFileW((root / ".data.lock").c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                                nullptr, OPEN_ALWAYS, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+#else
     const int lock = ::open((root / ".data.lock").c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
     ASSERT_GE(lock, 0);
     ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+#endif
     const auto before = snapshot(root);
     ToolRun check = runTool({"check", dir.string()});
     EXPECT_EQ(check.status, 1);
@@ -277,7 +291,11 @@ TEST_F(Replace, WhileAnImportRunsReadersSayWhereTheRegisterIs) {
     EXPECT_NE(imported.err.find("another import into"), std::string::npos) << imported.err;
     fs::remove(root / "in-C.csv");
     EXPECT_TRUE(snapshot(root) == before);
+#ifdef _WIN32
+    ::CloseHandle(lock);
+#else
     ::close(lock);
+#endif
     // The lock released, the next run puts it right.
     ToolRun after = runTool({"check", dir.string()});
     EXPECT_NE(after.err.find("put back"), std::string::npos) << after.err;
@@ -310,6 +328,7 @@ TEST_F(Replace, LeftoversOfInterruptedImportsAreRemovedAndReported) {
     EXPECT_EQ(tradeName(dir), "t-B-1");
 }
 
+#ifndef _WIN32  // modes, owners and mount points are Linux matters
 // Point 11: the folder keeps its mode and its files theirs.
 TEST_F(Replace, TheFolderAndItsFilesKeepTheirModes) {
     ASSERT_EQ(importInto(dir, "A").status, 0);
@@ -390,6 +409,8 @@ TEST_F(Replace, AMountPointIsRefusedWithWhatToDoInstead) {
     EXPECT_NE(help.out.find("mount point"), std::string::npos);
     EXPECT_NE(help.out.find("another import"), std::string::npos);
 }
+
+#endif
 
 }  // namespace
 }  // namespace vadem::testing

@@ -13,6 +13,7 @@
 
 #include "data/DataTool.h"
 #include "support/ChildProcess.h"
+#include "support/Scratch.h"
 
 namespace vadem::testing {
 
@@ -91,7 +92,7 @@ inline ChildRun runToolInChild(const fs::path& scratch, const std::vector<std::s
 inline std::vector<std::string> namesIn(const fs::path& folder) {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(folder))
-        names.push_back(e.path().filename());
+        names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -100,11 +101,7 @@ inline std::vector<std::string> namesIn(const fs::path& folder) {
 class TempFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::random_device rd;
-        for (int i = 0; i < 100 && root.empty(); ++i) {
-            fs::path p = fs::temp_directory_path() / ("vadem-data-" + std::to_string(rd()));
-            if (fs::create_directory(p)) root = p;
-        }
+        root = makeScratchFolder("vadem-data-");
         ASSERT_FALSE(root.empty());
     }
     void TearDown() override { fs::remove_all(root); }

@@ -4,9 +4,11 @@
 #include "files/Files.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
-#include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <filesystem>
@@ -14,7 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "base/Paths.h"
 #include "support/ChildProcess.h"
+#include "support/Scratch.h"
 
 namespace vadem::files {
 namespace {
@@ -33,11 +37,13 @@ std::string read(const fs::path& p) {
 class Files : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "vadem-files-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        root = tmpl;
+        scratch = testing::makeScratchFolder("vadem-files-");
+        ASSERT_FALSE(scratch.empty());
+        // Under a folder with an Arabic name: paths are Unicode on every platform.
+        root = scratch / pathFromUtf8("ملفات");
+        fs::create_directory(root);
     }
-    void TearDown() override { fs::remove_all(root); }
+    void TearDown() override { fs::remove_all(scratch); }
 
     // The folder's files, each read as readFolder hands it over: bytes or "!reason".
     std::vector<std::string> readAll(const fs::path& dir, std::size_t cap = 100,
@@ -53,17 +59,26 @@ protected:
         return out;
     }
 
-    fs::path root;
+    fs::path scratch, root;
     const std::vector<std::string> names = {"a", "b"};
 };
 
 TEST_F(Files, AFileIsReadWholeUpToItsCapAndNothingButAFileIsRead) {
     write(root / "small", "hello");
     write(root / "large", std::string(1000, 'x'));
+#ifndef _WIN32
     ASSERT_EQ(::mkfifo((root / "fifo").c_str(), 0600), 0);
+    const std::string fifo = (root / "fifo").string();
+#else
+    // A pipe: the one thing on Windows that could make a read wait.
+    const std::string fifo = "\\\\.\\pipe\\vadem-files-test";
+    HANDLE pipe = ::CreateNamedPipeW(L"\\\\.\\pipe\\vadem-files-test", PIPE_ACCESS_DUPLEX,
+                                     PIPE_TYPE_BYTE | PIPE_WAIT, 1, 0, 0, 0, nullptr);
+    ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
+#endif
     fs::create_directory(root / "folder");
     struct Case {
-        const char* name;
+        std::string name;
         std::string bytes;   // read
         std::uint64_t size;  // reported
         std::string error;   // or this
@@ -72,7 +87,7 @@ TEST_F(Files, AFileIsReadWholeUpToItsCapAndNothingButAFileIsRead) {
         {"small", "hello", 5, ""},
         {"large", "", 1000, ""},  // over the cap: only its size
         {"none", "", 0, "missing"},
-        {"fifo", "", 0, "not a regular file"},
+        {fifo, "", 0, "not a regular file"},
         {"folder", "", 0, "not a regular file"},
     };
     testing::ChildRun run = testing::runInChild(
@@ -80,8 +95,9 @@ TEST_F(Files, AFileIsReadWholeUpToItsCapAndNothingButAFileIsRead) {
         [&] {
             std::string said;
             for (const auto& c : cases) {
-                auto r = readFile(root / c.name, 100);
-                said += std::string(c.name) + "=" +
+                const bool own = c.name.front() == '\\';  // the pipe, by its own name
+                auto r = readFile(own ? pathFromUtf8(c.name) : root / pathFromUtf8(c.name), 100);
+                said += c.name + "=" +
                         (r ? r->bytes + "/" + std::to_string(r->size) : "!" + r.error().message) +
                         "\n";
             }
@@ -91,11 +107,14 @@ TEST_F(Files, AFileIsReadWholeUpToItsCapAndNothingButAFileIsRead) {
     ASSERT_TRUE(run.finished) << "a read waits on a FIFO";
     std::string expected;
     for (const auto& c : cases) {
-        expected += std::string(c.name) + "=" +
+        expected += c.name + "=" +
                     (c.error.empty() ? c.bytes + "/" + std::to_string(c.size) : "!" + c.error) +
                     "\n";
     }
     EXPECT_EQ(run.out, expected);
+#ifdef _WIN32
+    ::CloseHandle(pipe);
+#endif
 }
 
 TEST_F(Files, AFolderIsReadAsOneWholeCappedAndWithoutFollowingLinks) {
@@ -103,19 +122,25 @@ TEST_F(Files, AFolderIsReadAsOneWholeCappedAndWithoutFollowingLinks) {
     fs::create_directory(dir);
     write(dir / "a", std::string(300, 'a'));
     write(root / "outside", "out");
+#ifndef _WIN32
     fs::create_symlink(root / "outside", dir / "b");
-    EXPECT_EQ(readAll(dir), (std::vector<std::string>{std::string(100, 'a'),
-                                                      "!a symbolic link, not a regular file"}));
+    const std::string b = "!a symbolic link, not a regular file";
+#else
+    fs::create_directory(dir / "b");  // a link needs an administrator, and Wine cannot
+    const std::string b = "!not a regular file";
+#endif
+    EXPECT_EQ(readAll(dir), (std::vector<std::string>{std::string(100, 'a'), b}));
     EXPECT_EQ(readAll(root / "none"), std::vector<std::string>{"!folder missing"});
 
-    // Replaced between the opening of its two files, and the old one's files removed (as an
-    // import does): the reader starts again and gets the new folder whole.
     fs::remove(dir / "b");
     write(dir / "b", "old b");
     const fs::path fresh = root / "fresh";
     fs::create_directory(fresh);
     write(fresh / "a", "new a");
     write(fresh / "b", "new b");
+#ifndef _WIN32
+    // Replaced between the opening of its two files, and the old one's files removed (as an
+    // import does): the reader starts again and gets the new folder whole.
     bool swapped = false;
     auto got = readAll(dir, 100, [&](std::string_view step) {
         if (step != "open b" || swapped) return;
@@ -126,6 +151,21 @@ TEST_F(Files, AFolderIsReadAsOneWholeCappedAndWithoutFollowingLinks) {
     });
     EXPECT_TRUE(swapped);
     EXPECT_EQ(got, (std::vector<std::string>{"new a", "new b"}));
+#else
+    // While the reader holds the folder, it cannot be renamed, nor a file it has opened
+    // removed: a replacement waits, and the reader gets the old folder whole.
+    int refused = 0;
+    auto got = readAll(dir, 100, [&](std::string_view step) {
+        if (step != "open b" && step != "read b") return;
+        std::error_code ec;
+        fs::rename(dir, root / "old", ec);
+        refused += ec ? 1 : 0;
+        if (step == "open b") refused += fs::remove(dir / "a", ec) ? 0 : 1;
+    });
+    EXPECT_EQ(refused, 3);
+    EXPECT_EQ(got, (std::vector<std::string>{std::string(100, 'a'), "old b"}));
+    fs::rename(dir, root / "old");  // and once it is done, it can
+#endif
 }
 
 TEST_F(Files, AReplacementIsLockedRecoversAndTouchesNothingElse) {
@@ -173,7 +213,7 @@ TEST_F(Files, AReplacementIsLockedRecoversAndTouchesNothingElse) {
     EXPECT_EQ(survivingFolder(dir), std::nullopt);
     std::vector<std::string> beside;
     for (const auto& e : fs::directory_iterator(root))
-        beside.push_back(e.path().filename());
+        beside.push_back(e.path().filename().string());
     EXPECT_EQ(beside, std::vector<std::string>{"d"});
 }
 

@@ -61,7 +61,8 @@ TEST_F(DamagedDataTest, AnUnreadableFileStopsWithOneMessageNamingIt) {
         EXPECT_FALSE(program.start(dir / "data")) << name;
         ASSERT_EQ(services.messages.size(), 1u) << name;
         const std::string& msg = services.messages[0];
-        EXPECT_NE(msg.find("data/" + name + ": missing"), std::string::npos) << msg;
+        EXPECT_NE(msg.find((fs::path("data") / name).string() + ": missing"), std::string::npos)
+            << msg;
         EXPECT_NE(msg.find((dir / "data").string()), std::string::npos) << msg;
         EXPECT_NE(msg.find("تعذر"), std::string::npos) << "the message is Arabic and English";
     }
@@ -72,7 +73,8 @@ TEST_F(DamagedDataTest, AnUnreadableFileStopsWithOneMessageNamingIt) {
     platform::RecordingServices services;
     ui::Program program(services);
     EXPECT_FALSE(program.start(dir / "data"));
-    EXPECT_NE(services.messages.at(0).find("data/PX: unreadable"), std::string::npos);
+    EXPECT_NE(services.messages.at(0).find((fs::path("data") / "PX").string() + ": unreadable"),
+              std::string::npos);
     platform::RecordingServices none;
     ui::Program nothing(none);
     EXPECT_FALSE(nothing.start(dir / "no-such-folder"));
@@ -105,6 +107,7 @@ TEST_F(DamagedDataTest, AMissingFolderWithARegisterBesideItSaysWhereItIs) {
     EXPECT_EQ(plain.messages.at(0).find(".import-"), std::string::npos) << plain.messages.at(0);
 }
 
+#ifndef _WIN32  // no FIFOs there
 // Point 8: a FIFO in place of a data file stops the start-up with a message, at once.
 TEST_F(DamagedDataTest, AFifoInPlaceOfAFileIsNamedWithoutWaiting) {
     fs::remove(dir / "data" / "RX");
@@ -123,6 +126,7 @@ TEST_F(DamagedDataTest, AFifoInPlaceOfAFileIsNamedWithoutWaiting) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("data/RX: unreadable (not a regular file)"), std::string::npos) << r.err;
 }
+#endif
 
 TEST_F(DamagedDataTest, ReadableDamageLoadsAsDecided) {
     struct Case {

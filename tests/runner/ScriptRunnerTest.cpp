@@ -80,15 +80,21 @@ TEST(ScriptRunnerTest, MissingRegisterShowsTheMessageAndExitsWithOne) {
     EXPECT_EQ(runner.run(script, dir / "data"), 1);
     const std::string text = out.str();
     EXPECT_EQ(text.rfind("msgbox = \"", 0), 0u) << text;
+    // Paths inside a JSON string: Windows' backslashes doubled.
+    auto inJson = [](const std::filesystem::path& p) {
+        std::string json;
+        for (char c : pathToUtf8(p))
+            json += c == '\\' ? std::string("\\\\") : std::string(1, c);
+        return json;
+    };
     for (const char* file :
          {"GX", "TX", "PX", "RX", "PakX", "COLX", "LicTypeX", "ID", "UT", "CX"}) {
-        EXPECT_NE(text.find(std::string("data/") + file + ": missing"), std::string::npos) << file;
+        EXPECT_NE(text.find(inJson(std::filesystem::path("data") / file) + ": missing"),
+                  std::string::npos)
+            << file;
     }
-    // The folder as the message names it, inside a JSON string (Windows' backslashes doubled).
-    std::string folder;
-    for (char c : pathToUtf8(dir / "data"))
-        folder += c == '\\' ? std::string("\\\\") : std::string(1, c);
-    EXPECT_NE(text.find(folder), std::string::npos) << text;
+    // The folder as the message names it.
+    EXPECT_NE(text.find(inJson(dir / "data")), std::string::npos) << text;
     EXPECT_EQ(text.find("List1.count"), std::string::npos);
 }
 

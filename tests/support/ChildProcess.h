@@ -2,11 +2,18 @@
 
 // Running a piece of a test in a child process: for what might hang (a FIFO opened for
 // reading), what might take the memory of the machine (a huge input; the child's peak is
-// measured), and what must end the way a killed process ends (`_exit` inside a step).
+// measured), and what must end the way a killed process ends (`exitChild` inside a step).
+//
+// On Windows there is no fork: the piece runs in this process, `exitChild` unwinds to
+// runInChild as a death would leave things (only destructors run: handles close, as the
+// system closes them when a process dies), no time limit is kept (nothing there can hang:
+// Windows has no FIFO in a folder) and the peak is not measured (`measured` is false).
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -31,8 +38,11 @@ struct ChildRun {
     bool exited = false;    // it ended by exiting (not by a signal)
     int status = -1;        // its exit status, when it exited
     long peakGrowthKb = 0;  // its peak resident memory above what it held when it started
+    bool measured = true;   // whether peakGrowthKb was measured (not on Windows)
     std::string out, err;   // the function's ChildResult (empty when it never returned)
 };
+
+#ifndef _WIN32
 
 // Resident memory of this process now, in KiB.
 inline long residentKb() {
@@ -40,6 +50,11 @@ inline long residentKb() {
     long size = 0, resident = 0;
     statm >> size >> resident;
     return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// Ends the child at once with `status`, as a kill would: nothing is flushed or cleaned.
+[[noreturn]] inline void exitChild(int status) {
+    ::_exit(status);
 }
 
 // Runs `fn` in a child process, killed when it is still running after `seconds`. The child
@@ -90,5 +105,34 @@ inline ChildRun runInChild(const std::filesystem::path& scratch,
     std::filesystem::remove(report);
     return run;
 }
+
+#else
+
+// How a child ends as if killed, with `status`.
+struct ChildDeath {
+    int status;
+};
+[[noreturn]] inline void exitChild(int status) {
+    throw ChildDeath{status};
+}
+
+inline ChildRun runInChild(const std::filesystem::path&, const std::function<ChildResult()>& fn,
+                           int = 20) {
+    ChildRun run;
+    run.finished = true;
+    run.exited = true;
+    run.measured = false;
+    try {
+        ChildResult r = fn();
+        run.status = r.status;
+        run.out = std::move(r.out);
+        run.err = std::move(r.err);
+    } catch (const ChildDeath& death) {
+        run.status = death.status;
+    }
+    return run;
+}
+
+#endif
 
 }  // namespace vadem::testing

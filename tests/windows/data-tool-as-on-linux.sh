@@ -16,7 +16,8 @@ fail() { echo "FAIL: $*"; exit 1; }
 cd "$folder"
 "$emulator" "$tool" import register.csv data >out.txt 2>err.txt || fail "import: $(cat err.txt)"
 grep -q $'\r' out.txt && fail "import printed CR to a pipe"
-expected="into data."
+# The folder it wrote, named in full: the Arabic name comes out whole.
+expected='سجل الأدوية\data.'
 grep -qF "$expected" out.txt || fail "import said: $(cat out.txt)"
 # An absolute Arabic path on the command line reaches the tool whole.
 "$emulator" "$tool" check "$folder/data" >check.txt || fail "check: $(cat check.txt)"

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "base/Paths.h"
 #include "catalogue/DrugTableLoader.h"
 #include "data/RegisterCheck.h"
 #include "data/RegisterCsv.h"
@@ -156,14 +157,14 @@ int runImport(const std::vector<std::string>& a, std::ostream& out, std::ostream
     };
 
     // The lock first: what recovery puts back, and the check of DIR, hold until the end.
-    auto replacement = files::Replacement::begin(dir, dataFileNames());
+    auto replacement = files::Replacement::begin(pathFromUtf8(dir), dataFileNames());
     if (!replacement) {
         tell(err, replacement.error().message);
         return unchanged();
     }
     tell(err, replacement->recovery());
 
-    auto csv = files::readFile(file, kMaxCsvBytes);
+    auto csv = files::readFile(pathFromUtf8(file), kMaxCsvBytes);
     if (!csv) {
         const std::string& why = csv.error().message;
         tell(err, "cannot read " + file + ": " + (why == files::kMissing ? "no such file" : why));
@@ -196,7 +197,7 @@ int runImport(const std::vector<std::string>& a, std::ostream& out, std::ostream
     tell(err, *written);
     const bool told = print(out, err,
                             "Wrote " + std::to_string(imported.cells.rows()) + " rows from " +
-                                file + " into " + replacement->dir().string() + ".\n");
+                                file + " into " + pathToUtf8(replacement->dir()) + ".\n");
     return told ? kExitOk : kExitFindings;
 }
 
@@ -208,9 +209,9 @@ int runExport(const std::vector<std::string>& a, std::ostream& out, std::ostream
     }
     if (rest.size() != 1) return usageError(err, "export needs one DIR", kExportHelp);
     const std::string& dir = rest[0];
-    tell(err, files::recoverInterrupted(dir, dataFileNames()));
+    tell(err, files::recoverInterrupted(pathFromUtf8(dir), dataFileNames()));
     DrugTable table;
-    auto loaded = loadDrugTable(dir, table);
+    auto loaded = loadDrugTable(pathFromUtf8(dir), table);
     if (!loaded) {
         tell(err, loaded.error().message);
         return kExitFindings;
@@ -227,8 +228,8 @@ int runCheck(const std::vector<std::string>& a, std::ostream& out, std::ostream&
     if (a.size() != 1 || a[0].empty() || a[0][0] == '-') {
         return usageError(err, "check needs one DIR", kCheckHelp);
     }
-    tell(err, files::recoverInterrupted(a[0], dataFileNames()));
-    CheckReport report = checkRegisterFolder(a[0], programCompanies());
+    tell(err, files::recoverInterrupted(pathFromUtf8(a[0]), dataFileNames()));
+    CheckReport report = checkRegisterFolder(pathFromUtf8(a[0]), programCompanies());
     if (!print(out, err, report.describe())) return kExitFindings;
     return report.clean() ? kExitOk : kExitFindings;
 }

@@ -4,7 +4,8 @@
 
 namespace vadem::data::csv {
 
-std::optional<Error> read(std::string_view text, const std::function<bool(const Record&)>& take) {
+std::optional<Error> read(std::string_view text, const std::function<bool(const Record&)>& take,
+                          char separator) {
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     if (text.empty()) return std::nullopt;
 
@@ -45,13 +46,13 @@ std::optional<Error> read(std::string_view text, const std::function<bool(const 
                 add(c);
                 ++i;
             }
-            if (i < n && text[i] != ',' && text[i] != '\n' && text[i] != '\r') {
+            if (i < n && text[i] != separator && text[i] != '\n' && text[i] != '\r') {
                 return Error{line, fieldNo,
                              "text after the closing quote of a field; a quote inside a quoted "
                              "field is written twice (\"\")"};
             }
         } else {
-            while (i < n && text[i] != ',' && text[i] != '\n' && text[i] != '\r') {
+            while (i < n && text[i] != separator && text[i] != '\n' && text[i] != '\r') {
                 if (text[i] == '"') {
                     return Error{line, fieldNo,
                                  "a double quote inside an unquoted field; put the field in "
@@ -70,7 +71,7 @@ std::optional<Error> read(std::string_view text, const std::function<bool(const 
             take(record);
             return std::nullopt;
         }
-        if (text[i] == ',') {
+        if (text[i] == separator) {
             ++i;
             continue;
         }
@@ -94,12 +95,15 @@ std::optional<Error> read(std::string_view text, const std::function<bool(const 
     }
 }
 
-Parsed parse(std::string_view text) {
+Parsed parse(std::string_view text, char separator) {
     Parsed out;
-    std::optional<Error> error = read(text, [&](const Record& r) {
-        out.records.push_back(r);
-        return true;
-    });
+    std::optional<Error> error = read(
+        text,
+        [&](const Record& r) {
+            out.records.push_back(r);
+            return true;
+        },
+        separator);
     if (error) {
         out.ok = false;
         out.error = std::move(*error);

@@ -10,6 +10,8 @@
 // Comma-separated values as RFC 4180 has them: fields in double quotes may hold commas,
 // doubled quotes and line breaks; lines end in CR LF or LF. A leading UTF-8 byte-order
 // mark is skipped. Bytes are passed through as they are; checking them is the caller's.
+// The separator may be a semicolon instead, as spreadsheets write where the decimal mark
+// is a comma; the rules are the same with it in place of the comma.
 namespace vadem::data::csv {
 
 // What of a record is kept, whatever the input: no register needs more, and a hostile line
@@ -38,7 +40,8 @@ struct Error {
 // Reads the records one at a time, in order, handing each to `take`, which returns false to
 // stop reading. Blank lines are records too (of one empty field), those at the end as well.
 // Returns the first malformed place, if any; the records before it have been handed over.
-std::optional<Error> read(std::string_view text, const std::function<bool(const Record&)>& take);
+std::optional<Error> read(std::string_view text, const std::function<bool(const Record&)>& take,
+                          char separator = ',');
 
 struct Parsed {
     std::vector<Record> records;
@@ -48,7 +51,7 @@ struct Parsed {
 
 // Every record (for tests and small inputs). Blank lines at the very end are ignored; a blank
 // line elsewhere is a record of one empty field.
-Parsed parse(std::string_view text);
+Parsed parse(std::string_view text, char separator = ',');
 
 // One field as it must be written: quoted when it holds a comma, a quote, a line break or
 // leading or trailing blanks (spreadsheets trim those otherwise).

@@ -3,34 +3,70 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <map>
+#include <optional>
 #include <sstream>
 
 #include "base/Paths.h"
 #include "catalogue/DrugTableLoader.h"
 #include "data/RegisterCheck.h"
 #include "data/RegisterCsv.h"
+#include "data/RegisterDiff.h"
 #include "data/RegisterFolder.h"
 #include "files/Files.h"
+#include "search/TextRules.h"
+#if VADEM_HAVE_XLSX
+#include "data/RegisterXlsx.h"
+#endif
 
 namespace vadem::data {
 namespace {
 
+#if VADEM_HAVE_XLSX
+#define VADEM_XLSX_USAGE "       vadem-data export --xlsx FILE.xlsx DIR\n"
+#define VADEM_XLSX_HELP                                                                        \
+    "--xlsx FILE.xlsx writes the register as a workbook instead: every cell a text cell, so\n" \
+    "a spreadsheet keeps ids such as 12/2005, prices such as 15.00 and leading zeros as\n"     \
+    "they are; the header row bold and frozen. Reading it back gives exactly the cells of\n"   \
+    "the CSV export.\n"
+#else
+#define VADEM_XLSX_USAGE ""
+#define VADEM_XLSX_HELP                                                                     \
+    "This build has no --xlsx (writing workbooks needs libxlsxwriter, which it was built\n" \
+    "without); export CSV and open it through the spreadsheet's text import instead.\n"
+#endif
+
 constexpr const char* kUsage =
-    "usage: vadem-data import [--allow-empty] FILE.csv DIR\n"
-    "       vadem-data export [--bom] DIR\n"
+    "usage: vadem-data import [--allow-empty] [--encoding utf-8|windows-1256] FILE.csv DIR\n"
+    "       vadem-data export [--bom] DIR\n" VADEM_XLSX_USAGE
     "       vadem-data check DIR\n"
+    "       vadem-data diff [--csv] [--encoding utf-8|windows-1256] OLD NEW\n"
     "\n"
     "Turns the register between the spreadsheet form people maintain (CSV) and the ten\n"
-    "data files the program reads (GX, TX, PX, RX, PakX, COLX, LicTypeX, ID, UT, CX).\n"
+    "data files the program reads (GX, TX, PX, RX, PakX, COLX, LicTypeX, ID, UT, CX), and\n"
+    "shows what changed between two copies of it.\n"
+#if !VADEM_HAVE_XLSX
+    "This build has no export --xlsx (it needs libxlsxwriter).\n"
+#endif
     "Run 'vadem-data COMMAND --help' for one command.\n"
-    "Exit status: 0 done, 1 rejected or findings, 2 bad usage.\n";
+    "Exit status: 0 done, 1 rejected or findings, 2 bad usage (diff: 0 the same, 1 they\n"
+    "differ, 2 bad usage or a register that cannot be read).\n";
 
 constexpr const char* kImportHelp =
-    "usage: vadem-data import [--allow-empty] FILE.csv DIR\n"
+    "usage: vadem-data import [--allow-empty] [--encoding utf-8|windows-1256] FILE.csv DIR\n"
     "\n"
-    "Reads FILE.csv (UTF-8, commas, fields in double quotes where needed, an optional\n"
-    "byte-order mark). Its first line names the ten columns GX, TX, PX, RX, PakX, COLX,\n"
-    "LicTypeX, ID, UT and CX in any order; data line n becomes row n of the register.\n"
+    "Reads FILE.csv as spreadsheets save it: fields in double quotes where needed, separated\n"
+    "by commas, or by semicolons when the first line has semicolons and no comma (as where\n"
+    "the decimal mark is a comma). The text is UTF-8, with or without a byte-order mark, or\n"
+    "Windows-1256 (plain \"CSV\" of a spreadsheet on an Arabic Windows), which is taken when\n"
+    "the file is not UTF-8, and said; --encoding gives it instead. Its first line names the\n"
+    "ten columns GX, TX, PX, RX, PakX, COLX, LicTypeX, ID, UT and CX in any order; data line\n"
+    "n becomes row n of the register.\n"
+    "\n"
+    "A spreadsheet that took registration ids or prices for dates or numbers saves them\n"
+    "changed (Dec-05 for 12/2005, 1.23E+05 for 123456): import refuses such cells when other\n"
+    "cells of the column show the column is not written so, and says how to avoid it.\n"
     "\n"
     "Writes DIR only when the whole file is good: every text must be writable in\n"
     "Windows-1256, at most 126 bytes long and free of control characters (tabs, line\n"
@@ -59,13 +95,14 @@ constexpr const char* kImportHelp =
     "Exit status: 0 written, 1 rejected or not written, 2 bad usage.\n";
 
 constexpr const char* kExportHelp =
-    "usage: vadem-data export [--bom] DIR\n"
+    "usage: vadem-data export [--bom] DIR\n" VADEM_XLSX_USAGE
     "\n"
     "Prints the register in DIR as CSV on standard output: the header, then rows 1 up to\n"
     "the last row that holds any text. Importing the output gives the same cells. The ten\n"
     "files are read as one whole: an import that replaces DIR meanwhile gives the old or\n"
     "the new register, never a mix. At most 13000 records of a file are read.\n"
-    "--bom starts the output with a UTF-8 byte-order mark, which some spreadsheets need.\n"
+    "--bom starts the output with a UTF-8 byte-order mark, which some spreadsheets "
+    "need.\n" VADEM_XLSX_HELP
     "Exit status: 0 done, 1 a data file is missing or unreadable, or the output could not\n"
     "be written (a full disk: what was written is incomplete), 2 bad usage.\n";
 
@@ -80,6 +117,25 @@ constexpr const char* kCheckHelp =
     "with control bytes written as \\xNN.\n"
     "Exit status: 0 nothing but notes, 1 problems found or the report could not be\n"
     "written, 2 bad usage.\n";
+
+constexpr const char* kDiffHelp =
+    "usage: vadem-data diff [--csv] [--encoding utf-8|windows-1256] OLD NEW\n"
+    "\n"
+    "Shows what changed from the register OLD to the register NEW; each is a register\n"
+    "folder or a CSV file that import would accept (--encoding as for import). Rows are\n"
+    "matched by registration id (ID) and trade name (TX) together: the k-th row carrying a\n"
+    "pair in OLD matches the k-th row carrying it in NEW. Rows without any text are not\n"
+    "products. A matched row with other cells has changed; a row of NEW without a match is\n"
+    "added, one of OLD removed.\n"
+    "\n"
+    "The report: a line of counts, then the price changes (old price, new price and the\n"
+    "change in percent, largest rise first), the added rows, the removed rows and the other\n"
+    "changed cells. Prices are compared as the program reads them, so 15.0 for 15.00 is not\n"
+    "a price change (it is listed with the other changes).\n"
+    "--csv prints instead one CSV line per difference under the header\n"
+    "change,ID,TX,column,old,new (an added or removed row is one line, its column empty).\n"
+    "Exit status: 0 the same products and cells, 1 they differ, 2 bad usage, a register\n"
+    "that cannot be read, or output that could not be written.\n";
 
 bool isHelp(const std::string& a) {
     return a == "--help" || a == "-h";
@@ -105,20 +161,50 @@ void tell(std::ostream& err, const files::Report& report) {
         tell(err, "warning: " + warning);
 }
 
-// Splits options from operands; false (and a usage message) on an unknown option.
-bool parseArgs(const std::vector<std::string>& a, const std::vector<std::string>& known,
-               std::vector<std::string>& options, std::vector<std::string>& rest,
-               std::string& unknown) {
-    for (const auto& arg : a) {
-        if (arg.size() > 1 && arg[0] == '-') {
-            if (std::find(known.begin(), known.end(), arg) == known.end()) {
-                unknown = arg;
-                return false;
-            }
-            options.push_back(arg);
+struct Args {
+    std::vector<std::string> flags;             // given options without a value
+    std::map<std::string, std::string> values;  // given options with one
+    std::vector<std::string> operands;
+    bool has(const char* flag) const {
+        return std::find(flags.begin(), flags.end(), flag) != flags.end();
+    }
+};
+
+// Splits options from operands: `flags` stand alone, `valued` take the next word. Returns
+// what is wrong with the words, if anything.
+std::optional<std::string> parseArgs(const std::vector<std::string>& a,
+                                     const std::vector<std::string>& flags,
+                                     const std::vector<std::string>& valued, Args& out) {
+    auto known = [](const std::vector<std::string>& list, const std::string& arg) {
+        return std::find(list.begin(), list.end(), arg) != list.end();
+    };
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const std::string& arg = a[i];
+        if (arg.size() <= 1 || arg[0] != '-') {
+            out.operands.push_back(arg);
+        } else if (known(flags, arg)) {
+            out.flags.push_back(arg);
+        } else if (known(valued, arg)) {
+            if (i + 1 == a.size()) return arg + " needs a value";
+            out.values[arg] = a[++i];
         } else {
-            rest.push_back(arg);
+            return "unknown option " + arg;
         }
+    }
+    return std::nullopt;
+}
+
+// --encoding's value; false when it names none of the two.
+bool encodingOf(const Args& args, CsvEncoding& encoding) {
+    auto it = args.values.find("--encoding");
+    if (it == args.values.end()) return true;
+    const std::string name = search::foldAscii(it->second);
+    if (name == "utf-8" || name == "utf8") {
+        encoding = CsvEncoding::Utf8;
+    } else if (name == "windows-1256" || name == "cp1256") {
+        encoding = CsvEncoding::Windows1256;
+    } else {
+        return false;
     }
     return true;
 }
@@ -138,19 +224,48 @@ bool print(std::ostream& out, std::ostream& err, const std::string& text) {
     return false;
 }
 
-bool has(const std::vector<std::string>& options, const char* option) {
-    return std::find(options.begin(), options.end(), option) != options.end();
+// Reads a CSV register as import does, telling on `err` how it was read when that is not
+// plain UTF-8 with commas, and every problem found.
+std::optional<ImportResult> readCsvFile(const std::string& file, CsvEncoding encoding,
+                                        std::ostream& err) {
+    auto csv = files::readFile(pathFromUtf8(file), kMaxCsvBytes);
+    if (!csv) {
+        const std::string& why = csv.error().message;
+        tell(err, "cannot read " + file + ": " + (why == files::kMissing ? "no such file" : why));
+        return std::nullopt;
+    }
+    if (csv->size > kMaxCsvBytes) {
+        tell(err, file + " is " + std::to_string(csv->size) +
+                      " bytes, larger than a register of 13000 rows can be in CSV (under 50 MB)");
+        return std::nullopt;
+    }
+    ImportResult imported = readRegisterCsv(csv->bytes, 20, encoding);
+    csv->bytes = std::string();
+    if (!imported.readAs().empty()) tell(err, file + ": " + imported.readAs());
+    if (!imported.ok()) {
+        for (const auto& p : imported.problems)
+            err << file << ": " << p.describe() << "\n";
+        if (imported.more) err << file << ": ... and more problems\n";
+        if (!imported.advice.empty()) tell(err, imported.advice);
+        return std::nullopt;
+    }
+    return imported;
 }
 
 int runImport(const std::vector<std::string>& a, std::ostream& out, std::ostream& err) {
-    std::vector<std::string> options, rest;
-    std::string unknown;
-    if (!parseArgs(a, {"--allow-empty"}, options, rest, unknown)) {
-        return usageError(err, "unknown option " + unknown, kImportHelp);
+    Args args;
+    if (auto wrong = parseArgs(a, {"--allow-empty"}, {"--encoding"}, args)) {
+        return usageError(err, *wrong, kImportHelp);
     }
-    if (rest.size() != 2) return usageError(err, "import needs FILE.csv and DIR", kImportHelp);
-    const std::string& file = rest[0];
-    const std::string& dir = rest[1];
+    CsvEncoding encoding = CsvEncoding::Detect;
+    if (!encodingOf(args, encoding)) {
+        return usageError(err, "--encoding is utf-8 or windows-1256", kImportHelp);
+    }
+    if (args.operands.size() != 2) {
+        return usageError(err, "import needs FILE.csv and DIR", kImportHelp);
+    }
+    const std::string& file = args.operands[0];
+    const std::string& dir = args.operands[1];
     auto unchanged = [&] {
         err << "vadem-data: nothing was written; " << dir << " is unchanged.\n";
         return kExitFindings;
@@ -164,51 +279,42 @@ int runImport(const std::vector<std::string>& a, std::ostream& out, std::ostream
     }
     tell(err, replacement->recovery());
 
-    auto csv = files::readFile(pathFromUtf8(file), kMaxCsvBytes);
-    if (!csv) {
-        const std::string& why = csv.error().message;
-        tell(err, "cannot read " + file + ": " + (why == files::kMissing ? "no such file" : why));
-        return unchanged();
-    }
-    if (csv->size > kMaxCsvBytes) {
-        tell(err, file + " is " + std::to_string(csv->size) +
-                      " bytes, larger than a register of 13000 rows can be in CSV (under 50 MB)");
-        return unchanged();
-    }
-    ImportResult imported = readRegisterCsv(csv->bytes);
-    csv->bytes = std::string();
-    if (!imported.ok()) {
-        for (const auto& p : imported.problems)
-            err << file << ": " << p.describe() << "\n";
-        if (imported.more) err << file << ": ... and more problems\n";
-        return unchanged();
-    }
-    if (imported.cells.rows() == 0 && !has(options, "--allow-empty")) {
+    std::optional<ImportResult> imported = readCsvFile(file, encoding, err);
+    if (!imported) return unchanged();
+    if (imported->cells.rows() == 0 && !args.has("--allow-empty")) {
         tell(err, file + " holds no data lines: importing it would leave an empty register in " +
                       dir + ". Give --allow-empty to do that");
         return unchanged();
     }
     auto written = replacement->replace(
-        [&](const std::string& name) { return encodedFile(imported.cells, name); });
+        [&](const std::string& name) { return encodedFile(imported->cells, name); });
     if (!written) {
         tell(err, written.error().message);
         return unchanged();
     }
     tell(err, *written);
     const bool told = print(out, err,
-                            "Wrote " + std::to_string(imported.cells.rows()) + " rows from " +
-                                file + " into " + pathToUtf8(replacement->dir()) + ".\n");
+                            "Wrote " + rowCount(imported->cells.rows()) + " from " + file +
+                                " into " + pathToUtf8(replacement->dir()) + ".\n");
     return told ? kExitOk : kExitFindings;
 }
 
 int runExport(const std::vector<std::string>& a, std::ostream& out, std::ostream& err) {
-    std::vector<std::string> options, rest;
-    std::string unknown;
-    if (!parseArgs(a, {"--bom"}, options, rest, unknown)) {
-        return usageError(err, "unknown option " + unknown, kExportHelp);
+    Args args;
+    if (auto wrong = parseArgs(a, {"--bom"}, {"--xlsx"}, args)) {
+        return usageError(err, *wrong, kExportHelp);
     }
-    if (rest.size() != 1) return usageError(err, "export needs one DIR", kExportHelp);
-    const std::string& dir = rest[0];
+    const auto xlsx = args.values.find("--xlsx");
+#if !VADEM_HAVE_XLSX
+    if (xlsx != args.values.end()) {
+        return usageError(err, "this build cannot write workbooks (--xlsx)", kExportHelp);
+    }
+#endif
+    if (xlsx != args.values.end() && args.has("--bom")) {
+        return usageError(err, "--bom is for CSV; a workbook needs none", kExportHelp);
+    }
+    if (args.operands.size() != 1) return usageError(err, "export needs one DIR", kExportHelp);
+    const std::string& dir = args.operands[0];
     tell(err, files::recoverInterrupted(pathFromUtf8(dir), dataFileNames()));
     DrugTable table;
     auto loaded = loadDrugTable(pathFromUtf8(dir), table);
@@ -216,8 +322,22 @@ int runExport(const std::vector<std::string>& a, std::ostream& out, std::ostream
         tell(err, loaded.error().message);
         return kExitFindings;
     }
+#if VADEM_HAVE_XLSX
+    if (xlsx != args.values.end()) {
+        auto written = writeRegisterXlsx(table, pathFromUtf8(xlsx->second));
+        if (!written) {
+            tell(err, written.error().message);
+            return kExitFindings;
+        }
+        const bool told =
+            print(out, err,
+                  "Wrote " + rowCount(static_cast<std::size_t>(lastRowWithText(table))) + " from " +
+                      dir + " into " + xlsx->second + ".\n");
+        return told ? kExitOk : kExitFindings;
+    }
+#endif
     errno = 0;
-    if (!writeRegisterCsv(table, out, has(options, "--bom"))) {
+    if (!writeRegisterCsv(table, out, args.has("--bom"))) {
         cannotWrite(err, errno);
         return kExitFindings;
     }
@@ -232,6 +352,60 @@ int runCheck(const std::vector<std::string>& a, std::ostream& out, std::ostream&
     CheckReport report = checkRegisterFolder(pathFromUtf8(a[0]), programCompanies());
     if (!print(out, err, report.describe())) return kExitFindings;
     return report.clean() ? kExitOk : kExitFindings;
+}
+
+// Bad usage, a register that cannot be read, or output that cannot be written: not an
+// answer to whether the registers differ.
+constexpr int kExitDiffTrouble = 2;
+
+// A register folder, or a CSV file read as import reads it.
+std::optional<RegisterText> readRegisterSource(const std::string& path, CsvEncoding encoding,
+                                               std::ostream& err) {
+    const std::filesystem::path where = pathFromUtf8(path);
+    std::error_code ec;
+    const bool folder = std::filesystem::is_directory(where, ec) ||
+                        (!std::filesystem::exists(where, ec) && files::survivingFolder(where));
+    if (!folder) {
+        std::optional<ImportResult> imported = readCsvFile(path, encoding, err);
+        if (!imported) return std::nullopt;
+        return registerText(imported->cells);
+    }
+    tell(err, files::recoverInterrupted(where, dataFileNames()));
+    DrugTable table;
+    auto loaded = loadDrugTable(where, table);
+    if (!loaded) {
+        tell(err, loaded.error().message);
+        return std::nullopt;
+    }
+    return registerText(table);
+}
+
+int runDiff(const std::vector<std::string>& a, std::ostream& out, std::ostream& err) {
+    Args args;
+    if (auto wrong = parseArgs(a, {"--csv"}, {"--encoding"}, args)) {
+        return usageError(err, *wrong, kDiffHelp);
+    }
+    CsvEncoding encoding = CsvEncoding::Detect;
+    if (!encodingOf(args, encoding)) {
+        return usageError(err, "--encoding is utf-8 or windows-1256", kDiffHelp);
+    }
+    if (args.operands.size() != 2) return usageError(err, "diff needs OLD and NEW", kDiffHelp);
+    std::optional<RegisterText> before = readRegisterSource(args.operands[0], encoding, err);
+    if (!before) return kExitDiffTrouble;
+    std::optional<RegisterText> after = readRegisterSource(args.operands[1], encoding, err);
+    if (!after) return kExitDiffTrouble;
+
+    const RegisterDiff diff = diffRegisters(*before, *after);
+    const std::string report =
+        args.has("--csv") ? diffCsv(diff, *before, *after) : describeDiff(diff, *before, *after);
+    errno = 0;
+    out << report;
+    out.flush();
+    if (!out) {
+        cannotWrite(err, errno);
+        return kExitDiffTrouble;
+    }
+    return diff.same() ? kExitOk : kExitFindings;
 }
 
 }  // namespace
@@ -249,6 +423,7 @@ int runDataTool(const std::vector<std::string>& args, std::ostream& out, std::os
         {"import", kImportHelp, runImport},
         {"export", kExportHelp, runExport},
         {"check", kCheckHelp, runCheck},
+        {"diff", kDiffHelp, runDiff},
     };
     int status = -1;
     if (isHelp(command)) status = print(out, err, kUsage) ? kExitOk : kExitFindings;

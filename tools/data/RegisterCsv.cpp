@@ -8,6 +8,7 @@
 #include "catalogue/Cp1256.h"
 #include "catalogue/RecordFile.h"
 #include "data/Csv.h"
+#include "search/TextRules.h"
 #include "text/Utf8.h"
 
 namespace vadem::data {
@@ -44,6 +45,33 @@ std::size_t invalidUtf8At(std::string_view s) {
         i += len;
     }
     return std::string_view::npos;
+}
+
+// Whether a file without a byte-order mark is to be read as UTF-8: it is valid UTF-8, or
+// its well-formed multi-byte characters outnumber its faults. Windows-1256 Arabic forms a
+// valid sequence only by chance (a letter before a few punctuation bytes), so the second
+// rule keeps a UTF-8 file with a stray damaged byte from being read, silently garbled, as
+// Windows-1256: its faults are reported instead.
+bool readsAsUtf8(std::string_view s) {
+    std::size_t valid = 0, faults = 0;
+    while (!s.empty()) {
+        const std::size_t at = invalidUtf8At(s);
+        const std::string_view good = s.substr(0, std::min(at, s.size()));
+        for (char ch : good) {
+            if ((static_cast<unsigned char>(ch) & 0xC0U) == 0xC0U) ++valid;  // a lead byte
+        }
+        if (at == std::string_view::npos) break;
+        ++faults;
+        s.remove_prefix(at + 1);
+    }
+    return faults == 0 || valid > faults;
+}
+
+// The header line decides: semicolons and no comma in it mean semicolons throughout.
+char separatorOf(std::string_view text) {
+    const std::string_view header = text.substr(0, text.find('\n'));
+    const bool semicolons = header.find(';') != std::string_view::npos;
+    return semicolons && header.find(',') == std::string_view::npos ? ';' : ',';
 }
 
 std::string codePoint(std::string_view utf8Char) {
@@ -148,7 +176,9 @@ constexpr std::size_t kQuotedBytes = 40;  // of a header field named in a messag
 class RegisterReader {
 public:
     RegisterReader(ImportResult& result, std::size_t maxProblems)
-        : result_(result), maxProblems_(maxProblems) {}
+        : result_(result),
+          maxProblems_(maxProblems),
+          separatorName_(result.separator == ';' ? "semicolon" : "comma") {}
 
     bool take(const csv::Record& rec) {
         if (!headerRead_) {
@@ -174,6 +204,45 @@ public:
     }
 
     bool headerRead() const { return headerRead_; }
+    // The file line of each row read, for messages about a row after the reading.
+    const std::vector<std::size_t>& rowLines() const { return rowLines_; }
+
+    // Registration ids and prices a spreadsheet turned into dates or numbers; see
+    // spreadsheetForm. Runs on the whole register, since the column's other cells decide.
+    void checkSpreadsheetDamage() {
+        if (!result_.ok()) return;
+        for (Column c : {Column::ID, Column::PX}) {
+            const auto& cells = result_.cells.columns[static_cast<std::size_t>(c)];
+            std::optional<std::size_t> plain;
+            for (std::size_t r = 0; r < cells.size() && !plain; ++r) {
+                if (!cells[r].empty() && !spreadsheetForm(cells[r], c)) plain = r;
+            }
+            if (!plain) continue;
+            const std::string witness = "\"" + shown(cp1256::decode(cells[*plain]), kQuotedBytes) +
+                                        "\" on line " + std::to_string(rowLines_[*plain]);
+            for (std::size_t r = 0; r < cells.size(); ++r) {
+                const char* form = spreadsheetForm(cells[r], c);
+                if (!form) continue;
+                add(rowLines_[r], "column " + std::string(columnName(c)),
+                    "\"" + shown(cp1256::decode(cells[r])) + "\" is " + form +
+                        " that a spreadsheet made of the cell, not text of the register "
+                        "(other cells of the column, such as " +
+                        witness + ", are not written so)");
+            }
+        }
+        if (!result_.ok()) {
+            result_.advice =
+                "A spreadsheet turned registration ids or prices into dates or numbers when it "
+                "opened the CSV, and saved them so: what the cells held is lost. Take the "
+                "register again (vadem-data export), and open the CSV through the "
+                "spreadsheet's text import with every column set to Text"
+#if VADEM_HAVE_XLSX
+                ", or edit the workbook that vadem-data export --xlsx writes, whose cells "
+                "are all text,"
+#endif
+                " before saving it as CSV.";
+        }
+    }
 
 private:
     void add(std::size_t line, std::string column, std::string message) {
@@ -231,7 +300,8 @@ private:
         for (std::size_t k = 0; k < counted && !result_.more; ++k) {
             add(blankRunLine_ + k, "",
                 "the line has 1 field, the header " + fieldCount(headerFields_) +
-                    "; check for a missing or extra comma, or a comma that needs quotes");
+                    "; check for a missing or extra " + separatorName_ + ", or a " +
+                    separatorName_ + " that needs quotes");
         }
         rows_ += counted;
         const bool over = blankRun_ > room;
@@ -261,10 +331,11 @@ private:
         if (rec.fieldCount != headerFields_) {
             add(rec.line, "",
                 "the line has " + fieldCount(rec.fieldCount) + ", the header " +
-                    fieldCount(headerFields_) +
-                    "; check for a missing or extra comma, or a comma that needs quotes");
+                    fieldCount(headerFields_) + "; check for a missing or extra " + separatorName_ +
+                    ", or a " + separatorName_ + " that needs quotes");
             return;
         }
+        rowLines_.push_back(rec.line);
         for (Column c : kAllColumns) {
             const std::size_t f = *fieldOf_[static_cast<std::size_t>(c)];
             const std::string& cell = rec.fields[f];
@@ -275,10 +346,15 @@ private:
                         " bytes long; a record holds at most 126 bytes in Windows-1256");
                 continue;
             }
+            if (result_.encoding == CsvEncoding::Windows1256) {
+                readWindows1256(rec.line, c, cell);
+                continue;
+            }
             if (std::size_t at = invalidUtf8At(cell); at != std::string_view::npos) {
                 add(rec.line, where,
                     "the text is not valid UTF-8 (byte " + std::to_string(at + 1) +
-                        "); save the file as UTF-8");
+                        "); save the file as UTF-8, or give --encoding windows-1256 if it "
+                        "is Windows-1256");
                 continue;
             }
             auto control = std::find_if(cell.begin(), cell.end(), [](char ch) {
@@ -289,9 +365,7 @@ private:
                 add(rec.line, where,
                     "the text holds a control character (" +
                         controlName(static_cast<unsigned char>(*control)) + ") at character " +
-                        std::to_string(characterAt(cell, at)) +
-                        "; a register holds no tabs, line breaks or other control characters "
-                        "(check reports them as damage); remove it");
+                        std::to_string(characterAt(cell, at)) + kNoControl);
                 continue;
             }
             std::string bad;
@@ -314,8 +388,37 @@ private:
         }
     }
 
+    // A cell of a Windows-1256 file: its bytes are already what the record holds.
+    void readWindows1256(std::size_t line, Column c, const std::string& cell) {
+        std::string where = "column " + std::string(columnName(c));
+        auto control = std::find_if(cell.begin(), cell.end(), [](char ch) {
+            return record_file::isControlByte(static_cast<unsigned char>(ch));
+        });
+        if (control != cell.end()) {
+            const auto at = static_cast<std::size_t>(control - cell.begin());
+            add(line, where,
+                "the text holds a control character (" +
+                    controlName(static_cast<unsigned char>(*control)) + ") at character " +
+                    std::to_string(at + 1) + kNoControl);
+            return;
+        }
+        if (cell.size() > record_file::kMaxText) {
+            add(line, where,
+                "the text is " + std::to_string(cell.size()) +
+                    " bytes in Windows-1256; a record holds at most 126");
+            return;
+        }
+        if (result_.ok()) result_.cells.columns[static_cast<std::size_t>(c)].push_back(cell);
+    }
+
+    static constexpr const char* kNoControl =
+        "; a register holds no tabs, line breaks or other control characters (check reports "
+        "them as damage); remove it";
+
     ImportResult& result_;
     const std::size_t maxProblems_;
+    const std::string separatorName_;
+    std::vector<std::size_t> rowLines_;
     bool headerRead_ = false;
     csv::Record leadingBlank_;  // a blank first line, until it is known not to be the file's all
     std::size_t headerFields_ = 0;
@@ -327,11 +430,26 @@ private:
 
 }  // namespace
 
-ImportResult readRegisterCsv(std::string_view text, std::size_t maxProblems) {
+ImportResult readRegisterCsv(std::string_view text, std::size_t maxProblems, CsvEncoding encoding) {
     ImportResult result;
+    const bool byteOrderMark = text.substr(0, 3) == "\xEF\xBB\xBF";
+    if (encoding == CsvEncoding::Detect) {
+        result.detected = !byteOrderMark && !readsAsUtf8(text);
+        encoding = result.detected ? CsvEncoding::Windows1256 : CsvEncoding::Utf8;
+    }
+    result.encoding = encoding;
+    if (encoding == CsvEncoding::Windows1256 && byteOrderMark) {
+        // Its cells would be read as Windows-1256 letters and written so, garbled.
+        result.problems.push_back({1, "",
+                                   "the file begins with the mark of UTF-8 text (a byte-order "
+                                   "mark), but Windows-1256 was asked for; give "
+                                   "--encoding utf-8 or leave --encoding out"});
+        return result;
+    }
+    result.separator = separatorOf(byteOrderMark ? text.substr(3) : text);
     RegisterReader reader(result, maxProblems);
-    std::optional<csv::Error> error =
-        csv::read(text, [&](const csv::Record& rec) { return reader.take(rec); });
+    std::optional<csv::Error> error = csv::read(
+        text, [&](const csv::Record& rec) { return reader.take(rec); }, result.separator);
     if (error) {
         result.problems.push_back({error->line,
                                    error->field ? "field " + std::to_string(error->field) : "",
@@ -339,21 +457,129 @@ ImportResult readRegisterCsv(std::string_view text, std::size_t maxProblems) {
     } else if (!reader.headerRead()) {
         result.problems.push_back(
             {1, "", "the file is empty; its first line must name the columns " + allColumnNames()});
+    } else {
+        reader.checkSpreadsheetDamage();
     }
     if (!result.ok()) result.cells = {};
     return result;
 }
 
-bool writeRegisterCsv(const DrugTable& table, std::ostream& out, bool byteOrderMark) {
-    int last = 0;
-    for (int r = table.extent(); r >= 1 && last == 0; --r) {
-        for (Column c : kAllColumns) {
-            if (!table.cell(c, r).empty()) {
-                last = r;
-                break;
-            }
+std::string ImportResult::readAs() const {
+    std::string out;
+    if (encoding == CsvEncoding::Windows1256) {
+        out = detected ? "read as Windows-1256 text, since it is not UTF-8"
+                       : "read as Windows-1256 text";
+    }
+    if (separator == ';')
+        out += out.empty() ? "cells separated by semicolons" : ", cells separated by semicolons";
+    return out;
+}
+
+std::string rowCount(std::size_t n) {
+    return std::to_string(n) + (n == 1 ? " row" : " rows");
+}
+
+namespace {
+
+bool isDigits(std::string_view s, std::size_t min, std::size_t max) {
+    return s.size() >= min && s.size() <= max &&
+           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// "1.23E+05", "-4E-10": what a spreadsheet writes for a number too long for its cell. The
+// exponent's sign is always written, which no id or price of a register has.
+bool isScientific(std::string_view s) {
+    if (!s.empty() && (s[0] == '-' || s[0] == '+')) s.remove_prefix(1);
+    const std::size_t e = s.find_first_of("Ee");
+    if (e == std::string_view::npos || e + 1 >= s.size()) return false;
+    std::string_view mantissa = s.substr(0, e);
+    const std::string_view exponent = s.substr(e + 2);
+    if (s[e + 1] != '+' && s[e + 1] != '-') return false;
+    const std::size_t point = mantissa.find('.');
+    if (point != std::string_view::npos) {
+        if (!isDigits(mantissa.substr(point + 1), 1, 30)) return false;
+        mantissa = mantissa.substr(0, point);
+    }
+    return isDigits(mantissa, 1, 30) && isDigits(exponent, 2, 3);
+}
+
+// The English month names and their three-letter forms, in any letter case.
+bool isMonth(std::string_view s) {
+    static constexpr const char* kMonths[] = {"january",   "february", "march",    "april",
+                                              "may",       "june",     "july",     "august",
+                                              "september", "october",  "november", "december"};
+    if (s.size() < 3) return false;
+    const std::string folded = search::foldAscii(s);
+    for (const char* m : kMonths) {
+        const std::string_view month(m);
+        if (folded == month || folded == month.substr(0, 3)) return true;
+        if (folded == "sept" && month == "september") return true;
+    }
+    return false;
+}
+
+// "Dec-05", "5-Dec", "05-Dec-2005", "5 December 2005": a month name with one or two
+// numbers, joined by hyphens or blanks.
+bool isNamedDate(std::string_view s) {
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= s.size(); ++i) {
+        if (i == s.size() || s[i] == '-' || s[i] == ' ') {
+            parts.push_back(s.substr(start, i - start));
+            start = i + 1;
         }
     }
+    if (parts.size() < 2 || parts.size() > 3) return false;
+    int months = 0;
+    for (std::string_view p : parts) {
+        if (isMonth(p)) {
+            ++months;
+        } else if (!isDigits(p, 1, 4)) {
+            return false;
+        }
+    }
+    return months == 1;
+}
+
+// "01.05.2026", "1/5/26", "2026-05-01": three numbers with one separator, a year first or
+// last. A price never looks so; a registration id may ("12/1/2005"), so ids are spared.
+bool isNumericDate(std::string_view s) {
+    const std::size_t first = s.find_first_of("./-");
+    if (first == std::string_view::npos) return false;
+    const char sep = s[first];
+    const std::size_t second = s.find(sep, first + 1);
+    if (second == std::string_view::npos || s.find(sep, second + 1) != std::string_view::npos) {
+        return false;
+    }
+    const std::string_view a = s.substr(0, first);
+    const std::string_view b = s.substr(first + 1, second - first - 1);
+    const std::string_view c = s.substr(second + 1);
+    if (!isDigits(b, 1, 2)) return false;
+    return (isDigits(a, 1, 2) && (isDigits(c, 2, 2) || isDigits(c, 4, 4))) ||
+           (isDigits(a, 4, 4) && isDigits(c, 1, 2));
+}
+
+}  // namespace
+
+const char* spreadsheetForm(std::string_view cell, Column column) {
+    if (column != Column::ID && column != Column::PX) return nullptr;
+    if (isScientific(cell)) return "a number in scientific notation";
+    if (isNamedDate(cell)) return "a date";
+    if (column == Column::PX && isNumericDate(cell)) return "a date";
+    return nullptr;
+}
+
+int lastRowWithText(const DrugTable& table) {
+    for (int r = table.extent(); r >= 1; --r) {
+        for (Column c : kAllColumns) {
+            if (!table.cell(c, r).empty()) return r;
+        }
+    }
+    return 0;
+}
+
+bool writeRegisterCsv(const DrugTable& table, std::ostream& out, bool byteOrderMark) {
+    const int last = lastRowWithText(table);
     if (byteOrderMark) out << "\xEF\xBB\xBF";
     std::string line;
     auto write = [&](auto&& cellOf) {

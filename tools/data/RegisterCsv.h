@@ -30,19 +30,54 @@ struct ImportProblem {
     std::string describe() const;
 };
 
+// How the bytes of a CSV file are read. Spreadsheets on an Arabic system save plain "CSV"
+// in Windows-1256, and the "UTF-8 CSV" choice with a byte-order mark.
+enum class CsvEncoding {
+    Detect,  // UTF-8 unless the file is not valid UTF-8 (and no byte-order mark says it is)
+    Utf8,
+    Windows1256,
+};
+
 struct ImportResult {
     EncodedRegister cells;
     std::vector<ImportProblem> problems;  // the first few; more exist when `more` is set
     bool more = false;
+    // What to do about the problems, when one piece of advice covers them all.
+    std::string advice;
+    // How the file was read: the encoding (never Detect), whether it was detected rather
+    // than given, and the separator taken from the header line.
+    CsvEncoding encoding = CsvEncoding::Utf8;
+    bool detected = false;
+    char separator = ',';
     bool ok() const { return problems.empty(); }
+    // How the file was read, where that is not UTF-8 with commas ("read as Windows-1256
+    // text, since it is not UTF-8, cells separated by semicolons"); empty otherwise.
+    std::string readAs() const;
 };
 
 // Checks the whole file and encodes it; nothing is kept when a problem is found. Data line
 // n (counted after the header) becomes row n. At most `maxProblems` are collected, and the
 // reading stops at the 13,001st data line (a blank one counts, unless only blank lines
 // follow), so memory stays bounded whatever the text. A cell may not hold a control
-// character (a tab, a line break, ...): check calls those damage.
-ImportResult readRegisterCsv(std::string_view text, std::size_t maxProblems = 20);
+// character (a tab, a line break, ...): check calls those damage. The separator is a
+// semicolon when the header line holds semicolons and no comma. Registration ids and prices
+// that a spreadsheet visibly turned into dates or scientific notation are refused (see
+// spreadsheetForm).
+ImportResult readRegisterCsv(std::string_view text, std::size_t maxProblems = 20,
+                             CsvEncoding encoding = CsvEncoding::Detect);
+
+// What a spreadsheet makes of a registration id or price it took for a number or a date,
+// when it saves the CSV again: "scientific notation" for "1.23E+05", "a date" for "Dec-05",
+// "5-May-2005" or (prices only) "01.05.2026"; nullptr for anything else. A column is refused
+// only when it also holds cells not of these forms: a column wholly of them is the
+// register's own way of writing it.
+const char* spreadsheetForm(std::string_view cell, Column column);
+
+// "1 row", "2 rows".
+std::string rowCount(std::size_t n);
+
+// The last row that has any non-empty cell, 0 for an empty table: where export stops.
+int lastRowWithText(const DrugTable& table);
 
 // The table as CSV: the header in the program's column order, then rows 1 up to the last
 // row that has any non-empty cell. UTF-8, CR LF line ends on every platform; a byte-order mark when

@@ -23,9 +23,15 @@ TEST(Csv, ReadsWhatRfc4180Allows) {
         std::string text;
         Rows rows;
         std::vector<std::size_t> lines;
+        char separator = ',';
     };
     const Case cases[] = {
         {"plain", "a,b\nc,d\n", {{"a", "b"}, {"c", "d"}}, {1, 2}},
+        {"semicolons, commas then plain text",
+         "a;1,5\n\"x;y\";\"\"\"\"\n",
+         {{"a", "1,5"}, {"x;y", "\""}},
+         {1, 2},
+         ';'},
         {"no final line break", "a,b\nc,d", {{"a", "b"}, {"c", "d"}}, {1, 2}},
         {"CR LF", "a,b\r\nc,d\r\n", {{"a", "b"}, {"c", "d"}}, {1, 2}},
         {"byte-order mark",
@@ -49,7 +55,7 @@ TEST(Csv, ReadsWhatRfc4180Allows) {
         {"nothing", "", {}, {}},
     };
     for (const auto& c : cases) {
-        csv::Parsed p = csv::parse(c.text);
+        csv::Parsed p = csv::parse(c.text, c.separator);
         EXPECT_TRUE(p.ok) << c.what << ": " << p.error.message;
         EXPECT_EQ(fieldsOf(p), c.rows) << c.what;
         std::vector<std::size_t> lines;
@@ -65,16 +71,19 @@ TEST(Csv, MalformedTextIsPlacedByLineAndField) {
         std::string text;
         std::size_t line, field;
         std::string says;
+        char separator = ',';
     };
     const Case cases[] = {
         {"unclosed quote, placed where it opens", "a,b\nc,\"d\ne\n", 2, 2, "never closed"},
+        {"a comma is text where semicolons separate", "a;\"b\",c\n", 1, 2,
+         "after the closing quote", ';'},
         {"quote in an unquoted field", "a,b\nc,d\"e\n", 2, 2, "inside an unquoted field"},
         {"text after the closing quote", "a,\"b\"c\n", 1, 2, "after the closing quote"},
         {"carriage return alone", "a,b\rc,d\n", 1, 0, "carriage return"},
         {"after a multi-line field", "\"x\ny\",z\nq,\"r\"s\n", 3, 2, "after the closing quote"},
     };
     for (const auto& c : cases) {
-        csv::Parsed p = csv::parse(c.text);
+        csv::Parsed p = csv::parse(c.text, c.separator);
         ASSERT_FALSE(p.ok) << c.what;
         EXPECT_EQ(p.error.line, c.line) << c.what;
         EXPECT_EQ(p.error.field, c.field) << c.what;

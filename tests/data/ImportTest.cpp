@@ -17,6 +17,7 @@
 namespace vadem::testing {
 namespace {
 
+const std::string kBom = "\xEF\xBB\xBF";
 const std::string kHeader = "GX,TX,PX,RX,PakX,COLX,LicTypeX,ID,UT,CX\n";
 const std::string kRow = "g,t,7.00,12/03/1995,20,,Local,1234,tab,ZENECA-UK\n";
 
@@ -135,9 +136,10 @@ TEST_F(Import, EveryRejectNamesLineAndColumnAndLeavesTheFolderAsItWas) {
         {"text after a closing quote", kHeader + rowWith(1, "\"Alpha\" tab"), "line 2, field 2",
          "after the closing quote"},
         {"a bare carriage return", kHeader + "g,t\r" + kRow, "line 2", "carriage return"},
-        {"bytes that are not UTF-8", kHeader + rowWith(2, "7\xA0LE"), "line 2, column PX",
+        // A byte-order mark says UTF-8 (without one, such a file is read as Windows-1256).
+        {"bytes that are not UTF-8", kBom + kHeader + rowWith(2, "7\xA0LE"), "line 2, column PX",
          "not valid UTF-8"},
-        {"an overlong UTF-8 form", kHeader + rowWith(2, "\xC0\xAF"), "line 2, column PX",
+        {"an overlong UTF-8 form", kBom + kHeader + rowWith(2, "\xC0\xAF"), "line 2, column PX",
          "not valid UTF-8"},
         {"a line number after a multi-line cell",
          kHeader + rowWith(1, "\"a\nb\"") + rowWith(1, "\xD0\x96"), "line 4, column TX",
@@ -366,7 +368,13 @@ TEST(DataToolUsage, HelpAndBadUsage) {
         {{"export", "--utf16", "dir"}, 2, "unknown option --utf16"},
         {{"check"}, 2, "check needs one DIR"},
         {{"check", "a", "b"}, 2, "check needs one DIR"},
-        {{"--help"}, 0, "usage: vadem-data import [--allow-empty] FILE.csv DIR"},
+        {{"--help"}, 0, "usage: vadem-data import [--allow-empty] [--encoding utf-8|windows-1256]"},
+        {{"--help"}, 0, "vadem-data diff [--csv]"},
+        {{"import", "--encoding", "latin1", "a.csv", "b"},
+         2,
+         "--encoding is utf-8 or windows-1256"},
+        {{"export", "--bom", "--xlsx", "a.xlsx", "dir"}, 2, "--bom is for CSV"},
+        {{"export", "dir", "--xlsx"}, 2, "--xlsx needs a value"},
         {{"-h"}, 0, "vadem-data check DIR"},
         {{"import", "--help"}, 0, "never left half-written"},
         {{"import", "--help"}, 0, "--allow-empty"},

@@ -232,15 +232,15 @@ public:
         }
         if (!result_.ok()) {
             result_.advice =
-                "A spreadsheet turned registration ids or prices into dates or numbers when it "
-                "opened the CSV, and saved them so: what the cells held is lost. Take the "
-                "register again (vadem-data export), and open the CSV through the "
-                "spreadsheet's text import with every column set to Text"
+                "A spreadsheet took registration ids or prices for dates or numbers when it "
+                "opened the CSV, and saved them so: what the cells held is lost. Start again "
+                "from the register: "
 #if VADEM_HAVE_XLSX
-                ", or edit the workbook that vadem-data export --xlsx writes, whose cells "
-                "are all text,"
+                "edit the workbook that vadem-data export --xlsx writes (its cells are all "
+                "text), or "
 #endif
-                " before saving it as CSV.";
+                "open the CSV that vadem-data export writes through the spreadsheet's text "
+                "import with every column set to Text; then save it as CSV.";
         }
     }
 

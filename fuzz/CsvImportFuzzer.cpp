@@ -1,5 +1,7 @@
-// libFuzzer target: any bytes as a CSV register. The importer must not crash, and whatever
-// it accepts must survive record files and export unchanged.
+// libFuzzer target: any bytes as a CSV register, read as UTF-8, as Windows-1256 and with
+// the encoding detected. The importer must not crash; detection must give what reading in
+// the encoding it chose gives; and whatever it accepts must survive record files and export
+// unchanged.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,12 +13,11 @@
 #include "catalogue/RecordFile.h"
 #include "data/RegisterCsv.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    using namespace vadem;
-    std::string_view text(reinterpret_cast<const char*>(data), size);
-    data::ImportResult first = data::readRegisterCsv(text);
-    if (!first.ok()) return 0;
+namespace {
 
+using namespace vadem;
+
+void roundTrip(const data::ImportResult& first) {
     // Reused between runs (a fresh table costs more than the import); each column is
     // assigned whole, which empties the rows of the run before.
     static DrugTable table;
@@ -40,6 +41,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (std::size_t r = 0; r < a.size(); ++r) {
             if (a[r] != (r < b.size() ? b[r] : std::string())) std::abort();
         }
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string_view text(reinterpret_cast<const char*>(data), size);
+    data::ImportResult detected = data::readRegisterCsv(text);
+    if (detected.encoding == data::CsvEncoding::Detect) std::abort();
+    for (auto given : {data::CsvEncoding::Utf8, data::CsvEncoding::Windows1256}) {
+        data::ImportResult read = data::readRegisterCsv(text, 20, given);
+        if (read.ok()) roundTrip(read);
+        if (given != detected.encoding) continue;
+        if (read.ok() != detected.ok() || read.separator != detected.separator) std::abort();
+        if (read.ok() && read.cells.columns != detected.cells.columns) std::abort();
     }
     return 0;
 }

@@ -15,6 +15,10 @@ echo "== Engine: medians of 5 repetitions over the sample register (13,000 rows)
     --benchmark_format=json) >"$out/engine.json"
 python3 bench/report.py "$out/engine.json"
 
+echo
+echo "== diff of two 13,000-row registers, beside reading one register (medians of 5)"
+(cd build && ./bin/bench_diff --benchmark_repetitions=5 --benchmark_report_aggregates_only=true)
+
 if [ -x build/bin/bench_window ]; then
     echo
     echo "== Window: keystroke to painted list, real widgets"

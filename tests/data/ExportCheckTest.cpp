@@ -53,6 +53,26 @@ TEST_F(ExportCheck, ExportWritesRowsUpToTheLastOneWithAnyText) {
     EXPECT_NE(empty.err.find("GX: missing"), std::string::npos) << empty.err;
 }
 
+#if VADEM_HAVE_XLSX
+// What the workbook holds is read back by tests/data/workbook_read_back.py; here, what the
+// command says and leaves when it cannot write one.
+TEST_F(ExportCheck, AWorkbookIsWrittenWholeOrNotAtAll) {
+    importInto(root / "data", "TX,GX,PX,RX,PakX,COLX,LicTypeX,ID,UT,CX\nt,g,7,,,,,1,,\n");
+    const fs::path book = root / "register.xlsx";
+    ToolRun r = runTool({"export", "--xlsx", book.string(), (root / "data").string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Wrote 1 row from"), std::string::npos) << r.out;
+    EXPECT_EQ(readBytes(book).substr(0, 2), "PK");  // a workbook is a zip archive
+    EXPECT_EQ(namesIn(root), (std::vector<std::string>{"data", "in.csv", "register.xlsx"}));
+
+    const fs::path nowhere = root / "no-such-folder" / "register.xlsx";
+    ToolRun no = runTool({"export", "--xlsx", nowhere.string(), (root / "data").string()});
+    EXPECT_EQ(no.status, 1);
+    EXPECT_NE(no.err.find("cannot write " + nowhere.string()), std::string::npos) << no.err;
+    EXPECT_EQ(namesIn(root), (std::vector<std::string>{"data", "in.csv", "register.xlsx"}));
+}
+#endif
+
 TEST_F(ExportCheck, TextsThatNeedCareSurviveExportAndImport) {
     // (Tabs and line breaks are control characters, which a register does not hold.)
     std::vector<std::string> cells = {"a,b",   "say \"hi\"",  "two  spaces", "back\\slash",

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
 #include <string>
 #include <system_error>
 
@@ -31,6 +34,16 @@ constexpr double kMargin = 2;
 
 Result<void> writeRegisterXlsx(const DrugTable& table, const std::filesystem::path& file) {
     const std::filesystem::path partial = pathFromUtf8(pathToUtf8(file) + ".partial");
+    {
+        // The library would print its own message on standard error for a folder that is
+        // not there or not writable; this says it once, as the tool says everything.
+        errno = 0;
+        std::ofstream probe(partial, std::ios::binary);
+        if (!probe) {
+            return fail("cannot write " + file.string() +
+                        (errno ? std::string(": ") + std::strerror(errno) : std::string()));
+        }
+    }
     lxw_workbook* book = workbook_new(partial.string().c_str());
     if (!book) return fail("cannot create " + partial.string());
     lxw_worksheet* sheet = workbook_add_worksheet(book, "Register");

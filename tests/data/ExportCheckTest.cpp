@@ -146,7 +146,7 @@ TEST_F(ExportCheck, CheckReportsEachDamagePerFileAndAcrossFiles) {
     std::string gx = readBytes(dir / "GX");
     gx[4 * 128] = '\x2C', gx[4 * 128 + 1] = '\x01';  // row 5: length 300
     writeBytes(dir / "GX", gx);
-    writeBytes(dir / "RX", readBytes(dir / "RX").substr(0, 100 * 128 + 50));
+    writeBytes(dir / "RX", readBytes(dir / "RX").substr(0, 50));  // one partial record
     std::string id = readBytes(dir / "ID");
     id[128 + 2] = '\x07';  // row 2's text "2" becomes a bell
     writeBytes(dir / "ID", id);
@@ -170,8 +170,8 @@ TEST_F(ExportCheck, CheckReportsEachDamagePerFileAndAcrossFiles) {
     for (const char* line : {
              "PX: the file is missing",
              "GX: length fields above 126 in 1 record (row 5)",
-             "RX: 101 records instead of 13000",
-             "RX: the file ends inside record 101 (50 of its 128 bytes)",
+             "RX: 1 record instead of 13000",
+             "RX: the file ends inside record 1 (50 of its 128 bytes)",
              "ID: control bytes",
              "LicTypeX: 13001 records instead of 13000",
              "note: trade name \"Alpha tab\" is on rows 1, 2; selecting it shows row 2",

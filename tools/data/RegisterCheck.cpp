@@ -17,6 +17,10 @@ namespace {
 
 using Kind = CheckFinding::Kind;
 
+std::string records(std::size_t n) {
+    return std::to_string(n) + (n == 1 ? " record" : " records");
+}
+
 // Lists rows as "12, 40, 77" and at most `limit` of them, then how many more.
 std::string rowList(const std::vector<int>& rows, std::size_t limit = 8) {
     std::string out;
@@ -83,17 +87,17 @@ CheckReport checkRegisterFolder(const std::filesystem::path& dir,
         const std::string& bytes = file.bytes;
         readable[static_cast<std::size_t>(c)] = true;
         record_file::Parsed parsed = record_file::parse(bytes, file.size);
-        report.summary.push_back(name + ": " + std::to_string(parsed.records) + " records");
+        report.summary.push_back(name + ": " + records(parsed.records));
         if (parsed.records < record_file::kMaxRecords) {
-            report.findings.push_back(
-                {Kind::RecordCount, name,
-                 std::to_string(parsed.records) + " records instead of 13000; the rows after " +
-                     "record " + std::to_string(parsed.records) + " read as empty"});
+            report.findings.push_back({Kind::RecordCount, name,
+                                       records(parsed.records) +
+                                           " instead of 13000; the rows after " + "record " +
+                                           std::to_string(parsed.records) + " read as empty"});
         } else if (parsed.records > record_file::kMaxRecords) {
             report.findings.push_back(
                 {Kind::RecordCount, name,
-                 std::to_string(parsed.records) +
-                     " records instead of 13000; the program ignores those after 13000"});
+                 records(parsed.records) +
+                     " instead of 13000; the program ignores those after 13000"});
         }
         if (parsed.partialLast) {
             report.findings.push_back(

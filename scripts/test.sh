@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test suite; then, with VADEM_WINDOWS=1, the Windows build
-# of everything below the view, cross-built with MinGW-w64 and tested under Wine (opt-in until
-# the file layer has its Win32 implementation); then the whole suite again under
+# Builds everything and runs every test suite; then the Windows build, cross-built with
+# MinGW-w64 and tested under Wine (VADEM_WINDOWS=0 leaves it out); then the whole suite again under
 # AddressSanitizer and UndefinedBehaviorSanitizer; then each fuzz target for a short,
 # bounded time (FUZZ_SECONDS, 60 by default) so that regressions show.
 set -euo pipefail
@@ -17,7 +16,7 @@ cmake --preset default
 cmake --build --preset default
 ctest --preset default
 
-if [[ "${VADEM_WINDOWS:-0}" == 1 ]]; then
+if [[ "${VADEM_WINDOWS:-1}" == 1 ]]; then
     echo "== Build for Windows and test under Wine"
     cmake --preset windows
     cmake --build --preset windows

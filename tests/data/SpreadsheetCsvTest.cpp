@@ -113,10 +113,12 @@ TEST(SpreadsheetCsv, EncodingsAndSeparatorsAreReadAsSpreadsheetsSaveThem) {
 TEST(SpreadsheetCsv, TheFormsSpreadsheetsGiveIdsAndPrices) {
     const char* const sci = "a number in scientific notation";
     const char* const date = "a date";
+    const char* const comma = "a price with a decimal comma";
     struct Case {
         std::string cell;
         Column column;
         const char* form;
+        char separator = ',';
     };
     const Case cases[] = {
         {"1.23E+05", Column::ID, sci},
@@ -145,9 +147,14 @@ TEST(SpreadsheetCsv, TheFormsSpreadsheetsGiveIdsAndPrices) {
         {"", Column::PX, nullptr},
         {"Dec-05", Column::RX, nullptr},  // a date is what RX holds
         {"1.23E+05", Column::TX, nullptr},
+        {"15,50", Column::PX, comma, ';'},
+        {"7,5", Column::PX, comma, ';'},
+        {"15,50", Column::PX, nullptr},        // a comma file quotes it: the register's own text
+        {"15,500", Column::PX, nullptr, ';'},  // a thousands mark, not a decimal one
+        {"15,50", Column::ID, nullptr, ';'},
     };
     for (const auto& c : cases) {
-        const char* form = data::spreadsheetForm(c.cell, c.column);
+        const char* form = data::spreadsheetForm(c.cell, c.column, c.separator);
         EXPECT_STREQ(form, c.form) << c.cell << " in " << columnName(c.column);
     }
 }
@@ -157,6 +164,7 @@ TEST(SpreadsheetCsv, DamageIsRefusedOnlyWhereTheColumnShowsIt) {
         const char* what;
         std::vector<std::vector<std::string>> rows;
         std::vector<std::string> problems;  // each in its problem's description, in order
+        char separator = ',';
     };
     const Case cases[] = {
         {"ids turned into dates beside plain ids",
@@ -171,12 +179,20 @@ TEST(SpreadsheetCsv, DamageIsRefusedOnlyWhereTheColumnShowsIt) {
          {row("g", "a", "1", "Dec-05"), row("g", "b", "2", "Jan-06")},
          {}},
         {"empty cells show nothing", {row("g", "a", "", "1.23E+05"), row("g", "b", "", "")}, {}},
+        {"a decimal comma beside the register's decimal point, in a semicolon file",
+         {row("g", "a", "15.50"), row("g", "b", "7,25")},
+         {"line 3, column PX: \"7,25\" is a price with a decimal comma"},
+         ';'},
+        {"a semicolon file whose every price has a comma is the register's own",
+         {row("g", "a", "15,50"), row("g", "b", "7,25")},
+         {},
+         ';'},
         {"dates are what RX holds",
          {row("g", "a", "1"), {"g", "b", "2", "Dec-05", "20", "", "L", "41491", "tab", "Z"}},
          {}},
     };
     for (const auto& c : cases) {
-        data::ImportResult r = data::readRegisterCsv(csvOf(',', c.rows));
+        data::ImportResult r = data::readRegisterCsv(csvOf(c.separator, c.rows));
         ASSERT_EQ(r.problems.size(), c.problems.size()) << c.what;
         for (std::size_t i = 0; i < c.problems.size(); ++i) {
             EXPECT_NE(r.problems[i].describe().find(c.problems[i]), std::string::npos)

@@ -215,13 +215,15 @@ public:
             const auto& cells = result_.cells.columns[static_cast<std::size_t>(c)];
             std::optional<std::size_t> plain;
             for (std::size_t r = 0; r < cells.size() && !plain; ++r) {
-                if (!cells[r].empty() && !spreadsheetForm(cells[r], c)) plain = r;
+                if (!cells[r].empty() && !spreadsheetForm(cells[r], c, result_.separator)) {
+                    plain = r;
+                }
             }
             if (!plain) continue;
             const std::string witness = "\"" + shown(cp1256::decode(cells[*plain]), kQuotedBytes) +
                                         "\" on line " + std::to_string(rowLines_[*plain]);
             for (std::size_t r = 0; r < cells.size(); ++r) {
-                const char* form = spreadsheetForm(cells[r], c);
+                const char* form = spreadsheetForm(cells[r], c, result_.separator);
                 if (!form) continue;
                 add(rowLines_[r], "column " + std::string(columnName(c)),
                     "\"" + shown(cp1256::decode(cells[r])) + "\" is " + form +
@@ -561,11 +563,18 @@ bool isNumericDate(std::string_view s) {
 
 }  // namespace
 
-const char* spreadsheetForm(std::string_view cell, Column column) {
+const char* spreadsheetForm(std::string_view cell, Column column, char separator) {
     if (column != Column::ID && column != Column::PX) return nullptr;
     if (isScientific(cell)) return "a number in scientific notation";
     if (isNamedDate(cell)) return "a date";
     if (column == Column::PX && isNumericDate(cell)) return "a date";
+    if (column == Column::PX && separator == ';') {
+        const std::size_t comma = cell.find(',');
+        if (comma != std::string_view::npos && isDigits(cell.substr(0, comma), 1, 9) &&
+            isDigits(cell.substr(comma + 1), 1, 2)) {
+            return "a price with a decimal comma";
+        }
+    }
     return nullptr;
 }
 

@@ -1,9 +1,11 @@
 #include "view/Fonts.h"
 
 #include <QFontMetrics>
+#include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "ui/common/Faces.h"
 
@@ -64,48 +66,120 @@ QFont fontFor(const ui::Look& look, const ui::Look& windowLook, bool arabicText)
     return font;
 }
 
+namespace {
+
+// The largest stretch from `from` down to the narrowest, in steps of 5, at which `fits`
+// holds (fits is monotonic: a narrower drawing never needs more room), or 0. Each stretch
+// is a font engine of its own and making one is dear, so the search starts at `guess`
+// (from a model of the drawing) and tries real fonts only around it.
+template <typename Fits>
+int widestFitting(int from, int guess, const Fits& fits) {
+    guess = std::clamp(guess / 5 * 5, kNarrowestStretch, from);
+    if (fits(guess)) {
+        int best = guess;
+        while (best + 5 <= from && fits(best + 5))
+            best += 5;
+        return best;
+    }
+    for (int stretch = guess - 5; stretch >= kNarrowestStretch; stretch -= 5) {
+        if (fits(stretch)) return stretch;
+    }
+    return 0;
+}
+
+QStringList wordsOf(const QString& text) {
+    return text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+}
+
+}  // namespace
+
 QFont fittedToBox(QFont font, const QString& text, QSize box) {
     if (box.isEmpty()) return font;
+    // Qt draws a stretched face by scaling its advances, so a text's width at stretch s is
+    // its width at 100 times s/100, give or take a pixel of hinting: the model below guesses
+    // the stretch from the measures at 100, and the real fonts decide.
     if (!hasArabic(text)) {
         // The Latin faces have the designed metrics: only a word that a pixel of hinting
         // makes wider than its box (the detail panel's "ID") is narrowed, so that it is
         // neither cut nor broken. A text far too wide keeps its face and is cut.
         const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        auto fits = [&words, box](const QFont& f) {
+        auto widest = [&words](const QFont& f) {
             const QFontMetrics metrics(f);
-            return std::all_of(words.begin(), words.end(), [&](const QString& w) {
+            int most = 0;
+            for (const QString& w : words) {
                 // The ink too: a last letter's curve may pass its advance.
-                return std::max(metrics.horizontalAdvance(w),
-                                metrics.boundingRect(w).right() + 1) <= box.width();
-            });
+                most = std::max(
+                    {most, metrics.horizontalAdvance(w), metrics.boundingRect(w).right() + 1});
+            }
+            return most;
         };
-        if (fits(font)) return font;
-        for (int stretch = 95; stretch >= kNarrowestStretch; stretch -= 5) {
-            QFont narrowed = font;
-            narrowed.setStretch(stretch);
-            if (fits(narrowed)) return narrowed;
-        }
-        return font;
+        const int natural = widest(font);
+        if (natural <= box.width()) return font;
+        QFont narrowed = font;
+        const int stretch = widestFitting(95, box.width() * 100 / natural, [&](int s) {
+            narrowed.setStretch(s);
+            return widest(narrowed) <= box.width();
+        });
+        if (stretch == 0) return font;
+        narrowed.setStretch(stretch);
+        return narrowed;
     }
-    auto fits = [&text, box](const QFont& f) {
+    // A little room to spare: the label's own layout breaks lines a pixel or two sooner.
+    const int width = box.width() - kSlack;
+    auto fits = [&text, box, width](const QFont& f) {
         const QFontMetrics metrics(f);
         const int line = std::max(1, metrics.lineSpacing());
         // A box lower than one line still shows one.
         const int lines = std::max(1, box.height() / line);
-        // A little room to spare: the label's own layout breaks lines a pixel or two sooner.
-        const int width = box.width() - kSlack;
         const QRect need =
             metrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, text);
         return need.width() <= width && (need.height() + line / 2) / line <= lines;
     };
+    const QStringList words = wordsOf(text);
     // Narrower first; where even the narrowest drawing would lose its last words (a long
     // campaign heading), a little smaller too: the designed face is narrower than ours.
     for (int size = 100; size >= kSmallestSize; size -= 5) {
         QFont sized = font;
         if (size < 100) sized.setPointSizeF(font.pointSizeF() * size / 100);
-        for (int stretch = 100; stretch >= kNarrowestStretch; stretch -= 5) {
+        sized.setStretch(100);
+        if (fits(sized)) return sized;
+        // The model: the words' widths at 100, wrapped greedily into a box widened by
+        // 100/s; the widest stretch whose lines fit the box.
+        const QFontMetricsF metrics(sized);
+        const double space = metrics.horizontalAdvance(QLatin1Char(' '));
+        const int lines = std::max(1, box.height() / std::max(1, int(metrics.lineSpacing())));
+        std::vector<double> advances;
+        for (const QString& w : words)
+            advances.push_back(metrics.horizontalAdvance(w));
+        auto modelFits = [&](int s) {
+            const double room = width * 100.0 / s;
+            int used = 1;
+            double filled = 0;
+            for (double a : advances) {
+                if (a > room) return false;
+                if (filled > 0 && filled + space + a > room) {
+                    ++used;
+                    filled = a;
+                } else {
+                    filled += (filled > 0 ? space : 0) + a;
+                }
+            }
+            return used <= lines;
+        };
+        int guess = kNarrowestStretch;
+        for (int s = 95; s >= kNarrowestStretch; s -= 5) {
+            if (modelFits(s)) {
+                guess = s;
+                break;
+            }
+        }
+        const int stretch = widestFitting(95, guess, [&](int s) {
+            sized.setStretch(s);
+            return fits(sized);
+        });
+        if (stretch != 0) {
             sized.setStretch(stretch);
-            if (fits(sized)) return sized;
+            return sized;
         }
     }
     font.setStretch(kNarrowestStretch);

@@ -209,6 +209,45 @@ TEST(Fonts, ArabicCaptionsAreNarrowedOnlyAsFarAsTheirBoxNeeds) {
     EXPECT_LE(QFontMetrics(squeezed).horizontalAdvance(QStringLiteral("ID")), id * 9 / 10);
 }
 
+// The stretch is searched from a model of the drawing, to make few fonts; the answer must
+// be the one trying every stretch from the widest down gives: the widest that fits.
+TEST(Fonts, TheModelledSearchFindsTheWidestStretchThatFits) {
+    const ui::Look window{.font = "MS Sans Serif", .size = 8.25};
+    const QFont base = fontFor(ui::Look{.font = "Arabic Transparent", .size = 9.75}, window, true);
+    auto fits = [](const QFont& f, const QString& text, QSize box) {
+        const QFontMetrics m(f);
+        const int line = std::max(1, m.lineSpacing());
+        const int lines = std::max(1, box.height() / line);
+        const int width = box.width() - 3;
+        const QRect need = m.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, text);
+        return need.width() <= width && (need.height() + line / 2) / line <= lines;
+    };
+    const QString captions[] = {QStringLiteral("بحث بالاسم العلمي"),
+                                QStringLiteral("اذا كان الاسم العلمي يتكون من اكثر من مادة"),
+                                QStringLiteral("ابحث عن هذه المادة في الاسماء العلمية")};
+    int narrowed = 0;
+    for (const QString& caption : captions) {
+        const int natural = QFontMetrics(base).horizontalAdvance(caption);
+        for (int percent = 60; percent <= 110; percent += 7) {
+            for (int height : {14, 30, 45}) {
+                const QSize box(natural * percent / 100, height);
+                int expected = 0;  // the widest stretch at the designed size, or none
+                for (int stretch = 100; stretch >= kNarrowestStretch && !expected; stretch -= 5) {
+                    QFont f = base;
+                    f.setStretch(stretch);
+                    if (fits(f, caption, box)) expected = stretch;
+                }
+                if (!expected) continue;  // smaller sizes: the same search, one size down
+                const QFont got = fittedToBox(base, caption, box);
+                EXPECT_EQ(got.stretch(), expected) << caption.toStdString() << " " << percent;
+                EXPECT_DOUBLE_EQ(got.pointSizeF(), base.pointSizeF());
+                narrowed += expected < 100 ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_GT(narrowed, 5) << "the table must make the search narrow";
+}
+
 TEST_F(MainWindowView, WindowHasTheDesignedFrameAndStacking) {
     EXPECT_EQ(mirror->size(), QSize(722, 546));
     EXPECT_EQ(mirror->minimumSize(), mirror->maximumSize());

@@ -1,0 +1,92 @@
+#include "WindowsMain.h"
+
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include <cstdio>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+#include "ui/program/Program.h"
+#include "winview/NativeProgram.h"
+#include "winview/WinServices.h"
+
+namespace vadem::app {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: vadem [--help | --version]\n"
+    "Vadem, a reference of the national drug register for pharmacists.\n"
+    "Reads the register from the folder 'data' in the working directory (ten files:\n"
+    "GX TX PX RX PakX COLX LicTypeX ID UT CX); 'vadem-data' writes them from a CSV.\n"
+    "Exit status: 0 closed normally, 1 the register could not be read, 2 bad usage.\n";
+
+std::vector<std::wstring> arguments() {
+    int argc = 0;
+    LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    std::vector<std::wstring> args(argv, argv + argc);
+    LocalFree(argv);
+    return args;
+}
+
+// A program without a console of its own prints into the console it was started from.
+void reachConsole() {
+    const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (out && out != INVALID_HANDLE_VALUE) return;
+    if (AttachConsole(ATTACH_PARENT_PROCESS)) {
+        std::freopen("CONOUT$", "w", stdout);
+        std::freopen("CONOUT$", "w", stderr);
+    }
+}
+
+// Answers --help and --version before any window. Returns the exit status, or -1 when
+// the program is to start.
+int answerOptions() {
+    const std::vector<std::wstring> args = arguments();
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == L"--help" || args[i] == L"-h" || args[i] == L"/?") {
+            reachConsole();
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (args[i] == L"--version") {
+            reachConsole();
+            std::printf("vadem %s\n", VADEM_VERSION);
+            return 0;
+        }
+    }
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (args[i].starts_with(L"-")) {
+            reachConsole();
+            std::fprintf(stderr, "vadem: unknown option %ls\n%s", args[i].c_str(), kUsage);
+            return 2;
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+int runWindowsProgram(const std::function<void(winview::NativeWindow&)>& onMainWindowShown) {
+    if (int status = answerOptions(); status >= 0) return status;
+    // Sharp at any density even where the manifest is not read (a renamed copy).
+    SetProcessDPIAware();
+
+    winview::WinServices services;
+    ui::Program program(services);
+    // A register that cannot be read is reported by a message box, and on standard error
+    // for whoever started the program from a console.
+    services.setEchoMessages(true);
+    const bool started = program.start("data").ok();
+    services.setEchoMessages(false);
+    if (!started) return 1;
+
+    winview::NativeProgram windows(program, services);
+    windows.mainWindow().show();
+    if (onMainWindowShown) onMainWindowShown(windows.mainWindow());
+    return winview::NativeProgram::run();
+}
+
+}  // namespace vadem::app

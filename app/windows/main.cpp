@@ -1,0 +1,5 @@
+#include "WindowsMain.h"
+
+int main() {
+    return vadem::app::runWindowsProgram();
+}

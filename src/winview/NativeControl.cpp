@@ -1,0 +1,169 @@
+#include "winview/NativeControl.h"
+
+#include <windows.h>
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include <utility>
+#include <vector>
+
+#include "ui/controls/Control.h"
+#include "winview/Dpi.h"
+#include "winview/WinFonts.h"
+#include "winview/WinText.h"
+
+namespace vadem::winview {
+
+using ui::Prop;
+
+NativeControl::~NativeControl() {
+    if (back_) DeleteObject(back_);
+}
+
+HWND NativeControl::create(const wchar_t* cls, DWORD style, DWORD exStyle, HWND parent) {
+    // Siblings overlap in the design (the intro covers the list): each paints only what
+    // lies above the ones it covers.
+    hwnd_ = CreateWindowExW(exStyle, cls, L"", style | WS_CHILD | WS_CLIPSIBLINGS, 0, 0, 0, 0,
+                            parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+    subclass(hwnd_);
+    return hwnd_;
+}
+
+void NativeControl::subclass(HWND hwnd) {
+    SetWindowSubclass(hwnd, subclassProc, 1, reinterpret_cast<DWORD_PTR>(this));
+}
+
+LRESULT NativeControl::callDefault(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    return DefSubclassProc(hwnd, msg, wp, lp);
+}
+
+LRESULT CALLBACK NativeControl::subclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp,
+                                             UINT_PTR /*id*/, DWORD_PTR data) {
+    if (msg == WM_NCDESTROY) {
+        RemoveWindowSubclass(hwnd, subclassProc, 1);
+        return DefSubclassProc(hwnd, msg, wp, lp);
+    }
+    auto* self = reinterpret_cast<NativeControl*>(data);
+    LRESULT result = 0;
+    if (self->control_ && self->message(hwnd, msg, wp, lp, result)) return result;
+    return DefSubclassProc(hwnd, msg, wp, lp);
+}
+
+bool NativeControl::message(HWND hwnd, UINT msg, WPARAM wp, LPARAM /*lp*/, LRESULT& result) {
+    switch (msg) {
+        case WM_SETFOCUS:
+            host_.focusArrived(hwnd);
+            return false;
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN:
+            if (host_.userKeyDown(wp, control_->kind() == ui::ControlKind::ListBox)) {
+                result = 0;
+                return true;
+            }
+            return false;
+        default:
+            return false;
+    }
+}
+
+void NativeControl::applyGeometry() {
+    const PixelRect r = twipsToPixels(control_->rect(), host_.dpi(), host_.scale());
+    SetWindowPos(hwnd_, nullptr, r.left, r.top, r.width, r.height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void NativeControl::apply(ui::PropSet changed) {
+    ui::Control& c = *control_;
+    if (changed.has(Prop::Geometry)) applyGeometry();
+    applyContent(changed);
+    if (changed.hasAny({Prop::Font, Prop::Geometry}) || (captioned() && changed.has(Prop::Text))) {
+        const bool arabic = captioned() && hasArabic(wide(c.text()));
+        applyFont(fontFor(c.look(), host_.windowLook(), arabic, host_.dpi(), host_.scale()));
+    }
+    if (changed.hasAny({Prop::ForeColor, Prop::BackColor, Prop::Enabled})) {
+        if (back_) DeleteObject(std::exchange(back_, nullptr));
+        if (c.look().back) {
+            const ui::Rgb b = *c.look().back;
+            back_ = CreateSolidBrush(RGB(b.r, b.g, b.b));
+        }
+        InvalidateRect(hwnd_, nullptr, TRUE);
+    }
+    if (changed.has(Prop::Enabled)) EnableWindow(hwnd_, c.enabled());
+    if (changed.has(Prop::Visible)) ShowWindow(hwnd_, c.visible() ? SW_SHOWNA : SW_HIDE);
+}
+
+void NativeControl::applyFont(HFONT font) {
+    if (font == font_) return;
+    font_ = font;
+    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+}
+
+HBRUSH NativeControl::colors(HDC dc) {
+    if (!control_) return nullptr;
+    const ui::Look& look = control_->look();
+    if (hasTextColour()) {
+        // A control disabled itself greys its text and keeps its back colour.
+        if (!control_->enabled())
+            SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+        else if (look.fore)
+            SetTextColor(dc, RGB(look.fore->r, look.fore->g, look.fore->b));
+    }
+    if (look.transparent) {
+        SetBkMode(dc, TRANSPARENT);
+        return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+    }
+    if (!back_) return nullptr;
+    SetBkColor(dc, RGB(look.back->r, look.back->g, look.back->b));
+    return back_;
+}
+
+bool NativeControl::showContextMenu(POINT screen) {
+    if (!control_ || !control_->contextMenu) return false;
+    std::vector<ui::MenuEntry> entries = control_->contextMenu();
+    if (entries.empty()) return false;
+    HMENU menu = CreatePopupMenu();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        AppendMenuW(menu, MF_STRING | (entries[i].enabled ? 0U : MF_GRAYED),
+                    static_cast<UINT_PTR>(i + 1), wide(entries[i].label).c_str());
+    }
+    const UINT chosen = static_cast<UINT>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON,
+                                                         screen.x, screen.y, 0, hwnd_, nullptr));
+    DestroyMenu(menu);
+    // The menu's own loop may have seen the control go.
+    if (chosen == 0 || !control_) return true;
+    std::function<void()> choose = entries[chosen - 1].choose;
+    if (choose) host_.userAction(choose);
+    return true;
+}
+
+bool NativeControl::ownMouse(UINT msg, LPARAM lp) {
+    ui::Control* c = control_;
+    switch (msg) {
+        case WM_MOUSEMOVE:
+            host_.userAction([c] { c->userMouseMove(); });
+            return true;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            clickPending_ = true;
+            SetCapture(hwnd_);
+            host_.userAction([c] { c->userMouseDown(); });
+            return true;
+        case WM_LBUTTONUP: {
+            if (GetCapture() == hwnd_) ReleaseCapture();
+            RECT r;
+            GetClientRect(hwnd_, &r);
+            const POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+            const bool click = clickPending_ && PtInRect(&r, p);
+            clickPending_ = false;
+            host_.userAction([c, click] {
+                c->userMouseUp();
+                if (click) c->userClick();
+            });
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+}  // namespace vadem::winview

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+
+#include "ui/controls/Design.h"
+
+namespace vadem::winview {
+
+// What the mirror of a control needs from the window it sits in.
+class NativeHost {
+public:
+    // Runs the user's action on the model, then brings the windows up to date. Input that
+    // comes while a window is being brought in line with its model is no user's: dropped;
+    // so is input once the model is gone.
+    virtual void userAction(const std::function<void()>& action) = 0;
+    // A key pressed in a control: the window's keys and the focused control's go to the
+    // model first. True when the model used it (the control then leaves it alone).
+    virtual bool userKeyDown(WPARAM vk, bool isList) = 0;
+    // The window's design: colours and the default font.
+    virtual const ui::Look& windowLook() const = 0;
+    virtual int dpi() const = 0;
+    // Below 1 when the window would not fit the screen at the monitor's density.
+    virtual double scale() const = 0;
+    // A control's window got the focus.
+    virtual void focusArrived(HWND hwnd) = 0;
+
+protected:
+    ~NativeHost() = default;
+};
+
+}  // namespace vadem::winview

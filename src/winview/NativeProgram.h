@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "ui/program/Program.h"
+#include "winview/NativeWindow.h"
+#include "winview/WinServices.h"
+
+namespace vadem::winview {
+
+// The program's windows on screen: the main window, and the campaign window for as long
+// as it is open (closing it unloads its model; opening it again makes both anew).
+class NativeProgram final {
+public:
+    // The program must have started; both must outlive this.
+    NativeProgram(ui::Program& program, WinServices& services);
+    NativeProgram(const NativeProgram&) = delete;
+    NativeProgram& operator=(const NativeProgram&) = delete;
+    ~NativeProgram();
+
+    NativeWindow& mainWindow() { return *main_; }
+    // Null while the campaign window is not open.
+    NativeWindow* campaignWindow() { return campaign_.get(); }
+
+    // Handles the windows' messages until the main window is closed; returns the status.
+    static int run();
+
+private:
+    ui::Program& program_;
+    std::unique_ptr<NativeWindow> main_;
+    std::unique_ptr<NativeWindow> campaign_;
+    // A closed campaign window, hidden: it goes once no message of its own can be running.
+    std::unique_ptr<NativeWindow> retired_;
+};
+
+}  // namespace vadem::winview

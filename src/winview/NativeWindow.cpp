@@ -1,0 +1,451 @@
+#include "winview/NativeWindow.h"
+
+#include <commctrl.h>
+
+#include <utility>
+
+#include "ui/controls/ComboBox.h"
+#include "winview/Dpi.h"
+#include "winview/WinArtwork.h"
+#include "winview/WinFonts.h"
+#include "winview/WinServices.h"
+#include "winview/WinText.h"
+#include "winview/WindowClasses.h"
+
+namespace vadem::winview {
+namespace {
+
+constexpr UINT kFlushMessage = WM_APP + 1;
+// Applying changes may move the focus (a focused box hidden), which the model hears and
+// its GotFocus handler may answer with more changes: a few rounds settle that.
+constexpr int kFlushRounds = 4;
+
+LRESULT CALLBACK panelProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+        case WM_COMMAND:
+        case WM_DRAWITEM:
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLORLISTBOX:
+        case WM_CTLCOLORBTN:
+            // The controls on a panel are the window's: it handles what they report.
+            return SendMessageW(GetAncestor(hwnd, GA_ROOT), msg, wp, lp);
+        default:
+            return DefWindowProcW(hwnd, msg, wp, lp);
+    }
+}
+
+int screenDpi() {
+    HDC dc = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+    ReleaseDC(nullptr, dc);
+    return dpi > 0 ? dpi : 96;
+}
+
+// The character a key gives on a US keyboard, for shortcuts and list typing that do not
+// depend on the input layout in force.
+char usCharacter(WPARAM vk) {
+    if (vk >= 'A' && vk <= 'Z') return static_cast<char>(vk - 'A' + 'a');
+    if (vk >= '0' && vk <= '9') return static_cast<char>(vk);
+    switch (vk) {
+        case VK_OEM_1:
+            return ';';
+        case VK_OEM_PLUS:
+            return '=';
+        case VK_OEM_COMMA:
+            return ',';
+        case VK_OEM_MINUS:
+            return '-';
+        case VK_OEM_PERIOD:
+            return '.';
+        case VK_OEM_2:
+            return '/';
+        case VK_OEM_3:
+            return '`';
+        case VK_OEM_4:
+            return '[';
+        case VK_OEM_5:
+            return '\\';
+        case VK_OEM_6:
+            return ']';
+        case VK_OEM_7:
+            return '\'';
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
+void registerWindowClasses() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&icc);
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpfnWndProc = NativeWindow::windowProc;
+    wc.lpszClassName = kWindowClass;
+    RegisterClassExW(&wc);
+    wc.lpfnWndProc = panelProc;
+    wc.lpszClassName = kPanelClass;
+    RegisterClassExW(&wc);
+}
+NativeWindow::NativeWindow(ui::Window& model, WinServices& services)
+    : model_(&model), services_(services), look_(model.frame().look) {
+    registerWindowClasses();
+    build();
+    model_->setObserver([this](ui::Control* c, ui::Prop p) { onModelChanged(c, p); });
+    services_.addWindow(*this);
+}
+
+NativeWindow::~NativeWindow() {
+    *alive_ = false;
+    detach();
+    // The controls' windows go with the window; their mirrors after them.
+    if (hwnd_) {
+        SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+        DestroyWindow(hwnd_);
+    }
+    mirrors_.clear();
+    if (back_) DeleteObject(back_);
+}
+
+void NativeWindow::detach() {
+    if (!model_) return;
+    model_->setObserver(nullptr);
+    services_.removeWindow(*this);
+    model_ = nullptr;
+    pending_.clear();
+    // The windows stay on screen until destroyed; they must not reach the model any more.
+    for (auto& [control, mirror] : mirrors_)
+        mirror->detach();
+}
+
+HWND NativeWindow::hwndFor(const ui::Control* control) const {
+    auto it = mirrors_.find(control);
+    return it == mirrors_.end() ? nullptr : it->second->hwnd();
+}
+
+HWND NativeWindow::hwndFor(std::string_view fullName) const {
+    return model_ ? hwndFor(model_->find(fullName)) : nullptr;
+}
+
+NativeControl* NativeWindow::mirrorFor(HWND hwnd) const {
+    auto it = byHwnd_.find(hwnd);
+    return it == byHwnd_.end() ? nullptr : it->second;
+}
+
+ui::Control* NativeWindow::controlFor(HWND hwnd) const {
+    NativeControl* m = mirrorFor(hwnd);
+    return m ? m->control() : nullptr;
+}
+
+// --- Building
+
+void NativeWindow::build() {
+    const ui::Window::Frame& frame = model_->frame();
+    dpi_ = screenDpi();
+    DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+    if (frame.maxButton) style |= WS_MAXIMIZEBOX;
+    if (!frame.fixedBorder) style |= WS_THICKFRAME;
+    const int designedWidth = twipsToPixels(frame.clientWidth, dpi_);
+    const int designedHeight = twipsToPixels(frame.clientHeight, dpi_);
+    RECT outer{0, 0, designedWidth, designedHeight};
+    AdjustWindowRectEx(&outer, style, FALSE, 0);
+    const int frameWidth = (outer.right - outer.left) - designedWidth;
+    const int frameHeight = (outer.bottom - outer.top) - designedHeight;
+    // A window larger than the screen's free area shrinks as a whole, never cut off.
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    scale_ = fitScale(designedWidth, designedHeight, frameWidth, frameHeight,
+                      work.right - work.left, work.bottom - work.top);
+    const PixelRect client =
+        twipsToPixels(ui::Rect{0, 0, frame.clientWidth, frame.clientHeight}, dpi_, scale_);
+    // The designed place of the client area on the screen.
+    int left = twipsToPixels(frame.screenLeft, dpi_) + outer.left;
+    int top = twipsToPixels(frame.screenTop, dpi_) + outer.top;
+    if (scale_ < 1.0) {
+        left = work.left;
+        top = work.top;
+    }
+    if (frame.look.back) {
+        const ui::Rgb b = *frame.look.back;
+        back_ = CreateSolidBrush(RGB(b.r, b.g, b.b));
+    }
+    hwnd_ = CreateWindowExW(0, kWindowClass, wide(model_->caption()).c_str(), style, left, top,
+                            client.width + frameWidth, client.height + frameHeight, nullptr,
+                            nullptr, GetModuleHandleW(nullptr), this);
+    if (!frame.icon.empty()) {
+        const int big = GetSystemMetrics(SM_CXICON), small = GetSystemMetrics(SM_CXSMICON);
+        if (HICON i = programIcon(big))
+            SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(i));
+        if (HICON i = programIcon(small))
+            SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(i));
+    }
+    SendMessageW(hwnd_, WM_SETFONT,
+                 reinterpret_cast<WPARAM>(fontFor(frame.look, frame.look, false, dpi_, scale_)),
+                 FALSE);
+
+    const bool wasApplying = std::exchange(applying_, true);
+    for (ui::Control* c : model_->controls()) {
+        HWND parent = c->parent() ? mirrors_.at(c->parent())->hwnd() : hwnd_;
+        std::unique_ptr<NativeControl> mirror = NativeControl::make(*c, parent, *this);
+        byHwnd_[mirror->hwnd()] = mirror.get();
+        if (HWND part = mirror->part()) byHwnd_[part] = mirror.get();
+        if (c->kind() == ui::ControlKind::ComboBox) {
+            COMBOBOXINFO info{};
+            info.cbSize = sizeof info;
+            if (GetComboBoxInfo(mirror->hwnd(), &info) && info.hwndList)
+                byHwnd_[info.hwndList] = mirror.get();
+        }
+        mirrors_.emplace(c, std::move(mirror));
+    }
+    applying_ = wasApplying;
+    // Among siblings an earlier control covers later ones: sending each to the bottom in
+    // turn leaves the first on top.
+    for (ui::Control* c : model_->controls()) {
+        SetWindowPos(mirrors_.at(c)->hwnd(), HWND_BOTTOM, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+}
+
+void NativeWindow::show() {
+    ShowWindow(hwnd_, SW_SHOW);
+    SetForegroundWindow(hwnd_);
+    if (model_) {
+        if (HWND w = hwndFor(model_->focus())) SetFocus(w);
+    }
+    UpdateWindow(hwnd_);
+}
+
+// --- Model to windows
+
+void NativeWindow::onModelChanged(ui::Control* control, ui::Prop prop) {
+    pending_.note(control, prop);
+    if (flushPosted_) return;
+    flushPosted_ = true;
+    // Changes made outside a user action (start-up, another window's action) still reach
+    // the screen.
+    PostMessageW(hwnd_, kFlushMessage, 0, 0);
+}
+
+void NativeWindow::follow(ui::Control* target) {
+    // The real focus follows the model's where its window can take it, in the window the
+    // user is in (an inactive window takes it back when activated).
+    HWND w = hwndFor(target);
+    if (!w || !model_ || model_->focus() != target) return;
+    const HWND active = GetActiveWindow();
+    if (active && active != hwnd_) return;
+    const HWND now = GetFocus();
+    if (now == w || (now && mirrorFor(now) == mirrorFor(w))) return;
+    if (IsWindowVisible(w) && IsWindowEnabled(w)) SetFocus(w);
+}
+
+void NativeWindow::flush() {
+    flushPosted_ = false;
+    for (int round = 0; round < kFlushRounds && model_ && !pending_.empty(); ++round) {
+        ui::PendingChanges::Taken changes = pending_.take();
+        // First where it can already go: hiding the focused window (the intro's button)
+        // would otherwise hand the focus elsewhere, and the model would follow.
+        if (changes.focus) follow(changes.focus);
+        const bool wasApplying = std::exchange(applying_, true);
+        if (changes.caption) SetWindowTextW(hwnd_, wide(model_->caption()).c_str());
+        for (const auto& [control, props] : changes.controls) {
+            auto it = mirrors_.find(control);
+            if (it != mirrors_.end()) it->second->apply(props);
+        }
+        applying_ = wasApplying;
+        // A GotFocus handler moved the focus on, or its window has just been shown.
+        if (changes.focus) follow(changes.focus);
+    }
+    if (model_ && !pending_.empty() && !flushPosted_) {
+        flushPosted_ = true;
+        PostMessageW(hwnd_, kFlushMessage, 0, 0);
+    }
+}
+
+// --- Windows to model
+
+void NativeWindow::userAction(const std::function<void()>& action) {
+    if (!model_ || applying_) return;
+    std::shared_ptr<bool> alive = alive_;
+    NativeWindow* before = services_.setActingWindow(this);
+    action();
+    if (*alive) services_.setActingWindow(before);
+    // The action may have changed the other window too.
+    services_.flushWindows();
+}
+
+void NativeWindow::focusArrived(HWND hwnd) {
+    NativeControl* mirror = mirrorFor(hwnd);
+    ui::Control* c = mirror ? mirror->control() : nullptr;
+    if (!c || !model_ || model_->focus() == c) return;
+    // The real focus moved, also when a change being applied moved it.
+    if (applying_)
+        model_->setFocus(c);
+    else
+        userAction([this, c] { model_->setFocus(c); });
+}
+
+bool NativeWindow::userKeyDown(WPARAM vk, bool isList) {
+    if (!model_) return false;
+    ui::KeyPress k;
+    k.shift = GetKeyState(VK_SHIFT) < 0;
+    k.ctrl = GetKeyState(VK_CONTROL) < 0;
+    k.alt = GetKeyState(VK_MENU) < 0;
+    switch (vk) {
+        case VK_TAB:
+            k.key = ui::Key::Tab;
+            break;
+        case VK_UP:
+            k.key = ui::Key::Up;
+            break;
+        case VK_DOWN:
+            k.key = ui::Key::Down;
+            break;
+        case VK_PRIOR:
+            k.key = ui::Key::PageUp;
+            break;
+        case VK_NEXT:
+            k.key = ui::Key::PageDown;
+            break;
+        case VK_HOME:
+            k.key = ui::Key::Home;
+            break;
+        case VK_END:
+            k.key = ui::Key::End;
+            break;
+        case VK_RETURN:
+            k.key = ui::Key::Enter;
+            break;
+        case VK_SPACE:
+            k.key = ui::Key::Space;
+            break;
+        case VK_ESCAPE:
+            k.key = ui::Key::Esc;
+            break;
+        case VK_F3:
+            k.key = ui::Key::F3;
+            break;
+        case VK_SHIFT:
+            k.key = ui::Key::Shift;
+            break;
+        case VK_CONTROL:
+            k.key = ui::Key::Ctrl;
+            break;
+        case VK_MENU:
+            k.key = ui::Key::Alt;
+            break;
+        default: {
+            // Characters are the window's in a list (its first-letter search, Ctrl+C) and
+            // with Alt; plain typing goes to the box as the system's layout types it.
+            if (!isList && !k.alt) return false;
+            if (k.ctrl && !isList) return false;
+            const char c = usCharacter(vk);
+            if (c == 0) return false;
+            k.key = ui::Key::Character;
+            k.character = std::string(1, c);
+            break;
+        }
+    }
+    // The system switches the input layout on Alt+Shift itself, as in every program; the
+    // program follows it (WM_INPUTLANGCHANGE) rather than switching a second time.
+    if (k.isLayoutSwitch()) return false;
+    bool used = false;
+    userAction([this, &k, &used] { used = model_ && model_->userKey(k); });
+    if (used) {
+        // The character the key made (Tab, Enter, Space, Esc, a letter) is spent too.
+        MSG pending;
+        while (PeekMessageW(&pending, nullptr, WM_CHAR, WM_DEADCHAR, PM_REMOVE) ||
+               PeekMessageW(&pending, nullptr, WM_SYSCHAR, WM_SYSDEADCHAR, PM_REMOVE)) {
+        }
+    }
+    return used;
+}
+
+LRESULT CALLBACK NativeWindow::windowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTW*>(lp);
+        auto* self = static_cast<NativeWindow*>(create->lpCreateParams);
+        self->hwnd_ = hwnd;
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<NativeWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
+    return self->handle(msg, wp, lp);
+}
+
+LRESULT NativeWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+        case WM_COMMAND:
+            if (NativeControl* m = mirrorFor(reinterpret_cast<HWND>(lp)); m && m->control())
+                m->command(HIWORD(wp));
+            return 0;
+        case WM_DRAWITEM: {
+            const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lp);
+            NativeControl* m = mirrorFor(item->hwndItem);
+            return m && m->control() && m->drawItem(*item) ? TRUE : FALSE;
+        }
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLORLISTBOX:
+        case WM_CTLCOLORBTN:
+            if (NativeControl* m = mirrorFor(reinterpret_cast<HWND>(lp))) {
+                if (HBRUSH b = m->colors(reinterpret_cast<HDC>(wp)))
+                    return reinterpret_cast<LRESULT>(b);
+            }
+            break;
+        case WM_ERASEBKGND:
+            if (back_) {
+                RECT r;
+                GetClientRect(hwnd_, &r);
+                FillRect(reinterpret_cast<HDC>(wp), &r, back_);
+                return 1;
+            }
+            break;
+        case WM_PAINT:
+            if (!painted_) {
+                const LRESULT result = DefWindowProcW(hwnd_, msg, wp, lp);
+                painted_ = true;
+                if (onFirstPaint) onFirstPaint();
+                return result;
+            }
+            break;
+        case WM_MOUSEMOVE:
+            // Reaches the window only over its bare surface: controls keep their own moves.
+            userAction([this] { model_->userMouseMove(); });
+            return 0;
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN:
+            if (userKeyDown(wp, false)) return 0;
+            break;
+        case WM_ACTIVATE:
+            // The focus comes back to where the model has it.
+            if (LOWORD(wp) != WA_INACTIVE && model_) {
+                if (HWND w = hwndFor(model_->focus());
+                    w && IsWindowVisible(w) && IsWindowEnabled(w)) {
+                    SetFocus(w);
+                    return 0;
+                }
+            }
+            break;
+        case WM_INPUTLANGCHANGE:
+            services_.noteSystemLayout(reinterpret_cast<HKL>(lp));
+            break;
+        case WM_CLOSE:
+            if (onUserClose) onUserClose();
+            return 0;
+        case kFlushMessage:
+            flush();
+            return 0;
+        default:
+            break;
+    }
+    return DefWindowProcW(hwnd_, msg, wp, lp);
+}
+
+}  // namespace vadem::winview

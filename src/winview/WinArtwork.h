@@ -1,0 +1,18 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string_view>
+
+namespace vadem::winview {
+
+// The pictures travel as bitmap resources rendered from their SVG sources at build time,
+// at twice the design's size, so that they stay sharp up to 200 %. Resource names are
+// "ART_" and the picture's name in capitals.
+bool hasArtwork(std::string_view name);
+// Draws the picture at its designed place (the panel's top left) and size at `dpi`.
+void paintArtwork(HDC dc, std::string_view name, int dpi, double scale);
+// The program's icon (resource 1) at the given size.
+HICON programIcon(int size);
+
+}  // namespace vadem::winview

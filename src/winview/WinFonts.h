@@ -1,0 +1,29 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "ui/controls/Design.h"
+
+namespace vadem::winview {
+
+// The installed faces that stand for a designed one, in the order they are tried: the
+// designed face itself where Windows has it, then faces that carry the text's script
+// (Arabic when `arabicText`), as the Linux view substitutes them.
+std::vector<std::wstring> candidateFaces(const std::string& designed, bool arabicText);
+
+// Whether a face is installed (or named by the system's font substitutes).
+bool faceInstalled(const std::wstring& face);
+
+// The face a control's text is drawn in: the first installed candidate.
+std::wstring chooseFace(const std::string& designed, bool arabicText);
+
+// The font of a control at the monitor's density: its own name, size and weight, or the
+// window's where the design leaves them open. Fonts are made once per kind and kept for
+// the program's life (a few dozen at most).
+HFONT fontFor(const ui::Look& look, const ui::Look& windowLook, bool arabicText, int dpi,
+              double scale);
+
+}  // namespace vadem::winview

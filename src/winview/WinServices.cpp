@@ -1,0 +1,172 @@
+#include "winview/WinServices.h"
+
+#include <cstdio>
+#include <cwchar>
+
+#include "winview/NativeWindow.h"
+#include "winview/WinText.h"
+
+namespace vadem::winview {
+namespace {
+
+std::string layoutName(HKL layout) {
+    const auto language = static_cast<unsigned>(reinterpret_cast<UINT_PTR>(layout) & 0xFFFF);
+    if (PRIMARYLANGID(language) == LANG_ARABIC) return std::string(platform::kArabicLayout);
+    if (PRIMARYLANGID(language) == LANG_ENGLISH) return std::string(platform::kEnglishLayout);
+    char name[16];
+    std::snprintf(name, sizeof name, "%08X", language);
+    return name;
+}
+
+}  // namespace
+
+void WinServices::activateKeyboardLayout(std::string_view layoutId) {
+    // An unknown layout leaves the current one in force.
+    if (layoutId != platform::kEnglishLayout && layoutId != platform::kArabicLayout) return;
+    // The system's own layout for the whole program: every box types with it, and the
+    // user's Alt+Shift switches it back as in any program.
+    HKL got = LoadKeyboardLayoutW(wide(layoutId).c_str(), KLF_ACTIVATE);
+    layoutRequests.emplace_back(std::string(layoutId), got ? layoutName(got) : std::string());
+    layout_ = std::string(layoutId);
+}
+
+void WinServices::noteSystemLayout(HKL layout) {
+    const std::string name = layoutName(layout);
+    if (name == platform::kEnglishLayout || name == platform::kArabicLayout) layout_ = name;
+}
+
+void WinServices::placeTopMost(std::string_view windowName) {
+    topMost_.emplace(windowName);
+    if (NativeWindow* w = window(windowName)) applyTopMost(*w);
+}
+
+void WinServices::applyTopMost(NativeWindow& w) {
+    // Its place and size stay as they are.
+    SetWindowPos(w.hwnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+bool WinServices::isTopMost(std::string_view windowName) const {
+    NativeWindow* w = window(windowName);
+    return w && (GetWindowLongPtrW(w->hwnd(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+}
+
+HWND WinServices::messageBoxOwner() const {
+    if (acting_) return acting_->hwnd();
+    HWND active = GetActiveWindow();
+    return active ? GetAncestor(active, GA_ROOT) : nullptr;
+}
+
+UINT WinServices::messageBoxFlags(std::string_view text) const {
+    // Above every window, the top-most campaign window included; Arabic text reads right
+    // to left.
+    UINT flags = MB_OK | MB_TOPMOST | MB_SETFOREGROUND;
+    if (hasArabic(wide(text))) flags |= MB_RTLREADING | MB_RIGHT;
+    // Without a window of its own the program is still modal to the user's task.
+    if (!messageBoxOwner()) flags |= MB_TASKMODAL;
+    return flags;
+}
+
+void WinServices::messageBox(std::string_view text) {
+    if (echoMessages_) std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+    const HWND owner = messageBoxOwner();
+    const UINT flags = messageBoxFlags(text);
+    if (onMessageBox) {
+        onMessageBox(std::string(text), owner, flags);
+        return;
+    }
+    // The title is the program's; CR LF so that every line breaks where the text does.
+    std::wstring body;
+    for (wchar_t c : wide(text)) {
+        if (c == L'\n') body += L'\r';
+        body += c;
+    }
+    MessageBoxW(owner, body.c_str(), wide(platform::kProgramTitle).c_str(), flags);
+}
+
+void WinServices::clearClipboard() {
+    if (!OpenClipboard(nullptr)) return;
+    EmptyClipboard();
+    CloseClipboard();
+}
+
+void WinServices::setClipboardText(std::string_view text) {
+    const std::wstring w = wide(text);
+    HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, (w.size() + 1) * sizeof(wchar_t));
+    if (!data) return;
+    auto* p = static_cast<wchar_t*>(GlobalLock(data));
+    std::wmemcpy(p, w.c_str(), w.size() + 1);
+    GlobalUnlock(data);
+    if (!OpenClipboard(nullptr)) {
+        GlobalFree(data);
+        return;
+    }
+    EmptyClipboard();
+    if (!SetClipboardData(CF_UNICODETEXT, data)) GlobalFree(data);
+    CloseClipboard();
+}
+
+void WinServices::yield() {
+    // The long scans yield once per row. Handling messages at every one would cost more
+    // than the scan; at most once a millisecond keeps the windows as responsive, and a
+    // newer search still stops the older scan within that millisecond.
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastEvents_ < kYieldInterval) return;
+    lastEvents_ = now;
+    // What the handler wrote so far shows before the pending input is handled.
+    flushWindows();
+    if (GetQueueStatus(QS_ALLINPUT) == 0) return;
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            // The program's own loop ends it, once the handler has returned.
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    lastEvents_ = std::chrono::steady_clock::now();
+}
+
+void WinServices::redrawNow(std::string_view windowName) {
+    if (NativeWindow* w = window(windowName)) {
+        w->flush();
+        // UpdateWindow for the window and every control in it.
+        RedrawWindow(w->hwnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    }
+}
+
+void WinServices::flushWindows() {
+    // A flush may run handlers (the focus moved) that open or close a window.
+    std::vector<std::string> names;
+    for (auto& [name, w] : windows_)
+        names.push_back(name);
+    for (const std::string& name : names) {
+        if (NativeWindow* w = window(name)) w->flush();
+    }
+}
+
+void WinServices::addWindow(NativeWindow& w) {
+    const std::string& name = w.model()->name();
+    windows_[name] = &w;
+    if (topMost_.count(name)) applyTopMost(w);
+}
+
+void WinServices::removeWindow(NativeWindow& w) {
+    for (auto it = windows_.begin(); it != windows_.end(); ++it) {
+        if (it->second == &w) {
+            // A window made anew runs its Load, which asks again.
+            topMost_.erase(it->first);
+            if (acting_ == &w) acting_ = nullptr;
+            windows_.erase(it);
+            return;
+        }
+    }
+}
+
+NativeWindow* WinServices::window(std::string_view name) const {
+    auto it = windows_.find(name);
+    return it == windows_.end() ? nullptr : it->second;
+}
+
+}  // namespace vadem::winview

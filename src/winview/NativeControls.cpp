@@ -15,6 +15,7 @@
 #include "winview/EditRouting.h"
 #include "winview/NativeControl.h"
 #include "winview/WinArtwork.h"
+#include "winview/WinFonts.h"
 #include "winview/WinText.h"
 #include "winview/WindowClasses.h"
 
@@ -438,15 +439,44 @@ protected:
             InvalidateRect(hwnd(), nullptr, FALSE);
         }
     }
+
+    void applyFont(HFONT /*designed*/) override {
+        const PixelRect box = twipsToPixels(control()->rect(), host().dpi(), host().scale());
+        NativeControl::applyFont(fittedFont(control()->look(), host().windowLook(),
+                                            wide(control()->text()), box.width - 8, box.height - 4,
+                                            host().dpi(), host().scale()));
+        InvalidateRect(hwnd(), nullptr, FALSE);
+    }
 };
 
+// The colour a control without its own background shows: the nearest container's.
+COLORREF colourBehind(const ui::Control& c, const ui::Look& windowLook) {
+    for (const ui::Control* p = c.parent(); p; p = p->parent()) {
+        if (p->look().back) return colorRef(*p->look().back);
+    }
+    return windowLook.back ? colorRef(*windowLook.back) : GetSysColor(COLOR_BTNFACE);
+}
+
+// Arabic captions are read right to left, where the designed "left" is the reading start.
+UINT textAlign(ui::Align a, bool rightToLeft) {
+    switch (a) {
+        case ui::Align::Center:
+            return DT_CENTER;
+        case ui::Align::Right:
+            return rightToLeft ? DT_LEFT : DT_RIGHT;
+        case ui::Align::Left:
+            break;
+    }
+    return rightToLeft ? DT_RIGHT : DT_LEFT;
+}
+
+// Labels draw themselves: their caption wrapped in the part of the label that shows, in
+// the font fitted to it, shaped and read right to left by the system when it is Arabic.
 class LabelMirror final : public NativeControl {
 public:
     LabelMirror(ui::Label& label, HWND parent, NativeHost& host) : NativeControl(label, host) {
-        DWORD style =
-            SS_NOTIFY | SS_NOPREFIX | alignStyle(label.look().align, SS_LEFT, SS_CENTER, SS_RIGHT);
-        if (label.look().border) style |= WS_BORDER;
-        create(L"STATIC", style, 0, parent);
+        create(L"STATIC", SS_OWNERDRAW | SS_NOTIFY | (label.look().border ? WS_BORDER : 0), 0,
+               parent);
     }
 
     bool message(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override {
@@ -454,47 +484,84 @@ public:
         return ownMouse(msg, lp);
     }
 
+    bool drawItem(const DRAWITEMSTRUCT& item) override {
+        HDC dc = item.hDC;
+        const RECT r = item.rcItem;
+        const ui::Control& c = *control();
+        const ui::Look& look = c.look();
+        const COLORREF back = look.back && !look.transparent ? colorRef(*look.back)
+                                                             : colourBehind(c, host().windowLook());
+        SetBkColor(dc, back);
+        ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &r, nullptr, 0, nullptr);
+        const std::wstring text = wide(c.text());
+        if (text.empty()) return true;
+        const RECT area = shownPart(r);
+        const bool arabic = hasArabic(text);
+        UINT format = DT_WORDBREAK | DT_NOPREFIX | textAlign(look.align, arabic);
+        if (arabic) format |= DT_RTLREADING;
+        HGDIOBJ old = SelectObject(dc, font());
+        RECT place = area;
+        // A line taller than its label is centred on it, so that both ends lose alike.
+        TEXTMETRICW tm{};
+        GetTextMetricsW(dc, &tm);
+        if (tm.tmHeight > area.bottom - area.top) {
+            place.top = area.top - (tm.tmHeight - (area.bottom - area.top)) / 2;
+            place.bottom = place.top + tm.tmHeight;
+        }
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, !c.enabled() ? GetSysColor(COLOR_GRAYTEXT)
+                         : look.fore  ? colorRef(*look.fore)
+                                      : GetSysColor(COLOR_WINDOWTEXT));
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &place, format);
+        SelectObject(dc, old);
+        return true;
+    }
+
 protected:
     bool captioned() const override { return true; }
 
     void applyContent(ui::PropSet changed) override {
         if (!changed.has(Prop::Text)) return;
-        const std::wstring text = wide(control()->text());
-        // Arabic captions are read right to left, shaped and joined by the system.
-        LONG_PTR ex = GetWindowLongPtrW(hwnd(), GWL_EXSTYLE);
-        ex = hasArabic(text) ? (ex | WS_EX_RTLREADING) : (ex & ~LONG_PTR{WS_EX_RTLREADING});
-        SetWindowLongPtrW(hwnd(), GWL_EXSTYLE, ex);
-        SetWindowTextW(hwnd(), text.c_str());
-        if (control()->look().transparent) repaintBehind();
+        SetWindowTextW(hwnd(), wide(control()->text()).c_str());
+        InvalidateRect(hwnd(), nullptr, FALSE);
     }
 
-    void applyFont(HFONT font) override {
-        NativeControl::applyFont(font);
-        if (!control()->look().autoSize) return;
-        // Sized to its caption: it grows from its left edge where the caption would not
-        // fit the designed width.
-        const PixelRect box = twipsToPixels(control()->rect(), host().dpi(), host().scale());
+    void applyFont(HFONT /*designed*/) override {
+        const ui::Look& look = control()->look();
         const std::wstring text = wide(control()->text());
-        HDC dc = GetDC(hwnd());
-        HGDIOBJ old = SelectObject(dc, font);
-        SIZE size{};
-        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-        SelectObject(dc, old);
-        ReleaseDC(hwnd(), dc);
-        const int width = std::max(box.width, static_cast<int>(size.cx) + 4);
-        SetWindowPos(hwnd(), nullptr, 0, 0, width, box.height,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        const PixelRect box = twipsToPixels(control()->rect(), host().dpi(), host().scale());
+        if (look.autoSize) {
+            // Sized to its caption: it grows from its left edge where even the narrowest
+            // drawing of the caption would not fit the designed width.
+            HDC dc = GetDC(hwnd());
+            HGDIOBJ old = SelectObject(dc, fontFor(look, host().windowLook(), hasArabic(text),
+                                                   host().dpi(), host().scale()));
+            SIZE size{};
+            GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+            SelectObject(dc, old);
+            ReleaseDC(hwnd(), dc);
+            const int narrowest = (static_cast<int>(size.cx) + 6) * kNarrowestStretch / 100;
+            SetWindowPos(hwnd(), nullptr, 0, 0, std::max(box.width, narrowest), box.height,
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        RECT r;
+        GetClientRect(hwnd(), &r);
+        const RECT area = shownPart(r);
+        NativeControl::applyFont(fittedFont(look, host().windowLook(), text, area.right - area.left,
+                                            area.bottom - area.top, host().dpi(), host().scale()));
+        InvalidateRect(hwnd(), nullptr, FALSE);
     }
 
 private:
-    // A label without its own background shows what lies behind it: that is drawn anew
-    // before the new caption, so that the old one does not show through.
-    void repaintBehind() {
+    // A label reaching past its container (the status line past its strip) lays its text
+    // out in the part that shows: centred there, its start kept in view.
+    RECT shownPart(RECT r) const {
         HWND parent = GetParent(hwnd());
-        RECT r;
-        GetWindowRect(hwnd(), &r);
-        MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
-        RedrawWindow(parent, &r, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+        RECT outer;
+        GetClientRect(parent, &outer);
+        MapWindowPoints(parent, hwnd(), reinterpret_cast<POINT*>(&outer), 2);
+        RECT shown;
+        return IntersectRect(&shown, &r, &outer) ? shown : r;
     }
 };
 

@@ -46,16 +46,12 @@ std::vector<std::wstring> candidateFaces(const std::string& designed, bool arabi
         faces = {wide(name), L"Arial", L"Tahoma"};
     }
     if (arabicText) {
-        // Where none of the designed face's stand-ins carries Arabic, the joined Arabic
-        // face the Linux view uses.
-        faces.push_back(L"Noto Sans Arabic UI");
-        faces.push_back(L"Noto Naskh Arabic UI");
-        // A face without Arabic letters would show boxes: Arabic text leads with the
-        // faces known to carry them, after the designed one.
-        std::stable_partition(faces.begin() + 1, faces.end(), [](const std::wstring& f) {
-            return f.find(L"Arabic") != std::wstring::npos || f == L"Arial" || f == L"Tahoma" ||
-                   f == L"Microsoft Sans Serif";
-        });
+        // Where the designed face is missing (Wine), the joined Arabic faces the Linux
+        // view uses come before the general ones, whose Arabic letters are narrower.
+        if (name == ui::faces::kAkhbar)
+            faces.insert(faces.begin() + 1, {L"Noto Naskh Arabic UI", L"Noto Sans Arabic UI"});
+        else
+            faces.insert(faces.begin() + 1, {L"Noto Sans Arabic UI", L"Noto Naskh Arabic UI"});
     }
     return faces;
 }
@@ -86,17 +82,29 @@ std::wstring chooseFace(const std::string& designed, bool arabicText) {
 }
 
 HFONT fontFor(const ui::Look& look, const ui::Look& windowLook, bool arabicText, int dpi,
-              double scale) {
+              double scale, int stretch, int sizePercent) {
     const std::string& name = look.font.empty() ? windowLook.font : look.font;
     double size = look.size > 0 ? look.size : windowLook.size;
     if (size <= 0) size = 8.25;
-    using Key = std::tuple<std::string, double, bool, bool, int, double>;
+    size = size * sizePercent / 100;
+    using Key = std::tuple<std::string, double, bool, bool, int, double, int>;
     static std::map<Key, HFONT> fonts;
-    const Key key{name, size, look.bold, arabicText, dpi, scale};
+    const Key key{name, size, look.bold, arabicText, dpi, scale, stretch};
     auto it = fonts.find(key);
     if (it != fonts.end()) return it->second;
     LOGFONTW lf{};
     lf.lfHeight = fontHeight(size, dpi, scale);
+    if (stretch != 100) {
+        // A narrower drawing of the same face: its average width, scaled.
+        HDC dc = GetDC(nullptr);
+        HGDIOBJ old =
+            SelectObject(dc, fontFor(look, windowLook, arabicText, dpi, scale, 100, sizePercent));
+        TEXTMETRICW tm{};
+        GetTextMetricsW(dc, &tm);
+        SelectObject(dc, old);
+        ReleaseDC(nullptr, dc);
+        lf.lfWidth = std::max(1L, tm.tmAveCharWidth * stretch / 100);
+    }
     lf.lfWeight = look.bold ? FW_BOLD : FW_NORMAL;
     lf.lfCharSet = arabicText ? ARABIC_CHARSET : DEFAULT_CHARSET;
     lf.lfOutPrecision = OUT_TT_PRECIS;
@@ -105,6 +113,80 @@ HFONT fontFor(const ui::Look& look, const ui::Look& windowLook, bool arabicText,
     HFONT font = CreateFontIndirectW(&lf);
     fonts.emplace(key, font);
     return font;
+}
+
+namespace {
+
+constexpr int kSmallestSize = 80;  // percent of the designed size, for what no stretch fits
+constexpr int kSlack = 3;          // pixels: the drawing breaks lines a little sooner
+
+SIZE measure(HDC dc, HFONT font, const std::wstring& text, int width, bool wrap) {
+    HGDIOBJ old = SelectObject(dc, font);
+    RECT r{0, 0, std::max(width, 1), 1 << 20};
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r,
+              DT_CALCRECT | DT_NOPREFIX | (wrap ? DT_WORDBREAK : DT_SINGLELINE));
+    SelectObject(dc, old);
+    return {r.right - r.left, r.bottom - r.top};
+}
+
+int lineHeight(HDC dc, HFONT font) {
+    HGDIOBJ old = SelectObject(dc, font);
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    SelectObject(dc, old);
+    return std::max(1L, tm.tmHeight);
+}
+
+}  // namespace
+
+HFONT fittedFont(const ui::Look& look, const ui::Look& windowLook, const std::wstring& text,
+                 int width, int height, int dpi, double scale) {
+    const bool arabic = hasArabic(text);
+    HFONT base = fontFor(look, windowLook, arabic, dpi, scale);
+    if (width <= 0 || height <= 0 || text.empty()) return base;
+    HDC dc = GetDC(nullptr);
+    HFONT chosen = nullptr;
+    if (!arabic) {
+        // Each word on its own must fit across; a text far too wide keeps its face.
+        auto fits = [&](HFONT f) {
+            std::size_t from = 0;
+            while (from < text.size()) {
+                std::size_t to = text.find(L' ', from);
+                if (to == std::wstring::npos) to = text.size();
+                if (to > from &&
+                    measure(dc, f, text.substr(from, to - from), width, false).cx > width)
+                    return false;
+                from = to + 1;
+            }
+            return true;
+        };
+        if (fits(base)) {
+            chosen = base;
+        } else {
+            for (int stretch = 95; stretch >= kNarrowestStretch && !chosen; stretch -= 5) {
+                HFONT f = fontFor(look, windowLook, false, dpi, scale, stretch);
+                if (fits(f)) chosen = f;
+            }
+        }
+        if (!chosen) chosen = base;
+    } else {
+        auto fits = [&](HFONT f) {
+            const int line = lineHeight(dc, f);
+            // A box lower than one line still shows one.
+            const int lines = std::max(1, height / line);
+            const SIZE need = measure(dc, f, text, width - kSlack, true);
+            return need.cx <= width - kSlack && (need.cy + line / 2) / line <= lines;
+        };
+        for (int size = 100; size >= kSmallestSize && !chosen; size -= 5) {
+            for (int stretch = 100; stretch >= kNarrowestStretch && !chosen; stretch -= 5) {
+                HFONT f = fontFor(look, windowLook, true, dpi, scale, stretch, size);
+                if (fits(f)) chosen = f;
+            }
+        }
+        if (!chosen) chosen = fontFor(look, windowLook, true, dpi, scale, kNarrowestStretch);
+    }
+    ReleaseDC(nullptr, dc);
+    return chosen;
 }
 
 }  // namespace vadem::winview

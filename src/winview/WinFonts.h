@@ -24,6 +24,16 @@ std::wstring chooseFace(const std::string& designed, bool arabicText);
 // window's where the design leaves them open. Fonts are made once per kind and kept for
 // the program's life (a few dozen at most).
 HFONT fontFor(const ui::Look& look, const ui::Look& windowLook, bool arabicText, int dpi,
-              double scale);
+              double scale, int stretch = 100, int sizePercent = 100);
+
+// The narrowest a caption is drawn, in percent of its natural width.
+inline constexpr int kNarrowestStretch = 70;
+
+// The font a caption is drawn in inside a box of `width` x `height` pixels. The stand-in
+// Arabic faces are wider than the designed one: an Arabic caption that would not fit is
+// drawn narrower (down to 70 %), and where even that loses words, a little smaller. A
+// Latin caption keeps its font unless a single word just misses its box.
+HFONT fittedFont(const ui::Look& look, const ui::Look& windowLook, const std::wstring& text,
+                 int width, int height, int dpi, double scale);
 
 }  // namespace vadem::winview

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cwchar>
+#include <utility>
 
 #include "winview/NativeWindow.h"
 #include "winview/WinText.h"
@@ -16,6 +17,19 @@ std::string layoutName(HKL layout) {
     char name[16];
     std::snprintf(name, sizeof name, "%08X", language);
     return name;
+}
+
+HHOOK boxHook = nullptr;
+
+// Puts the message box above every window as it activates: MB_TOPMOST alone is not kept
+// by every system, and a box under the top-most campaign window would hold the program
+// hidden.
+LRESULT CALLBACK raiseBox(int code, WPARAM wp, LPARAM lp) {
+    if (code == HCBT_ACTIVATE) {
+        SetWindowPos(reinterpret_cast<HWND>(wp), HWND_TOPMOST, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+    return CallNextHookEx(boxHook, code, wp, lp);
 }
 
 }  // namespace
@@ -80,7 +94,11 @@ void WinServices::messageBox(std::string_view text) {
         if (c == L'\n') body += L'\r';
         body += c;
     }
+    HHOOK outer =
+        std::exchange(boxHook, SetWindowsHookExW(WH_CBT, raiseBox, nullptr, GetCurrentThreadId()));
     MessageBoxW(owner, body.c_str(), wide(platform::kProgramTitle).c_str(), flags);
+    if (boxHook) UnhookWindowsHookEx(boxHook);
+    boxHook = outer;
 }
 
 void WinServices::clearClipboard() {

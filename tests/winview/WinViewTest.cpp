@@ -1,0 +1,598 @@
+// The real Win32 windows of the main window and the campaign window, driven with the
+// messages Windows sends for real input (key downs translated as the message loop does,
+// characters, clicks), under Wine on a virtual X screen.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "catalogue/DrugTable.h"
+#include "ui/main/FormVadem717.h"
+#include "ui/program/Program.h"
+#include "winview/Dpi.h"
+#include "winview/NativeProgram.h"
+#include "winview/NativeWindow.h"
+#include "winview/WinFonts.h"
+#include "winview/WinServices.h"
+#include "winview/WinText.h"
+
+namespace vadem::winview {
+namespace {
+
+void pump() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+// A key pressed and released on the focused window, through TranslateMessage as the
+// program's loop does it, with the given modifiers held.
+void key(WPARAM vk, std::vector<BYTE> held = {}) {
+    BYTE state[256]{};
+    GetKeyboardState(state);
+    BYTE before[256];
+    std::copy(std::begin(state), std::end(state), before);
+    for (BYTE m : held)
+        state[m] = 0x80;
+    SetKeyboardState(state);
+    HWND target = GetFocus();
+    const UINT scan = MapVirtualKeyW(static_cast<UINT>(vk), MAPVK_VK_TO_VSC);
+    MSG down{target, WM_KEYDOWN, vk, static_cast<LPARAM>(1 | (scan << 16)), 0, {}};
+    TranslateMessage(&down);
+    DispatchMessageW(&down);
+    pump();
+    MSG up{GetFocus(), WM_KEYUP, vk, static_cast<LPARAM>(1 | (scan << 16) | (3u << 30)), 0, {}};
+    DispatchMessageW(&up);
+    SetKeyboardState(before);
+    pump();
+}
+
+// Characters as the system's input layout delivers them (Arabic ones too).
+void type(HWND target, std::wstring_view chars) {
+    for (wchar_t c : chars) {
+        PostMessageW(target, WM_CHAR, c, 1);
+        pump();
+    }
+}
+
+void click(HWND target, POINT p) {
+    const LPARAM at = MAKELPARAM(p.x, p.y);
+    SendMessageW(target, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(target, WM_LBUTTONUP, 0, at);
+    pump();
+}
+
+std::wstring text(HWND hwnd) {
+    std::wstring t(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
+    t.resize(static_cast<std::size_t>(GetWindowTextW(hwnd, t.data(), static_cast<int>(t.size()))));
+    return t;
+}
+
+std::wstring className(HWND hwnd) {
+    wchar_t name[64]{};
+    GetClassNameW(hwnd, name, 64);
+    return name;
+}
+
+int listCount(HWND list) {
+    return static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
+}
+
+// The pixels the window paints of itself and its children, as it draws them on screen.
+std::vector<COLORREF> rendering(HWND hwnd) {
+    RECT r;
+    GetClientRect(hwnd, &r);
+    HDC screen = GetDC(hwnd);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, r.right, r.bottom);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    SendMessageW(hwnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc),
+                 PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < r.bottom; ++y)
+        for (int x = 0; x < r.right; ++x)
+            pixels.push_back(GetPixel(dc, x, y));
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(hwnd, screen);
+    return pixels;
+}
+
+int countColour(const std::vector<COLORREF>& pixels, ui::Rgb c) {
+    return static_cast<int>(std::count(pixels.begin(), pixels.end(), RGB(c.r, c.g, c.b)));
+}
+
+struct Product {
+    std::string tx, gx, px, cx;
+};
+
+// The main window over a small register, started up and shown.
+class MainWindowNative : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::vector<Product> products = {
+            {"Amoxil 500 mg cap", "Amoxicillin", "12.50", "AMOUN"},
+            {"Panadol 500 mg tab", "Paracetamol", "5.00", "ZENECA-UK"},
+            {"Amoxil 500 mg cap", "Amoxicillin", "14.00", "ADWIA"},  // same name, own row
+            {"Brufen 400 mg tab", "Ibuprofen", "9.90", "ABBOTT"},
+            {"بنادول 500 مجم", "Paracetamol", "6.00", "GSK"},
+        };
+        int row = 1;
+        for (const Product& p : products) {
+            table.setCell(Column::TX, row, p.tx);
+            table.setCell(Column::GX, row, p.gx);
+            table.setCell(Column::PX, row, p.px);
+            table.setCell(Column::CX, row, p.cx);
+            ++row;
+        }
+        w = std::make_unique<ui::FormVadem717>(services, table);
+        ASSERT_TRUE(w->Load([] { return Result<void>(); }));
+        window = std::make_unique<NativeWindow>(*w, services);
+        window->show();
+        pump();
+    }
+
+    HWND hwnd(const ui::Control* c) const { return window->hwndFor(c); }
+
+    void hideIntro() {
+        click(hwnd(w->Command7), {5, 5});
+        ASSERT_FALSE(w->PPPMSG->visible());
+    }
+
+    // Counts the Change events of a text box, still running its own handler.
+    int& countChanges(ui::TextBox* box) {
+        auto count = std::make_shared<int>(0);
+        counters.push_back(count);
+        box->onChange = [count, handler = box->onChange] {
+            ++*count;
+            if (handler) handler();
+        };
+        return *count;
+    }
+
+    WinServices services;
+    DrugTable table;
+    std::unique_ptr<ui::FormVadem717> w;
+    std::unique_ptr<NativeWindow> window;
+    std::vector<std::shared_ptr<int>> counters;
+};
+
+TEST(Dpi, TwipsBecomePixelsAtTheMonitorsDensityEachEdgeOnItsOwn) {
+    struct Case {
+        int dpi;
+        double scale;
+        ui::Rect twips;
+        PixelRect pixels;
+    };
+    const Case cases[] = {
+        {96, 1.0, {0, 0, 10830, 8190}, {0, 0, 722, 546}},    // the main window at 100 %
+        {144, 1.0, {0, 0, 10830, 8190}, {0, 0, 1083, 819}},  // at 150 %
+        {120, 1.0, {15, 15, 30, 30}, {1, 1, 3, 3}},          // 125 %: edges round alone
+        // Two boxes that touch in twips touch on screen.
+        {144, 1.0, {1000, 0, 1007, 10}, {100, 0, 101, 1}},
+        {144, 1.0, {2007, 0, 1000, 10}, {201, 0, 100, 1}},
+        {96, 0.5, {0, 0, 10830, 8190}, {0, 0, 361, 273}},  // shrunk to a small screen
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(twipsToPixels(c.twips, c.dpi, c.scale), c.pixels)
+            << c.dpi << " dpi, " << c.twips.left << "," << c.twips.width;
+    }
+    // Fonts by points: 8.25 pt is 11 pixels at 96 dpi and 17 at 150 %.
+    EXPECT_EQ(fontHeight(8.25, 96), -11);
+    EXPECT_EQ(fontHeight(8.25, 144), -17);
+    EXPECT_DOUBLE_EQ(fitScale(722, 546, 8, 30, 1366, 768), 1.0);
+    EXPECT_LT(fitScale(1083, 819, 8, 30, 1366, 768), 1.0);
+}
+
+TEST(Fonts, DesignedFacesComeFirstThenFacesOfTheTextsScript) {
+    // The bitmap face is never asked for: its scalable successor stands for it.
+    const std::vector<std::wstring> sans = candidateFaces("MS Sans Serif", false);
+    EXPECT_EQ(sans.front(), L"Microsoft Sans Serif");
+    const std::vector<std::wstring> arabic = candidateFaces("Arabic Transparent", true);
+    EXPECT_EQ(arabic.front(), L"Arabic Transparent");
+    EXPECT_NE(std::find(arabic.begin(), arabic.end(), L"Noto Sans Arabic UI"), arabic.end());
+    // A face chosen is one the system has (Wine's or Windows' own).
+    for (const char* designed : {"Arabic Transparent", "MS Sans Serif", "Akhbar MT"}) {
+        for (bool script : {false, true}) {
+            const std::wstring face = chooseFace(designed, script);
+            EXPECT_TRUE(faceInstalled(face)) << designed << (script ? " (Arabic)" : "");
+        }
+    }
+}
+
+TEST_F(MainWindowNative, WindowsAreTheDesignedKindsPlacesAndStacking) {
+    RECT client;
+    GetClientRect(window->hwnd(), &client);
+    const PixelRect designed = twipsToPixels(
+        ui::Rect{0, 0, w->frame().clientWidth, w->frame().clientHeight}, window->dpi());
+    EXPECT_EQ(client.right, designed.width);
+    EXPECT_EQ(client.bottom, designed.height);
+    EXPECT_EQ(text(window->hwnd()), wide(w->caption()));
+    EXPECT_NE(SendMessageW(window->hwnd(), WM_GETICON, ICON_BIG, 0), 0);
+    const LONG_PTR style = GetWindowLongPtrW(window->hwnd(), GWL_STYLE);
+    EXPECT_FALSE(style & WS_MAXIMIZEBOX);
+    EXPECT_FALSE(style & WS_THICKFRAME);
+
+    struct Kind {
+        const ui::Control* control;
+        const wchar_t* cls;
+    };
+    for (const Kind& k : {Kind{w->Text1, L"Edit"}, Kind{w->List1, L"ListBox"},
+                          Kind{w->ComboForms, L"ComboBox"}, Kind{w->Command7, L"Button"},
+                          Kind{w->LLLStatus, L"Static"}, Kind{w->PPPMSG, L"VademPanel"}}) {
+        EXPECT_EQ(_wcsicmp(className(hwnd(k.control)).c_str(), k.cls), 0)
+            << k.control->fullName() << " is a " << utf8(className(hwnd(k.control)));
+    }
+    // The result list holds no strings: it paints its rows from the table.
+    const LONG_PTR list = GetWindowLongPtrW(hwnd(w->List1), GWL_STYLE);
+    EXPECT_TRUE(list & LBS_NODATA);
+    EXPECT_TRUE(list & LBS_OWNERDRAWFIXED);
+
+    // A control on a panel is a child of the panel's window, placed relative to it.
+    EXPECT_EQ(GetParent(hwnd(w->Command7)), hwnd(w->PPPMSG));
+    RECT r;
+    GetWindowRect(hwnd(w->Text1), &r);
+    MapWindowPoints(nullptr, GetParent(hwnd(w->Text1)), reinterpret_cast<POINT*>(&r), 2);
+    const PixelRect text1 = twipsToPixels(w->Text1->rect(), window->dpi());
+    EXPECT_EQ(r.left, text1.left);
+    EXPECT_EQ(r.top, text1.top);
+    EXPECT_EQ(r.right - r.left, text1.width);
+
+    // The intro panel comes before the result list in the design: it covers it.
+    RECT listRect;
+    GetWindowRect(hwnd(w->List1), &listRect);
+    POINT mid{(listRect.left + listRect.right) / 2, (listRect.top + listRect.bottom) / 2};
+    ScreenToClient(window->hwnd(), &mid);
+    EXPECT_EQ(ChildWindowFromPointEx(window->hwnd(), mid, CWP_SKIPINVISIBLE), hwnd(w->PPPMSG));
+    hideIntro();
+    EXPECT_FALSE(IsWindowVisible(hwnd(w->PPPMSG)));
+    EXPECT_EQ(ChildWindowFromPointEx(window->hwnd(), mid, CWP_SKIPINVISIBLE), hwnd(w->List1));
+}
+
+TEST_F(MainWindowNative, TypingReachesTheModelOneChangePerCharacterAndTheListFollows) {
+    hideIntro();
+    HWND text1 = hwnd(w->Text1);
+    HWND list = hwnd(w->List1);
+    EXPECT_EQ(GetFocus(), text1);
+    int& changes = countChanges(w->Text1);
+    type(text1, L"am");
+    EXPECT_EQ(w->Text1->text(), "am");
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(text(text1), L"am");
+    ASSERT_EQ(w->List1->count(), 2);
+    EXPECT_EQ(listCount(list), 2);
+    EXPECT_EQ(text(hwnd(w->LLLStatus)), wide(w->LLLStatus->caption()));
+    // The rows are painted in the result colour from the table's names.
+    EXPECT_GT(countColour(rendering(list), w->List1->foreColor()), 20);
+
+    // Backspace is one change; a paste over the whole text too, up to its first line break.
+    type(text1, L"\b");
+    EXPECT_EQ(w->Text1->text(), "a");
+    EXPECT_EQ(changes, 3);
+    services.setClipboardText("pan\r\nsecond line");
+    SendMessageW(text1, EM_SETSEL, 0, -1);
+    type(text1, L"\x16");  // Ctrl+V
+    EXPECT_EQ(w->Text1->text(), "pan");
+    EXPECT_EQ(changes, 4);
+    EXPECT_EQ(text(text1), L"pan");
+    EXPECT_EQ(listCount(list), 1);
+    // The caret the user moves reaches the model; an edit goes in there.
+    key(VK_HOME);
+    EXPECT_EQ(w->Text1->caret(), 0);
+    type(text1, L"x");
+    EXPECT_EQ(w->Text1->text(), "xpan");
+
+    // A search that finds nothing lists the notice's two lines, in red.
+    SendMessageW(text1, EM_SETSEL, 0, -1);
+    type(text1, L"zq");
+    ASSERT_EQ(listCount(list), 2);
+    EXPECT_EQ(w->List1->text(1), ui::FormVadem717::kNoticeArabic);
+    EXPECT_EQ(w->List1->foreColor(), (ui::Rgb{255, 0, 0}));
+    EXPECT_GT(countColour(rendering(list), ui::Rgb{255, 0, 0}), 20);
+}
+
+TEST_F(MainWindowNative, ArabicCharactersFromTheSystemsLayoutReachTheModelAndTheSearch) {
+    hideIntro();
+    HWND text1 = hwnd(w->Text1);
+    type(text1, L"\u0628\u0646");  // what the Arabic layout types for "f" and "k"
+    EXPECT_EQ(w->Text1->text(), "بن");
+    EXPECT_EQ(text(text1), L"\u0628\u0646");
+    ASSERT_EQ(w->List1->count(), 1);
+    EXPECT_EQ(w->List1->row(0), 5);
+    EXPECT_EQ(listCount(hwnd(w->List1)), 1);
+}
+
+TEST_F(MainWindowNative, TheProgramAsksForTheLayoutsAtTheRightMoments) {
+    // The main window's start-up asks for English once; the system was asked for the
+    // designed identifier, whatever Wine answers.
+    ASSERT_EQ(services.layoutRequests.size(), 1u);
+    EXPECT_EQ(services.layoutRequests[0].first, "00000409");
+    EXPECT_EQ(services.layoutRequests[0].second, "00000409");
+    EXPECT_EQ(services.activeKeyboardLayout(), "00000409");
+    // An identifier the design does not use is never sent to the system.
+    services.activateKeyboardLayout("00000407");
+    EXPECT_EQ(services.layoutRequests.size(), 1u);
+    // The user's own switch (the system's) is followed, not made a second time.
+    hideIntro();
+    key(VK_SHIFT, {VK_MENU, VK_LMENU});
+    EXPECT_EQ(services.layoutRequests.size(), 1u);
+    services.noteSystemLayout(reinterpret_cast<HKL>(static_cast<UINT_PTR>(0x04010401)));
+    EXPECT_EQ(services.activeKeyboardLayout(), "00000401");
+}
+
+TEST_F(MainWindowNative, ClickingAnEntryShowsItsOwnRowAndKeysMoveTheSelection) {
+    hideIntro();
+    type(hwnd(w->Text1), L"amox");
+    HWND list = hwnd(w->List1);
+    ASSERT_EQ(listCount(list), 2);
+    RECT second;
+    SendMessageW(list, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&second));
+    click(list, {(second.left + second.right) / 2, (second.top + second.bottom) / 2});
+    EXPECT_EQ(w->List1->selected(), 1);
+    EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 1);
+    EXPECT_EQ(text(hwnd(w->LLLPrice)), L"14.00");
+    EXPECT_EQ(text(hwnd(w->LLLCo)), L"ADWIA");
+    EXPECT_EQ(text(hwnd(w->LLLGen)), L"Amoxicillin");
+
+    EXPECT_EQ(GetFocus(), list);
+    key(VK_UP);
+    EXPECT_EQ(w->List1->selected(), 0);
+    EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 0);
+    EXPECT_EQ(text(hwnd(w->LLLPrice)), L"12.50");
+    EXPECT_EQ(text(hwnd(w->LLLCo)), L"AMOUN");
+}
+
+TEST_F(MainWindowNative, ThirteenThousandEntriesFillTheListInOneStep) {
+    std::vector<int> rows;
+    for (int r = 1; r <= 13000; ++r)
+        rows.push_back(r % 5 + 1);
+    w->List1->setRows(rows);
+    // Shown at the handler's yield, before it returns, as the long scans do.
+    EXPECT_EQ(listCount(hwnd(w->List1)), 0);
+    services.yield();
+    EXPECT_EQ(listCount(hwnd(w->List1)), 13000);
+    w->List1->clear();
+    services.redrawNow(w->name());
+    EXPECT_EQ(listCount(hwnd(w->List1)), 0);
+}
+
+// Keys reach the model through whichever window has the real focus; the real focus
+// follows the model's.
+TEST_F(MainWindowNative, TheKeyboardAloneGoesFromTheIntroIntoTheListAndBack) {
+    ASSERT_EQ(GetFocus(), hwnd(w->Command7));
+    key(VK_SPACE);
+    EXPECT_FALSE(w->PPPMSG->visible());
+    EXPECT_EQ(GetFocus(), hwnd(w->Text1));
+    type(GetFocus(), L"am");
+    key(VK_TAB);
+    EXPECT_EQ(w->focus(), w->Text2);
+    EXPECT_EQ(GetFocus(), hwnd(w->Text2));
+    EXPECT_EQ(w->Text2->text(), "");  // the Tab typed nothing
+    key(VK_TAB, {VK_SHIFT});
+    EXPECT_EQ(GetFocus(), hwnd(w->Text1));
+    EXPECT_EQ(w->Text1->text(), "am");
+    key(VK_DOWN);
+    EXPECT_EQ(GetFocus(), hwnd(w->List1));
+    EXPECT_EQ(w->List1->selected(), 0);
+    key(VK_UP);
+    EXPECT_EQ(GetFocus(), hwnd(w->Text1));
+}
+
+TEST_F(MainWindowNative, CombosPickAndLabelsTakeTheMouse) {
+    hideIntro();
+    HWND forms = hwnd(w->ComboForms);
+    ASSERT_EQ(SendMessageW(forms, CB_GETCOUNT, 0, 0), w->ComboForms->count());
+    EXPECT_EQ(text(forms), L"All Forms");
+    SetFocus(forms);
+    pump();
+    key(VK_DOWN);
+    EXPECT_EQ(w->ComboForms->text(), "amp");
+    EXPECT_EQ(text(forms), L"amp");
+
+    // Typing into an editable combo box changes its text and runs no Click.
+    int clicks = 0;
+    w->Combo2->onClick = [&clicks] { ++clicks; };
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(GetComboBoxInfo(hwnd(w->Combo2), &info));
+    SetFocus(info.hwndItem);
+    pump();
+    type(info.hwndItem, L"2.00\r");
+    EXPECT_EQ(w->Combo2->text(), "2.00");
+    EXPECT_EQ(text(info.hwndItem), L"2.00");
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(w->Combo2->selected(), -1);
+
+    HWND label2 = hwnd(w->Label2);
+    SendMessageW(label2, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+    pump();
+    EXPECT_EQ(w->Label2->foreColor(), (ui::Rgb{0, 255, 0}));
+    // The label draws its caption in the new colour.
+    EXPECT_GT(countColour(rendering(label2), ui::Rgb{0, 255, 0}), 10);
+    SendMessageW(label2, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    pump();
+    EXPECT_EQ(w->Label2->fontSize(), 12);
+    SendMessageW(label2, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    pump();
+    EXPECT_EQ(w->Label2->fontSize(), 16);
+    LOGFONTW lf{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(label2, WM_GETFONT, 0, 0)), sizeof lf, &lf);
+    EXPECT_EQ(lf.lfHeight, fontHeight(16, window->dpi()));
+}
+
+// The columns of a label's client area where its caption left ink (not its back colour).
+std::pair<int, int> inkColumns(HWND hwnd) {
+    RECT r;
+    GetClientRect(hwnd, &r);
+    const std::vector<COLORREF> pixels = rendering(hwnd);
+    const COLORREF back = pixels.empty() ? 0 : pixels.front();
+    int first = r.right, last = -1;
+    for (int y = 0; y < r.bottom; ++y) {
+        for (int x = 0; x < r.right; ++x) {
+            if (pixels[static_cast<std::size_t>(y * r.right + x)] == back) continue;
+            first = std::min(first, x);
+            last = std::max(last, x);
+        }
+    }
+    return {first, last};
+}
+
+TEST_F(MainWindowNative, ArabicCaptionsStartAtTheRightLatinOnesAtTheLeft) {
+    hideIntro();
+    ui::Label* label = nullptr;
+    for (ui::Control* c : w->controls()) {
+        if (c->kind() == ui::ControlKind::Label && c->look().align == ui::Align::Left &&
+            !c->look().autoSize && !c->look().border && c->shown() && c->width() > 1200) {
+            label = static_cast<ui::Label*>(c);
+            break;
+        }
+    }
+    ASSERT_NE(label, nullptr);
+    HWND h = hwnd(label);
+    RECT r;
+    GetClientRect(h, &r);
+    label->setCaption("سعر");
+    services.redrawNow(w->name());
+    auto [first, last] = inkColumns(h);
+    EXPECT_GT(first, r.right / 2) << label->fullName();
+    EXPECT_GE(last, r.right * 3 / 4);
+    label->setCaption("Price");
+    services.redrawNow(w->name());
+    std::tie(first, last) = inkColumns(h);
+    EXPECT_LE(first, 8);
+    EXPECT_LT(last, r.right / 2);
+}
+
+TEST(WinServicesTest, MessageBoxIsOwnedTopMostAndRightToLeftForArabic) {
+    WinServices services;
+    // A real box, found and answered as a user would.
+    std::atomic<bool> found{false};
+    std::wstring title, body;
+    LONG_PTR ex = 0;
+    std::thread user([&] {
+        for (int i = 0; i < 400 && !found; ++i) {
+            HWND box = FindWindowW(L"#32770", L"Vadem");
+            if (box && IsWindowVisible(box)) {
+                wchar_t t[512]{};
+                GetDlgItemTextW(box, 0xFFFF, t, 512);
+                body = t;
+                title = L"Vadem";
+                ex = GetWindowLongPtrW(box, GWL_EXSTYLE);
+                found = true;
+                PostMessageW(box, WM_COMMAND, IDOK, 0);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
+    });
+    services.messageBox("اختر شكلا صيدليا\nChoose a form");
+    user.join();
+    ASSERT_TRUE(found);
+    EXPECT_EQ(body, L"اختر شكلا صيدليا\r\nChoose a form");
+    EXPECT_TRUE(ex & WS_EX_TOPMOST);
+
+    // Owned by the window whose action shows it; right to left for Arabic text.
+    DrugTable table;
+    ui::FormVadem717 form(services, table);
+    ASSERT_TRUE(form.Load([] { return Result<void>(); }));
+    NativeWindow window(form, services);
+    window.show();
+    pump();
+    HWND owner = nullptr;
+    UINT flags = 0;
+    std::string shown;
+    services.onMessageBox = [&](const std::string& t, HWND o, UINT f) {
+        shown = t;
+        owner = o;
+        flags = f;
+    };
+    // The alternatives button before any product is chosen explains itself, in Arabic.
+    click(window.hwndFor(form.Command7), {3, 3});
+    click(window.hwndFor(form.Command4), {3, 3});
+    EXPECT_FALSE(shown.empty());
+    EXPECT_EQ(owner, window.hwnd());
+    EXPECT_TRUE(flags & MB_TOPMOST);
+    EXPECT_TRUE(hasArabic(wide(shown)));
+    EXPECT_TRUE(flags & MB_RTLREADING);
+    EXPECT_TRUE(flags & MB_RIGHT);
+    EXPECT_FALSE(flags & MB_ICONMASK);
+}
+
+TEST(WinServicesTest, ClipboardHoldsUnicodeText) {
+    WinServices services;
+    services.setClipboardText("نسخ\r\nالنص");
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    HANDLE data = GetClipboardData(CF_UNICODETEXT);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(std::wstring(static_cast<const wchar_t*>(GlobalLock(data))), L"نسخ\r\nالنص");
+    GlobalUnlock(data);
+    CloseClipboard();
+    services.clearClipboard();
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EXPECT_EQ(GetClipboardData(CF_UNICODETEXT), nullptr);
+    CloseClipboard();
+}
+
+TEST(CampaignWindowNative, OpensTopMostAtItsPlaceInArabicAndGoesWhenClosed) {
+    WinServices services;
+    ui::Program program(services);
+    NativeProgram windows(program, services);
+    windows.mainWindow().show();
+    pump();
+    click(windows.mainWindow().hwndFor(program.mainWindow().Command6), {3, 3});
+    NativeWindow* campaign = windows.campaignWindow();
+    ASSERT_NE(campaign, nullptr);
+    ui::FormScriptAsks& form = *program.campaignWindow();
+    EXPECT_TRUE(IsWindowVisible(campaign->hwnd()));
+    // Its Load asked for top-most before the window existed: the window got it, at the
+    // designed place of its client area.
+    EXPECT_TRUE(services.isTopMost(form.name()));
+    POINT origin{0, 0};
+    ClientToScreen(campaign->hwnd(), &origin);
+    EXPECT_EQ(origin.x, twipsToPixels(form.frame().screenLeft, campaign->dpi()));
+    EXPECT_EQ(origin.y, twipsToPixels(form.frame().screenTop, campaign->dpi()));
+    // It asks for the Arabic layout as it opens.
+    ASSERT_FALSE(services.layoutRequests.empty());
+    EXPECT_EQ(services.layoutRequests.back().first, "00000401");
+
+    // The locked text: read-only, scrollable, right to left, paragraphs with CR LF only.
+    HWND area = campaign->hwndFor(form.Text1);
+    EXPECT_TRUE(GetWindowLongPtrW(area, GWL_STYLE) & ES_READONLY);
+    EXPECT_TRUE(GetWindowLongPtrW(area, GWL_STYLE) & WS_VSCROLL);
+    EXPECT_TRUE(GetWindowLongPtrW(area, GWL_EXSTYLE) & WS_EX_RTLREADING);
+    const std::wstring shown = text(area);
+    EXPECT_EQ(shown.find(L"\r\r"), std::wstring::npos);
+    EXPECT_GT(shown.size(), 20u);
+
+    // A topic clicked shows the questions panel; Esc answers its cancel button.
+    click(campaign->hwndFor(form.MainLLL[0]), {3, 3});
+    EXPECT_TRUE(form.PPPShopohat->visible());
+    EXPECT_TRUE(IsWindowVisible(campaign->hwndFor(form.PPPShopohat)));
+    key(VK_ESCAPE);
+    EXPECT_FALSE(form.PPPShopohat->visible());
+    EXPECT_FALSE(IsWindowVisible(campaign->hwndFor(form.PPPShopohat)));
+
+    // The user closes it: its model goes; the next opening makes both anew.
+    SendMessageW(campaign->hwnd(), WM_CLOSE, 0, 0);
+    pump();
+    EXPECT_EQ(program.campaignWindow(), nullptr);
+    EXPECT_EQ(windows.campaignWindow(), nullptr);
+    EXPECT_FALSE(services.isTopMost("FormScriptAsks"));
+    click(windows.mainWindow().hwndFor(program.mainWindow().Command6), {3, 3});
+    ASSERT_NE(windows.campaignWindow(), nullptr);
+    EXPECT_TRUE(services.isTopMost("FormScriptAsks"));
+}
+
+}  // namespace
+}  // namespace vadem::winview

@@ -23,14 +23,6 @@ constexpr const char* kUsage =
     "GX TX PX RX PakX COLX LicTypeX ID UT CX); 'vadem-data' writes them from a CSV.\n"
     "Exit status: 0 closed normally, 1 the register could not be read, 2 bad usage.\n";
 
-std::vector<std::wstring> arguments() {
-    int argc = 0;
-    LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-    std::vector<std::wstring> args(argv, argv + argc);
-    LocalFree(argv);
-    return args;
-}
-
 // A program without a console of its own prints into the console it was started from.
 void reachConsole() {
     const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
@@ -43,8 +35,7 @@ void reachConsole() {
 
 // Answers --help and --version before any window. Returns the exit status, or -1 when
 // the program is to start.
-int answerOptions() {
-    const std::vector<std::wstring> args = arguments();
+int answerOptions(const std::vector<std::wstring>& args) {
     for (std::size_t i = 1; i < args.size(); ++i) {
         if (args[i] == L"--help" || args[i] == L"-h" || args[i] == L"/?") {
             reachConsole();
@@ -69,8 +60,17 @@ int answerOptions() {
 
 }  // namespace
 
-int runWindowsProgram(const std::function<void(winview::NativeWindow&)>& onMainWindowShown) {
-    if (int status = answerOptions(); status >= 0) return status;
+std::vector<std::wstring> commandLineArguments() {
+    int argc = 0;
+    LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    std::vector<std::wstring> args(argv, argv + argc);
+    LocalFree(argv);
+    return args;
+}
+
+int runWindowsProgram(const std::vector<std::wstring>& args,
+                      const std::function<void(winview::NativeWindow&)>& beforeShow) {
+    if (int status = answerOptions(args); status >= 0) return status;
     // Sharp at any density even where the manifest is not read (a renamed copy).
     SetProcessDPIAware();
 
@@ -84,8 +84,8 @@ int runWindowsProgram(const std::function<void(winview::NativeWindow&)>& onMainW
     if (!started) return 1;
 
     winview::NativeProgram windows(program, services);
+    if (beforeShow) beforeShow(windows.mainWindow());
     windows.mainWindow().show();
-    if (onMainWindowShown) onMainWindowShown(windows.mainWindow());
     return winview::NativeProgram::run();
 }
 

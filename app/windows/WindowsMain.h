@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace vadem::winview {
 class NativeWindow;
@@ -10,7 +12,13 @@ namespace vadem::app {
 
 // The Windows program: answers --help and --version, reads the register from "data" in
 // the working folder (a message box and status 1 when it cannot), shows the main window
-// and runs until it is closed. `onMainWindowShown` is for the start-up benchmark.
-int runWindowsProgram(const std::function<void(winview::NativeWindow&)>& onMainWindowShown = {});
+// and runs until it is closed. `beforeShow` sees the main window before it shows (the
+// start-up benchmark hooks its first paint).
+// `args` are the program's arguments, its name first (commandLineArguments()).
+int runWindowsProgram(const std::vector<std::wstring>& args,
+                      const std::function<void(winview::NativeWindow&)>& beforeShow = {});
+
+// The arguments of the UTF-16 command line.
+std::vector<std::wstring> commandLineArguments();
 
 }  // namespace vadem::app

@@ -1,5 +1,5 @@
 #include "WindowsMain.h"
 
 int main() {
-    return vadem::app::runWindowsProgram();
+    return vadem::app::runWindowsProgram(vadem::app::commandLineArguments());
 }

@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# The Windows installer and program end to end, under Wine on a real X server (Xvfb +
+# openbox, through scripts/xrun.sh): a fresh Wine prefix; the installer installs silently;
+# the installed vadem.exe, started through its Start-menu shortcut (so in the shortcut's
+# working folder), shows its window; real X key events typed into the trade-name box
+# change the list; the campaign window opens at its place and stays on top; the program
+# ends cleanly; a missing register gives its message and status 1; the uninstaller removes
+# everything. Screenshots are kept in build-windows/e2e-screenshots/ for a look.
+#   e2e-installer.sh BUILD_DIR WINE
+set -euo pipefail
+build=$(cd "$1" && pwd)
+wine=$2
+version=$(sed -n 's/^project(vadem VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0")/../../CMakeLists.txt")
+setup="$build/package/vadem-setup-$version.exe"
+[ -f "$setup" ] || { echo "no installer at $setup"; exit 1; }
+shots="$build/e2e-screenshots"
+work="$build/e2e-windows"
+rm -rf "$shots" "$work"
+mkdir -p "$shots" "$work"
+
+export WINEPREFIX="$work/prefix" WINEDEBUG=-all LC_ALL=C.UTF-8 WINEDLLOVERRIDES="mscoree,mshtml="
+installed="$WINEPREFIX/drive_c/Program Files/Vadem"
+shortcut="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Vadem.lnk"
+key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vadem'
+
+fail() { echo "e2e-windows: $*" >&2; exit 1; }
+shot() { import -window root "$shots/$1.png"; }
+click() { xdotool mousemove --window "$1" "$2" "$3" click 1; sleep 0.7; }
+size() { xwininfo -id "$1" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}'; }
+stacking() { xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g'; }
+# Pixels of exactly this colour in a window's picture.
+pixels() {
+    import -window "$1" "$work/count.png"
+    convert "$work/count.png" -fill black +opaque "$2" -fill white -opaque "$2" \
+        -format '%[fx:round(mean*w*h)]' info:
+}
+
+"$wine" wineboot --init >/dev/null 2>&1
+
+# --- Install
+"$wine" "$setup" /S || fail "the installer ended with status $?"
+for f in vadem.exe vadem-data.exe uninstall.exe; do
+    [ -f "$installed/$f" ] || fail "not installed: $f"
+done
+cmp -s "$installed/vadem.exe" "$build/bin/vadem.exe" || fail "the installed program is not the built one"
+for f in GX TX PX RX PakX COLX LicTypeX ID UT CX; do
+    cmp -s "$installed/data/$f" "$build/data/$f" || fail "the installed register's $f differs"
+done
+[ -f "$shortcut" ] || fail "no Start-menu shortcut"
+# The shortcut starts the program in its install folder, where data\ is.
+strings -el "$shortcut" | grep -qxF 'C:\Program Files\Vadem' ||
+    fail "the shortcut's working folder is not the install folder"
+"$wine" reg query "$key" /v UninstallString 2>/dev/null | grep -qF 'C:\Program Files\Vadem\uninstall.exe' ||
+    fail "no uninstaller registered"
+
+# --- The installed program, started through its shortcut
+"$wine" start /wait /unix "$shortcut" >"$work/vadem.log" 2>&1 &
+pid=$!
+trap 'kill $pid 2>/dev/null || true' EXIT
+main=$(xdotool search --sync --onlyvisible --name 'VADEM 12' | head -n1)
+sleep 2
+[ "$(size "$main")" = "722x546" ] || fail "main window is $(size "$main"), not 722x546"
+shot 01-start
+
+xdotool windowactivate --sync "$main"
+xdotool key space                # the intro's button has the keyboard: the intro goes
+sleep 0.7
+import -window "$main" "$shots/02-before-typing.png"
+xdotool type --delay 120 "am"
+sleep 1
+import -window "$main" "$shots/03-typed.png"
+changed=$(compare -metric AE "$shots/02-before-typing.png" "$shots/03-typed.png" null: 2>&1 || true)
+[ "${changed%% *}" -gt 1000 ] 2>/dev/null || fail "typing changed nothing on screen ($changed pixels)"
+# A search that finds nothing: the list shows the notice in red.
+red=$(pixels "$main" 'rgb(255,0,0)')
+xdotool type --delay 120 "zq"
+sleep 1
+shot 04-not-found
+red2=$(pixels "$main" 'rgb(255,0,0)')
+[ "$red2" -gt $((red + 200)) ] || fail "no red notice in the list ($red then $red2 red pixels)"
+xdotool key BackSpace BackSpace
+sleep 0.5
+
+# --- The campaign window: at its place, above the main window even when that is active
+click "$main" 83 388             # Command5
+campaign=$(xdotool search --sync --onlyvisible --name 'الروشته' | head -n1)
+sleep 1.5
+shot 05-campaign
+[ "$(size "$campaign")" = "672x541" ] || fail "campaign window is $(size "$campaign"), not 672x541"
+xprop -id "$campaign" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "campaign window is not kept on top"
+click "$main" 700 300
+top=$(stacking | awk '{print $NF}')
+[ "$((top))" -eq "$((campaign))" ] || fail "campaign window is not on top after the main window was activated"
+shot 06-campaign-on-top
+click "$campaign" 142 66         # MainLLL(0): the questions panel
+shot 07-questions
+xdotool windowactivate --sync "$campaign"
+xdotool key --clearmodifiers alt+F4
+sleep 1
+xdotool search --onlyvisible --name 'الروشته' >/dev/null 2>&1 && fail "campaign window still open"
+
+# --- Closing the last window ends the program cleanly
+xdotool windowactivate --sync "$main"
+xdotool key --clearmodifiers alt+F4
+for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && fail "the program did not end with its last window"
+wait "$pid" || fail "the program ended with status $?"
+trap - EXIT
+
+# --- Without its register: the message in Arabic and English, status 1
+mkdir -p "$work/empty"
+(cd "$work/empty" && "$wine" "$installed/vadem.exe" >"$work/missing.out" 2>"$work/missing.err") &
+pid=$!
+box=$(xdotool search --sync --onlyvisible --name '^Vadem$' | head -n1)
+sleep 1
+shot 08-missing-register
+xdotool windowactivate --sync "$box"
+xdotool key Return
+status=0
+wait "$pid" || status=$?
+[ "$status" -eq 1 ] || fail "a missing register ended the program with status $status, not 1"
+grep -q 'The drug register could not be loaded' "$work/missing.err" || fail "no English message"
+grep -q 'تعذر تحميل سجل الادوية' "$work/missing.err" || fail "no Arabic message"
+
+# --- Uninstall: everything goes (the uninstaller finishes from a copy of itself)
+"$wine" "$installed/uninstall.exe" /S || fail "the uninstaller ended with status $?"
+for _ in $(seq 100); do [ -e "$installed" ] || break; sleep 0.2; done
+[ -e "$installed" ] && fail "left behind: $(cd "$installed" && find . | head)"
+[ -e "$shortcut" ] && fail "the shortcut is still there"
+"$wine" reg query "$key" >/dev/null 2>&1 && fail "the uninstaller is still registered"
+"$wine" wineserver -k 2>/dev/null || true
+echo "e2e-windows: passed; screenshots in $shots"

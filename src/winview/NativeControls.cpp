@@ -195,8 +195,15 @@ public:
         RECT r = item.rcItem;
         r.left += 2;
         UINT format = DT_SINGLELINE | DT_NOPREFIX | DT_VCENTER;
-        if (hasArabic(text)) format |= DT_RTLREADING;
+        // An Arabic entry (the not-found notice) in a face that has its letters.
+        HGDIOBJ old = nullptr;
+        if (hasArabic(text)) {
+            format |= DT_RTLREADING;
+            old = SelectObject(
+                dc, fontFor(look, host().windowLook(), true, host().dpi(), host().scale()));
+        }
         DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, format);
+        if (old) SelectObject(dc, old);
         if (item.itemState & ODS_FOCUS) DrawFocusRect(dc, &item.rcItem);
         return true;
     }

@@ -36,6 +36,9 @@ pixels() {
 }
 
 "$wine" wineboot --init >/dev/null 2>&1
+# Wine's own Tahoma, the face of its message boxes, has no Arabic letters (Windows' has):
+# a face that carries both stands in for it, so that the screenshots show the message.
+"$wine" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Tahoma /d 'DejaVu Sans' /f >/dev/null 2>&1
 
 # --- Install
 "$wine" "$setup" /S || fail "the installer ended with status $?"
@@ -107,13 +110,35 @@ kill -0 "$pid" 2>/dev/null && fail "the program did not end with its last window
 wait "$pid" || fail "the program ended with status $?"
 trap - EXIT
 
+# --- At 150 %: the program draws its design at the screen's density, not scaled up
+"$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
+wineserver -w 2>/dev/null || true
+(cd "$installed" && "$wine" vadem.exe >"$work/vadem150.log" 2>&1) &
+pid=$!
+trap 'kill $pid 2>/dev/null || true' EXIT
+main=$(xdotool search --sync --onlyvisible --name 'VADEM 12' | head -n1)
+sleep 2
+[ "$(size "$main")" = "1083x819" ] || fail "at 150 % the main window is $(size "$main"), not 1083x819"
+xdotool windowactivate --sync "$main"
+xdotool key space
+sleep 0.7
+xdotool type --delay 120 "am"
+sleep 1
+shot 08-at-150-percent
+xdotool key --clearmodifiers alt+F4
+for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+wait "$pid" || fail "the program at 150 % ended with status $?"
+trap - EXIT
+"$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
+wineserver -w 2>/dev/null || true
+
 # --- Without its register: the message in Arabic and English, status 1
 mkdir -p "$work/empty"
 (cd "$work/empty" && "$wine" "$installed/vadem.exe" >"$work/missing.out" 2>"$work/missing.err") &
 pid=$!
 box=$(xdotool search --sync --onlyvisible --name '^Vadem$' | head -n1)
 sleep 1
-shot 08-missing-register
+shot 09-missing-register
 xdotool windowactivate --sync "$box"
 xdotool key Return
 status=0
@@ -128,5 +153,5 @@ for _ in $(seq 100); do [ -e "$installed" ] || break; sleep 0.2; done
 [ -e "$installed" ] && fail "left behind: $(cd "$installed" && find . | head)"
 [ -e "$shortcut" ] && fail "the shortcut is still there"
 "$wine" reg query "$key" >/dev/null 2>&1 && fail "the uninstaller is still registered"
-"$wine" wineserver -k 2>/dev/null || true
+wineserver -k 2>/dev/null || true
 echo "e2e-windows: passed; screenshots in $shots"

@@ -89,6 +89,7 @@ void NativeControl::apply(ui::PropSet changed) {
         InvalidateRect(hwnd_, nullptr, TRUE);
     }
     if (changed.has(Prop::Enabled)) EnableWindow(hwnd_, c.enabled());
+    if (changed.has(Prop::ToolTip)) host_.setToolTip(hwnd_, wide(c.toolTip()));
     if (changed.has(Prop::Visible)) ShowWindow(hwnd_, c.visible() ? SW_SHOWNA : SW_HIDE);
 }
 

@@ -227,6 +227,18 @@ public:
             POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
             return showContextMenu(p);
         }
+        if (msg == WM_MOUSEMOVE) {
+            // The entry under the pointer shows its product; elsewhere the list's own tip.
+            const auto hit = static_cast<DWORD>(SendMessageW(hwnd, LB_ITEMFROMPOINT, 0, lp));
+            const int entry = HIWORD(hit) == 0 ? static_cast<int>(LOWORD(hit)) : -1;
+            if (entry != tipEntry_) {
+                tipEntry_ = entry;
+                std::string tip =
+                    entry >= 0 && entry < box_.count() ? box_.entryToolTip(entry) : std::string();
+                if (tip.empty()) tip = box_.toolTip();
+                host().setToolTip(hwnd, wide(tip));
+            }
+        }
         return false;
     }
 
@@ -235,6 +247,7 @@ protected:
         applying_ = true;
         // One message for all the entries an action listed, whatever their number.
         if (changed.has(Prop::Items)) {
+            tipEntry_ = -1;
             SendMessageW(hwnd(), LB_SETCOUNT, static_cast<WPARAM>(box_.count()), 0);
             InvalidateRect(hwnd(), nullptr, TRUE);
         }
@@ -251,6 +264,7 @@ protected:
 private:
     ui::ListBox& box_;
     bool applying_ = false;
+    int tipEntry_ = -1;
 };
 
 class ComboBoxMirror final : public NativeControl {

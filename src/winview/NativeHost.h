@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <string>
 
 #include "ui/controls/Design.h"
 
@@ -25,6 +26,8 @@ public:
     virtual double scale() const = 0;
     // A control's window got the focus.
     virtual void focusArrived(HWND hwnd) = 0;
+    // What the pointer resting on `hwnd` shows; empty for nothing.
+    virtual void setToolTip(HWND hwnd, const std::wstring& text) = 0;
 
 protected:
     ~NativeHost() = default;

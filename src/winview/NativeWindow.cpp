@@ -190,6 +190,13 @@ void NativeWindow::build() {
                  reinterpret_cast<WPARAM>(fontFor(frame.look, frame.look, false, dpi_, scale_)),
                  FALSE);
 
+    tips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                            WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
+                            CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr, GetModuleHandleW(nullptr),
+                            nullptr);
+    // Long tips wrap; their own line breaks stay.
+    SendMessageW(tips_, TTM_SETMAXTIPWIDTH, 0, twipsToPixels(7000, dpi_));
+
     const bool wasApplying = std::exchange(applying_, true);
     for (ui::Control* c : model_->controls()) {
         HWND parent = c->parent() ? mirrors_.at(c->parent())->hwnd() : hwnd_;
@@ -289,6 +296,21 @@ void NativeWindow::focusArrived(HWND hwnd) {
         model_->setFocus(c);
     else
         userAction([this, c] { model_->setFocus(c); });
+}
+
+void NativeWindow::setToolTip(HWND hwnd, const std::wstring& text) {
+    if (!tips_) return;
+    TOOLINFOW tool{};
+    // The size every version of the common controls takes.
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = hwnd_;
+    tool.uId = reinterpret_cast<UINT_PTR>(hwnd);
+    SendMessageW(tips_, TTM_DELTOOL, 0, reinterpret_cast<LPARAM>(&tool));
+    if (text.empty()) return;
+    std::wstring shown = text;
+    tool.lpszText = shown.data();
+    SendMessageW(tips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 bool NativeWindow::userKeyDown(WPARAM vk, bool isList) {

@@ -67,12 +67,14 @@ private:
     bool userKeyDown(WPARAM vk, bool isList) override;
     const ui::Look& windowLook() const override { return look_; }
     void focusArrived(HWND hwnd) override;
+    void setToolTip(HWND hwnd, const std::wstring& text) override;
 
     ui::Window* model_;
     WinServices& services_;
     ui::Look look_;
     HWND hwnd_ = nullptr;
     HBRUSH back_ = nullptr;
+    HWND tips_ = nullptr;  // the design's tool tips of every control
     int dpi_ = 96;
     double scale_ = 1.0;
     std::unordered_map<const ui::Control*, std::unique_ptr<NativeControl>> mirrors_;

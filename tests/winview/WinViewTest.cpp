@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -352,6 +354,57 @@ TEST_F(MainWindowNative, ClickingAnEntryShowsItsOwnRowAndKeysMoveTheSelection) {
     EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 0);
     EXPECT_EQ(text(hwnd(w->LLLPrice)), L"12.50");
     EXPECT_EQ(text(hwnd(w->LLLCo)), L"AMOUN");
+}
+
+// The text of the tool tip a window's tips hold for `control`.
+std::wstring toolTip(HWND window, HWND control) {
+    std::vector<HWND> tips;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND h, LPARAM found) {
+            wchar_t cls[64]{};
+            GetClassNameW(h, cls, 64);
+            if (_wcsicmp(cls, TOOLTIPS_CLASSW) == 0)
+                reinterpret_cast<std::vector<HWND>*>(found)->push_back(h);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&tips));
+    for (HWND t : tips) {
+        if (GetParent(t) != window && GetWindow(t, GW_OWNER) != window) continue;
+        wchar_t text[1024]{};
+        TOOLINFOW tool{};
+        tool.cbSize = TTTOOLINFOW_V2_SIZE;
+        tool.hwnd = window;
+        tool.uId = reinterpret_cast<UINT_PTR>(control);
+        tool.lpszText = text;
+        SendMessageW(t, TTM_GETTEXTW, 1024, reinterpret_cast<LPARAM>(&tool));
+        return text;
+    }
+    return {};
+}
+
+TEST_F(MainWindowNative, ToolTipsShowTheDesignsAndAnEntrysProduct) {
+    EXPECT_EQ(toolTip(window->hwnd(), hwnd(w->ComboForms)), wide(w->ComboForms->toolTip()));
+    hideIntro();
+    type(hwnd(w->Text1), L"amox");
+    HWND list = hwnd(w->List1);
+    RECT second;
+    SendMessageW(list, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&second));
+    SendMessageW(list, WM_MOUSEMOVE, 0, MAKELPARAM(second.left + 5, second.top + 2));
+    const std::wstring tip = toolTip(window->hwnd(), list);
+    EXPECT_NE(tip.find(L"14.00"), std::wstring::npos) << utf8(tip);
+    EXPECT_NE(tip.find(L"ADWIA"), std::wstring::npos) << utf8(tip);
+
+    // Ctrl+C on a selected entry copies its product; the letter moves nothing.
+    click(list, {second.left + 5, second.top + 2});
+    key('C', {VK_CONTROL});
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    HANDLE data = GetClipboardData(CF_UNICODETEXT);
+    const std::wstring copied = data ? static_cast<const wchar_t*>(GlobalLock(data)) : L"";
+    if (data) GlobalUnlock(data);
+    CloseClipboard();
+    EXPECT_EQ(copied, L"Amoxil 500 mg cap\tAmoxicillin\t14.00\t\tADWIA\t");
+    EXPECT_EQ(w->List1->selected(), 1);
 }
 
 TEST_F(MainWindowNative, ThirteenThousandEntriesFillTheListInOneStep) {

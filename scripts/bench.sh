@@ -29,3 +29,10 @@ if [ -x build/bin/bench_startup ]; then
     echo "== Start-up: process start to first paint of the main window"
     (cd build && ../scripts/xrun.sh ./bin/bench_startup)
 fi
+if [ -f build-windows/bin/bench_startup_win.exe ]; then
+    echo
+    echo "== Start-up of vadem.exe under Wine (not Windows): process creation to first paint"
+    (cd build-windows &&
+        ../scripts/xrun.sh ../tests/windows/in-own-session.sh "$PWD/bench-prefix" ./wine-run \
+            bin/bench_startup_win.exe)
+fi

@@ -81,6 +81,16 @@ sleep 1
 shot 04-not-found
 red2=$(pixels "$main" 'rgb(255,0,0)')
 [ "$red2" -gt $((red + 200)) ] || fail "no red notice in the list ($red then $red2 red pixels)"
+xdotool key BackSpace BackSpace BackSpace BackSpace
+sleep 0.5
+# Arabic letters as X key events (what an Arabic keyboard sends): Wine turns them into the
+# characters, which the search takes (no trade name of the sample is Arabic: the notice).
+red=$(pixels "$main" 'rgb(255,0,0)')
+xdotool type --delay 150 "بن"
+sleep 1
+shot 04b-arabic-typed
+red2=$(pixels "$main" 'rgb(255,0,0)')
+[ "$red2" -gt $((red + 200)) ] || fail "Arabic typing did not search ($red then $red2 red pixels)"
 xdotool key BackSpace BackSpace
 sleep 0.5
 

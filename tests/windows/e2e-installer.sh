@@ -5,7 +5,8 @@
 # working folder), shows its window; real X key events typed into the trade-name box
 # change the list; the campaign window opens at its place and stays on top; the program
 # ends cleanly; a missing register gives its message and status 1; the uninstaller removes
-# everything. Screenshots are kept in build-windows/e2e-screenshots/ for a look.
+# everything; the portable zip's program starts where it is unpacked. Screenshots are kept
+# in build-windows/e2e-screenshots/ for a look.
 #   e2e-installer.sh BUILD_DIR WINE
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -45,7 +46,7 @@ pixels() {
 for f in vadem.exe vadem-data.exe uninstall.exe; do
     [ -f "$installed/$f" ] || fail "not installed: $f"
 done
-cmp -s "$installed/vadem.exe" "$build/bin/vadem.exe" || fail "the installed program is not the built one"
+cmp -s "$installed/vadem.exe" "$build/package/stage/vadem.exe" || fail "the installed program is not the packaged one"
 for f in GX TX PX RX PakX COLX LicTypeX ID UT CX; do
     cmp -s "$installed/data/$f" "$build/data/$f" || fail "the installed register's $f differs"
 done
@@ -163,5 +164,21 @@ for _ in $(seq 100); do [ -e "$installed" ] || break; sleep 0.2; done
 [ -e "$installed" ] && fail "left behind: $(cd "$installed" && find . | head)"
 [ -e "$shortcut" ] && fail "the shortcut is still there"
 "$wine" reg query "$key" >/dev/null 2>&1 && fail "the uninstaller is still registered"
+# --- The portable zip: unpacked anywhere, the program starts on the register beside it
+unzip -q "$build/package/vadem-$version-windows-x64.zip" -d "$work/portable"
+folder="$work/portable/vadem-$version-windows-x64"
+for f in vadem.exe vadem-data.exe data/GX data/CX; do
+    [ -f "$folder/$f" ] || fail "the zip lacks $f"
+done
+(cd "$folder" && "$wine" vadem.exe >"$work/portable.log" 2>&1) &
+pid=$!
+main=$(xdotool search --sync --onlyvisible --name 'VADEM 12' | head -n1)
+sleep 1.5
+shot 10-portable
+xdotool windowactivate --sync "$main"
+xdotool key --clearmodifiers alt+F4
+for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+wait "$pid" || fail "the portable program ended with status $?"
+
 wineserver -k 2>/dev/null || true
 echo "e2e-windows: passed; screenshots in $shots"

@@ -330,8 +330,11 @@ TEST_F(MainWindowNative, TheProgramAsksForTheLayoutsAtTheRightMoments) {
     hideIntro();
     key(VK_SHIFT, {VK_MENU, VK_LMENU});
     EXPECT_EQ(services.layoutRequests.size(), 1u);
-    services.noteSystemLayout(reinterpret_cast<HKL>(static_cast<UINT_PTR>(0x04010401)));
+    SendMessageW(window->hwnd(), WM_INPUTLANGCHANGE, ARABIC_CHARSET, 0x04010401);
     EXPECT_EQ(services.activeKeyboardLayout(), "00000401");
+    SendMessageW(window->hwnd(), WM_INPUTLANGCHANGE, ANSI_CHARSET, 0x04090409);
+    EXPECT_EQ(services.activeKeyboardLayout(), "00000409");
+    EXPECT_EQ(services.layoutRequests.size(), 1u);
 }
 
 TEST_F(MainWindowNative, ClickingAnEntryShowsItsOwnRowAndKeysMoveTheSelection) {

@@ -12,7 +12,7 @@ PACKAGES=(
     xvfb xauth openbox xdotool x11-utils imagemagick
     desktop-file-utils dpkg-dev file librsvg2-bin python3 python3-tk libxcb1-dev
     g++-mingw-w64-x86-64 googletest wine wine64
-    nsis icoutils
+    nsis icoutils unzip
     libxlsxwriter-dev python3-openpyxl
 )
 

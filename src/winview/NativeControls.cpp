@@ -431,7 +431,7 @@ public:
         if (pressed) OffsetRect(&area, 1, 1);
         HGDIOBJ old = SelectObject(dc, font());
         UINT format = DT_CENTER | DT_WORDBREAK | DT_NOPREFIX;
-        if (hasArabic(text)) format |= DT_RTLREADING;
+        if (readsRightToLeft(text)) format |= DT_RTLREADING;
         RECT need = area;
         DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &need, format | DT_CALCRECT);
         // Centred down as well as across, however many lines the caption takes.
@@ -517,9 +517,9 @@ public:
         const std::wstring text = wide(c.text());
         if (text.empty()) return true;
         const RECT area = shownPart(r);
-        const bool arabic = hasArabic(text);
-        UINT format = DT_WORDBREAK | DT_NOPREFIX | textAlign(look.align, arabic);
-        if (arabic) format |= DT_RTLREADING;
+        const bool rightToLeft = readsRightToLeft(text);
+        UINT format = DT_WORDBREAK | DT_NOPREFIX | textAlign(look.align, rightToLeft);
+        if (rightToLeft) format |= DT_RTLREADING;
         HGDIOBJ old = SelectObject(dc, font());
         RECT place = area;
         // A line taller than its label is centred on it, so that both ends lose alike.
@@ -555,8 +555,9 @@ protected:
             // Sized to its caption: it grows from its left edge where even the narrowest
             // drawing of the caption would not fit the designed width.
             HDC dc = GetDC(hwnd());
-            HGDIOBJ old = SelectObject(dc, fontFor(look, host().windowLook(), hasArabic(text),
-                                                   host().dpi(), host().scale()));
+            HGDIOBJ old =
+                SelectObject(dc, fontFor(look, host().windowLook(), hasArabic(text), host().dpi(),
+                                         host().scale(), 100, 100, hasLatin(text)));
             SIZE size{};
             GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
             SelectObject(dc, old);

@@ -1,6 +1,7 @@
 #include "winview/WinFonts.h"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <tuple>
 
@@ -73,8 +74,44 @@ bool faceInstalled(const std::wstring& face) {
     return found;
 }
 
-std::wstring chooseFace(const std::string& designed, bool arabicText) {
-    const std::vector<std::wstring> faces = candidateFaces(designed, arabicText);
+namespace {
+
+// Whether `face` has glyphs for Latin and Arabic letters both.
+bool hasBothScripts(const std::wstring& face) {
+    static std::map<std::wstring, bool> known;
+    auto it = known.find(face);
+    if (it != known.end()) return it->second;
+    LOGFONTW lf{};
+    lf.lfHeight = -12;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    face.copy(lf.lfFaceName, LF_FACESIZE - 1);
+    HFONT font = CreateFontIndirectW(&lf);
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font);
+    const wchar_t sample[] = L"Aaz\u0627\u0644\u0628";
+    WORD glyphs[std::size(sample) - 1] = {};
+    const int n = static_cast<int>(std::size(sample) - 1);
+    bool both =
+        GetGlyphIndicesW(dc, sample, n, glyphs, GGI_MARK_NONEXISTING_GLYPHS) == DWORD(n) &&
+        std::none_of(std::begin(glyphs), std::end(glyphs), [](WORD g) { return g == 0xFFFF; });
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    DeleteObject(font);
+    known.emplace(face, both);
+    return both;
+}
+
+}  // namespace
+
+std::wstring chooseFace(const std::string& designed, bool arabicText, bool latinToo) {
+    std::vector<std::wstring> faces = candidateFaces(designed, arabicText);
+    if (arabicText && latinToo) {
+        std::vector<std::wstring> wider = faces;
+        wider.insert(wider.end(), {L"Segoe UI", L"Tahoma", L"Arial", L"DejaVu Sans"});
+        for (const std::wstring& f : wider) {
+            if (faceInstalled(f) && hasBothScripts(f)) return f;
+        }
+    }
     for (const std::wstring& f : faces) {
         if (faceInstalled(f)) return f;
     }
@@ -82,14 +119,15 @@ std::wstring chooseFace(const std::string& designed, bool arabicText) {
 }
 
 HFONT fontFor(const ui::Look& look, const ui::Look& windowLook, bool arabicText, int dpi,
-              double scale, int stretch, int sizePercent) {
+              double scale, int stretch, int sizePercent, bool latinToo) {
+    latinToo = latinToo && arabicText;
     const std::string& name = look.font.empty() ? windowLook.font : look.font;
     double size = look.size > 0 ? look.size : windowLook.size;
     if (size <= 0) size = 8.25;
     size = size * sizePercent / 100;
-    using Key = std::tuple<std::string, double, bool, bool, int, double, int>;
+    using Key = std::tuple<std::string, double, bool, bool, int, double, int, bool>;
     static std::map<Key, HFONT> fonts;
-    const Key key{name, size, look.bold, arabicText, dpi, scale, stretch};
+    const Key key{name, size, look.bold, arabicText, dpi, scale, stretch, latinToo};
     auto it = fonts.find(key);
     if (it != fonts.end()) return it->second;
     LOGFONTW lf{};
@@ -97,8 +135,8 @@ HFONT fontFor(const ui::Look& look, const ui::Look& windowLook, bool arabicText,
     if (stretch != 100) {
         // A narrower drawing of the same face: its average width, scaled.
         HDC dc = GetDC(nullptr);
-        HGDIOBJ old =
-            SelectObject(dc, fontFor(look, windowLook, arabicText, dpi, scale, 100, sizePercent));
+        HGDIOBJ old = SelectObject(
+            dc, fontFor(look, windowLook, arabicText, dpi, scale, 100, sizePercent, latinToo));
         TEXTMETRICW tm{};
         GetTextMetricsW(dc, &tm);
         SelectObject(dc, old);
@@ -109,7 +147,7 @@ HFONT fontFor(const ui::Look& look, const ui::Look& windowLook, bool arabicText,
     lf.lfCharSet = arabicText ? ARABIC_CHARSET : DEFAULT_CHARSET;
     lf.lfOutPrecision = OUT_TT_PRECIS;
     lf.lfQuality = CLEARTYPE_QUALITY;
-    chooseFace(name, arabicText).copy(lf.lfFaceName, LF_FACESIZE - 1);
+    chooseFace(name, arabicText, latinToo).copy(lf.lfFaceName, LF_FACESIZE - 1);
     HFONT font = CreateFontIndirectW(&lf);
     fonts.emplace(key, font);
     return font;
@@ -142,7 +180,8 @@ int lineHeight(HDC dc, HFONT font) {
 HFONT fittedFont(const ui::Look& look, const ui::Look& windowLook, const std::wstring& text,
                  int width, int height, int dpi, double scale) {
     const bool arabic = hasArabic(text);
-    HFONT base = fontFor(look, windowLook, arabic, dpi, scale);
+    const bool latinToo = arabic && hasLatin(text);
+    HFONT base = fontFor(look, windowLook, arabic, dpi, scale, 100, 100, latinToo);
     if (width <= 0 || height <= 0 || text.empty()) return base;
     HDC dc = GetDC(nullptr);
     HFONT chosen = nullptr;
@@ -179,11 +218,13 @@ HFONT fittedFont(const ui::Look& look, const ui::Look& windowLook, const std::ws
         };
         for (int size = 100; size >= kSmallestSize && !chosen; size -= 5) {
             for (int stretch = 100; stretch >= kNarrowestStretch && !chosen; stretch -= 5) {
-                HFONT f = fontFor(look, windowLook, true, dpi, scale, stretch, size);
+                HFONT f = fontFor(look, windowLook, true, dpi, scale, stretch, size, latinToo);
                 if (fits(f)) chosen = f;
             }
         }
-        if (!chosen) chosen = fontFor(look, windowLook, true, dpi, scale, kNarrowestStretch);
+        if (!chosen) {
+            chosen = fontFor(look, windowLook, true, dpi, scale, kNarrowestStretch, 100, latinToo);
+        }
     }
     ReleaseDC(nullptr, dc);
     return chosen;

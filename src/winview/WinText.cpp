@@ -40,6 +40,20 @@ bool hasArabic(std::wstring_view text) {
     });
 }
 
+bool hasLatin(std::wstring_view text) {
+    return std::any_of(text.begin(), text.end(), [](wchar_t c) {
+        return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z');
+    });
+}
+
+bool readsRightToLeft(std::wstring_view text) {
+    for (wchar_t c : text) {
+        if (hasArabic(std::wstring_view(&c, 1))) return true;
+        if (hasLatin(std::wstring_view(&c, 1))) return false;
+    }
+    return false;
+}
+
 int toUtf16(std::wstring_view s, int characters) {
     std::size_t i = 0;
     for (; i < s.size() && characters > 0; --characters)

@@ -198,6 +198,21 @@ TEST(Dpi, TwipsBecomePixelsAtTheMonitorsDensityEachEdgeOnItsOwn) {
     EXPECT_LT(fitScale(1083, 819, 8, 30, 1366, 768), 1.0);
 }
 
+// A text reads right to left when its first letter is Arabic: the status line, an English
+// sentence quoting Arabic input, keeps its order.
+TEST(Text, TheFirstLetterDecidesTheReadingOrder) {
+    const std::pair<std::wstring, bool> cases[] = {
+        {L"All drugs which its Trade Name contains letters (\u0628\u0646)", false},
+        {L"\u0628\u062d\u062b ABC", true},
+        {L"(\u0628\u0646) ABC", true},
+        {L"12.5 - \u0628", true},
+        {L"12.5", false},
+        {L"", false},
+    };
+    for (const auto& [text, rtl] : cases)
+        EXPECT_EQ(readsRightToLeft(text), rtl) << utf8(text);
+}
+
 TEST(Fonts, DesignedFacesComeFirstThenFacesOfTheTextsScript) {
     // The bitmap face is never asked for: its scalable successor stands for it.
     const std::vector<std::wstring> sans = candidateFaces("MS Sans Serif", false);
@@ -212,6 +227,25 @@ TEST(Fonts, DesignedFacesComeFirstThenFacesOfTheTextsScript) {
             EXPECT_TRUE(faceInstalled(face)) << designed << (script ? " (Arabic)" : "");
         }
     }
+    // Arabic with Latin letters (the status line quoting what was typed) is drawn in one
+    // face: one that has the letters of both, not an Arabic face whose Latin letters are
+    // empty boxes.
+    const std::wstring mixed = chooseFace("MS Sans Serif", true, true);
+    LOGFONTW lf{};
+    lf.lfHeight = -12;
+    mixed.copy(lf.lfFaceName, LF_FACESIZE - 1);
+    HFONT font = CreateFontIndirectW(&lf);
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font);
+    const std::wstring sample = L"Found (\u0628\u0646)";
+    std::vector<WORD> glyphs(sample.size());
+    ASSERT_EQ(GetGlyphIndicesW(dc, sample.c_str(), static_cast<int>(sample.size()), glyphs.data(),
+                               GGI_MARK_NONEXISTING_GLYPHS),
+              sample.size());
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    DeleteObject(font);
+    EXPECT_EQ(std::count(glyphs.begin(), glyphs.end(), WORD{0xFFFF}), 0) << utf8(mixed);
 }
 
 TEST_F(MainWindowNative, WindowsAreTheDesignedKindsPlacesAndStacking) {

@@ -1,8 +1,8 @@
 #include "search/AlternativeScans.h"
 
-#include <vector>
-
 #include <array>
+#include <bit>
+#include <cstdint>
 
 #include "search/TextRules.h"
 
@@ -62,24 +62,22 @@ Rows tradeLettersInGenericRows(const SearchIndex& index, std::string_view letter
 }
 
 Rows ingredientCountRows(const SearchIndex& index, int maxPlusSigns) {
-    // One pass for the "+" signs of the whole column (folding leaves them alone), each
-    // counted for its row unless it is the row's last character.
-    const FoldedColumn& gx = index.folded(Column::GX);
-    const std::string_view all = gx.bytes();
-    std::vector<int> plus(kRowCount + 1, 0);
-    int row = 1;
-    for (std::size_t p = all.find('+'); p != std::string_view::npos; p = all.find('+', p + 1)) {
-        while (gx.offset(row + 1) <= p)
-            ++row;
-        if (p + 2 != gx.offset(row + 1)) ++plus[static_cast<std::size_t>(row)];
-    }
     // Products only: a row without a trade name is not counted among the products, so
     // counting it here could put a share above 100 %.
-    const FoldedColumn& tx = index.folded(Column::TX);
+    const RowBits& named = index.folded(Column::TX).nonEmptyRows();
+    const RowBits& generic = index.folded(Column::GX).nonEmptyRows();
     Rows rows;
-    for (int r = 1; r <= kRowCount; ++r) {
-        if (!tx.empty(r) && !gx.empty(r) && plus[static_cast<std::size_t>(r)] <= maxPlusSigns)
-            rows.push_back(r);
+    rows.reserve(kRowCount);
+    for (std::size_t w = 0; w < kRowWords; ++w) {
+        const int base = static_cast<int>(w * 64);
+        for (std::uint64_t m = named[w] & generic[w]; m != 0; m &= m - 1) {
+            const int r = base + std::countr_zero(m);
+            const int plus = index.plusSigns(r);
+            // The count made at load stops at kManyPlusSigns; a longer one is counted here.
+            if (plus <= maxPlusSigns && (plus < SearchIndex::kManyPlusSigns ||
+                                         countPlusSigns(index.cell(Column::GX, r)) <= maxPlusSigns))
+                rows.push_back(r);
+        }
     }
     return rows;
 }

@@ -17,8 +17,7 @@ std::optional<Rows> hospitalProducts(const SearchIndex& index,
     for (int r = 1; r <= kRowCount; ++r) {
         if (!beforeEachRow()) return std::nullopt;
         // The letters rule out most names before a search through them.
-        if ((tx.letters(r) & letters) == letters &&
-            tx.cell(r).find(marker) != std::string_view::npos) {
+        if (tx.holdsLetters(r, letters) && tx.cell(r).find(marker) != std::string_view::npos) {
             rows.push_back(r);
         }
     }

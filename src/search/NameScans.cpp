@@ -23,7 +23,7 @@ struct SegmentQuery {
     bool none = false;
 
     bool matches(const FoldedColumn& col, int row) const {
-        if (col.empty(row) || (col.letters(row) & letters) != letters) return false;
+        if (col.empty(row) || !col.holdsLetters(row, letters)) return false;
         std::string_view cell = col.cell(row);
         for (std::size_t i = 0; i < count; ++i) {
             if (cell.find(needles[i]) == std::string_view::npos) return false;

@@ -102,8 +102,141 @@ __attribute__((target("avx2"))) void avx2Keep(const PackedColumn& col, Rows& row
     rows.resize(n);
 }
 
-const ScanKernel kSse2{"sse2", sse2Keep};
-const ScanKernel kAvx2{"avx2", avx2Keep};
+// The needle's starts in 64 bytes at `p`, within `starts`: its first min(k, 4) bytes and its last
+// one compared at every position, the rest of a longer needle checked start by start.
+std::uint64_t sse2Starts(const char* p, std::string_view needle, std::uint64_t starts) {
+    const std::size_t k = needle.size();
+    const std::size_t exact = k < 4 ? k : 4;
+    for (std::size_t j = 0; j <= exact; ++j) {
+        const std::size_t at = j == exact ? k - 1 : j;
+        const __m128i want = _mm_set1_epi8(needle[at]);
+        std::uint64_t m = 0;
+        for (std::size_t q = 0; q < 4; ++q) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * q + at));
+            m |= static_cast<std::uint64_t>(
+                     static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, want))))
+                 << (16 * q);
+        }
+        starts &= m;
+    }
+    if (k > 5) {
+        for (std::uint64_t m = starts; m != 0; m &= m - 1) {
+            const auto bit = static_cast<std::size_t>(__builtin_ctzll(m));
+            if (std::memcmp(p + bit + 4, needle.data() + 4, k - 5) != 0)
+                starts &= ~(std::uint64_t{1} << bit);
+        }
+    }
+    return starts;
+}
+
+void sse2Mark(const PackedColumn& col, std::string_view needle, RowBits& rows) {
+    const std::size_t k = needle.size();
+    const std::size_t size = col.size();
+    if (size < k) return;
+    const std::size_t positions = size - k + 1;  // where the needle can start
+    RowMarker marker{col.ends};
+    for (std::size_t b = 0; b * 64 < size; ++b) {
+        std::uint64_t starts = 0;
+        if (b * 64 < positions) {
+            const std::size_t left = positions - b * 64;
+            starts = sse2Starts(col.bytes + b * 64, needle,
+                                left < 64 ? (std::uint64_t{1} << left) - 1 : ~std::uint64_t{0});
+        }
+        marker.block<compressBits>(b, starts, rows);
+    }
+}
+
+// The bit gathering instruction of the processors with AVX2 (BMI2).
+__attribute__((target("bmi2"))) inline std::uint64_t compressPext(std::uint64_t hit,
+                                                                  std::uint64_t e) {
+    return _pext_u64(hit, e);
+}
+
+// The same with AVX2, 32 positions a compare, and the needle's bytes broadcast once.
+// `Exact` of the needle's first bytes are compared at every position (all of a needle
+// that short), and its last byte too when it is longer.
+template <std::size_t Exact>
+__attribute__((target("avx2,popcnt,bmi2"))) void avx2MarkWith(const PackedColumn& col,
+                                                              std::string_view needle,
+                                                              RowBits& rows) {
+    const std::size_t k = needle.size();
+    const std::size_t size = col.size();
+    if (size < k) return;
+    const std::size_t positions = size - k + 1;
+    const bool last = k > Exact;
+    // Single vectors, not an array: an array could be put on the stack, which would
+    // need an alignment not every platform gives.
+    const __m256i w0 = _mm256_set1_epi8(needle[0]);
+    const __m256i w1 = _mm256_set1_epi8(needle[Exact > 1 ? 1 : 0]);
+    const __m256i w2 = _mm256_set1_epi8(needle[Exact > 2 ? 2 : 0]);
+    const __m256i w3 = _mm256_set1_epi8(needle[Exact > 3 ? 3 : 0]);
+    const __m256i wl = _mm256_set1_epi8(needle[k - 1]);
+    RowMarker marker{col.ends};
+    for (std::size_t b = 0; b * 64 < size; ++b) {
+        std::uint64_t starts = 0;
+        if (b * 64 < positions) {
+            const char* p = col.bytes + b * 64;
+            std::uint64_t half[2];
+            for (std::size_t h = 0; h < 2; ++h) {
+                const char* q = p + 32 * h;
+                auto same = [q](std::size_t at, __m256i w) __attribute__((target("avx2"))) {
+                    return _mm256_cmpeq_epi8(
+                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + at)), w);
+                };
+                __m256i m = same(0, w0);
+                if constexpr (Exact > 1) m = _mm256_and_si256(m, same(1, w1));
+                if constexpr (Exact > 2) m = _mm256_and_si256(m, same(2, w2));
+                if constexpr (Exact > 3) m = _mm256_and_si256(m, same(3, w3));
+                if (last) m = _mm256_and_si256(m, same(k - 1, wl));
+                half[h] = static_cast<std::uint32_t>(_mm256_movemask_epi8(m));
+            }
+            starts = half[0] | (half[1] << 32);
+            const std::size_t left = positions - b * 64;
+            if (left < 64) starts &= (std::uint64_t{1} << left) - 1;
+            if (k > Exact + 1) {
+                for (std::uint64_t m = starts; m != 0; m &= m - 1) {
+                    const auto bit = static_cast<std::size_t>(__builtin_ctzll(m));
+                    if (!sameBytes(p + bit + Exact, needle.data() + Exact, k - Exact - 1))
+                        starts &= ~(std::uint64_t{1} << bit);
+                }
+            }
+        }
+        marker.block<compressPext>(b, starts, rows);
+    }
+}
+
+void avx2Mark(const PackedColumn& col, std::string_view needle, RowBits& rows) {
+    switch (needle.size()) {
+        case 1:
+            return avx2MarkWith<1>(col, needle, rows);
+        case 2:
+            return avx2MarkWith<2>(col, needle, rows);
+        case 3:
+            return avx2MarkWith<3>(col, needle, rows);
+        default:
+            return avx2MarkWith<4>(col, needle, rows);
+    }
+}
+
+int countBits(std::uint64_t w) {
+    return __builtin_popcountll(w);
+}
+
+void sse2List(const RowBits& rows, Rows& out) {
+    listRows<countBits>(rows, out);
+}
+
+// Every processor with AVX2 has the population count instruction.
+__attribute__((target("popcnt"))) inline int countPopcnt(std::uint64_t w) {
+    return __builtin_popcountll(w);
+}
+
+__attribute__((target("avx2,popcnt"))) void avx2List(const RowBits& rows, Rows& out) {
+    listRows<countPopcnt>(rows, out);
+}
+
+const ScanKernel kSse2{"sse2", sse2Keep, sse2Mark, sse2List};
+const ScanKernel kAvx2{"avx2", avx2Keep, avx2Mark, avx2List};
 
 }  // namespace
 

@@ -14,16 +14,21 @@ namespace vadem::search {
 
 // A column laid out for scanning: every cell A-Z case folded, one after another in one
 // buffer, so that a scan is a block search over contiguous bytes instead of 13000
-// separate strings. Beside it, per row, the set of letters the cell holds (a 64-bit
-// mask): "does this name hold an 'a'" is one AND, and a row without every letter of a
-// text cannot hold the text. Built once, after loading; the table is read-only from then.
+// separate strings. Beside it, for each letter, the set of rows whose cell holds it (one
+// bit a row): "which names hold an 'a'" is one set read, and a row without every letter
+// of a text cannot hold the text. Built once, after loading; read-only from then.
 class FoldedColumn final {
 public:
+    // Whether the column also keeps its rows in the order of their cells' first bytes,
+    // so that a prefix search reads only the rows that begin with the prefix.
+    enum class Prefixes { Scan, Ordered };
+
     FoldedColumn() = default;
-    FoldedColumn(const DrugTable& table, Column column, const ScanKernel& kernel);
+    FoldedColumn(const DrugTable& table, Column column, const ScanKernel& kernel,
+                 Prefixes prefixes = Prefixes::Scan);
 
     std::string_view cell(int row) const { return packed().cell(row); }
-    bool empty(int row) const { return letters_[static_cast<std::size_t>(row)] == 0; }
+    bool empty(int row) const { return !hasRow(nonEmpty_.data(), row); }
     // The whole folded column, and where row `row` starts in it (its cell runs to one
     // byte before the next row's start).
     std::string_view bytes() const {
@@ -32,12 +37,12 @@ public:
     std::uint32_t offset(int row) const { return start_[static_cast<std::size_t>(row)]; }
 
     // The letters of a text as the masks record them; a cell can only contain the text
-    // when its mask holds all of these.
+    // when it holds all of these.
     static std::uint64_t lettersOf(std::string_view folded);
     // Whether the mask alone answers "contains `folded`" exactly (one byte of its own bit).
     static bool maskDecides(std::string_view folded);
-    // A cell's letters: 0 for an empty cell, never 0 otherwise.
-    std::uint64_t letters(int row) const { return letters_[static_cast<std::size_t>(row)]; }
+    // Whether row `row`'s cell holds every letter of `letters` (true for none).
+    bool holdsLetters(int row, std::uint64_t letters) const;
 
     // Rows (ascending) whose cell contains `folded` (already folded). An empty needle
     // finds every non-empty cell.
@@ -50,19 +55,28 @@ public:
     Rows beginningWith(std::string_view folded) const;
     // Rows whose cell is not empty.
     Rows nonEmpty() const;
+    const RowBits& nonEmptyRows() const { return nonEmpty_; }
 
 private:
-    PackedColumn packed() const { return {bytes_.data(), start_.data()}; }
-    // Keeps the rows whose letters include all of `required`.
-    void keepLetters(Rows& rows, std::uint64_t required) const;
-    // Keeps the rows whose cell contains `folded`, with the kernel.
-    void keepVerified(Rows& rows, std::string_view folded) const;
+    PackedColumn packed() const { return {bytes_.data(), start_.data(), ends_.data()}; }
+    // The non-empty rows whose cell holds every letter of `letters`.
+    RowBits rowsHolding(std::uint64_t letters) const;
+    const std::uint64_t* letterRows(int bit) const {
+        return letterRows_.data() + static_cast<std::size_t>(bit) * kRowWords;
+    }
 
     const ScanKernel* kernel_ = nullptr;
-    std::string bytes_;                   // cells, each followed by one separator byte
-    std::vector<std::uint32_t> start_;    // start_[r] = offset of row r; start_[kRowCount+1] = end
-    std::vector<std::uint64_t> letters_;  // per row
-    std::vector<char> first_;             // per row: the first folded byte (any, when empty)
+    Prefixes prefixes_ = Prefixes::Scan;
+    std::string bytes_;                      // cells, each followed by one separator byte
+    std::vector<std::uint32_t> start_;       // start_[r] = offset of row r; [kRowCount+1] = end
+    std::vector<std::uint64_t> ends_;        // one bit a byte: set for the separators
+    std::vector<std::uint64_t> letterRows_;  // per letter bit: the rows holding it
+    RowBits nonEmpty_{};
+    std::vector<char> first_;  // per row: the first folded byte (any, when empty)
+    // With Prefixes::Ordered: every non-empty row once, by its first eight folded bytes
+    // read as a big-endian number (zeros after a shorter cell), and those numbers.
+    std::vector<std::uint16_t> prefixOrder_;
+    std::vector<std::uint64_t> prefixKeys_;
 };
 
 // What the searches scan: the table itself for exact comparisons, folded copies of the
@@ -76,6 +90,10 @@ public:
     std::string_view cell(Column c, int row) const { return table_->cell(c, row); }
     const FoldedColumn& folded(Column c) const { return folded_[static_cast<std::size_t>(c)]; }
     double price(int row) const { return prices_[static_cast<std::size_t>(row)]; }
+    // CountPlusSigns of the generic name, at most kManyPlusSigns (which stands for that many
+    // or more).
+    int plusSigns(int row) const { return plusSigns_[static_cast<std::size_t>(row)]; }
+    static constexpr int kManyPlusSigns = 255;
     const ScanKernel& kernel() const { return *kernel_; }
 
     // Rows whose cell equals `text` exactly (letter case counting).
@@ -90,6 +108,7 @@ private:
     const ScanKernel* kernel_;
     std::array<FoldedColumn, kColumnCount> folded_;
     std::vector<double> prices_;
+    std::vector<std::uint8_t> plusSigns_;
 };
 
 }  // namespace vadem::search

@@ -66,18 +66,23 @@ Rows ingredientCountRows(const SearchIndex& index, int maxPlusSigns) {
     // counting it here could put a share above 100 %.
     const RowBits& named = index.folded(Column::TX).nonEmptyRows();
     const RowBits& generic = index.folded(Column::GX).nonEmptyRows();
-    Rows rows;
-    rows.reserve(kRowCount);
+    // The counts are made at load; one pass over them without a branch per row.
+    RowBits few{};
     for (std::size_t w = 0; w < kRowWords; ++w) {
-        const int base = static_cast<int>(w * 64);
-        for (std::uint64_t m = named[w] & generic[w]; m != 0; m &= m - 1) {
-            const int r = base + std::countr_zero(m);
-            const int plus = index.plusSigns(r);
-            // The count made at load stops at kManyPlusSigns; a longer one is counted here.
-            if (plus <= maxPlusSigns && (plus < SearchIndex::kManyPlusSigns ||
-                                         countPlusSigns(index.cell(Column::GX, r)) <= maxPlusSigns))
-                rows.push_back(r);
+        std::uint64_t got = 0;
+        for (unsigned b = 0; b < 64; ++b) {
+            const int plus = index.plusSigns(static_cast<int>(w * 64 + b));
+            got |= std::uint64_t{plus <= maxPlusSigns} << b;
         }
+        few[w] = got & named[w] & generic[w];
+    }
+    Rows rows;
+    index.kernel().list(few, rows);
+    // The count made at load stops at kManyPlusSigns; a longer one is counted here.
+    if (maxPlusSigns >= SearchIndex::kManyPlusSigns) {
+        std::erase_if(rows, [&index, maxPlusSigns](int r) {
+            return countPlusSigns(index.cell(Column::GX, r)) > maxPlusSigns;
+        });
     }
     return rows;
 }

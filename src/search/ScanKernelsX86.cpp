@@ -231,8 +231,45 @@ __attribute__((target("popcnt"))) inline int countPopcnt(std::uint64_t w) {
     return __builtin_popcountll(w);
 }
 
+// For every byte value, the places of its set bits, in order.
+struct BytePlaces {
+    std::int32_t at[256][8];
+};
+constexpr BytePlaces makeBytePlaces() {
+    BytePlaces t{};
+    for (int b = 0; b < 256; ++b) {
+        int n = 0;
+        for (int i = 0; i < 8; ++i) {
+            if ((b >> i) & 1) t.at[b][n++] = i;
+        }
+    }
+    return t;
+}
+constexpr BytePlaces kBytePlaces = makeBytePlaces();
+
+// Eight rows a store: a byte of the set picks the places of its bits from the table, the
+// store writes all eight, and the output moves on by the number that counted. A dense
+// set costs no branch per row.
 __attribute__((target("avx2,popcnt"))) void avx2List(const RowBits& rows, Rows& out) {
-    listRows<countPopcnt>(rows, out);
+    std::size_t n = 0;
+    for (std::uint64_t w : rows)
+        n += static_cast<std::size_t>(__builtin_popcountll(w));
+    const std::size_t old = out.size();
+    out.resize(old + n + 8);  // room for the last store's unused lanes
+    int* at = out.data() + old;
+    for (std::size_t i = 0; i < kRowWords; ++i) {
+        std::uint64_t w = rows[i];
+        for (int byte = 0; w != 0; ++byte, w >>= 8) {
+            const auto b = static_cast<unsigned>(w & 0xFF);
+            const __m256i places =
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kBytePlaces.at[b]));
+            _mm256_storeu_si256(
+                reinterpret_cast<__m256i*>(at),
+                _mm256_add_epi32(places, _mm256_set1_epi32(static_cast<int>(i * 64) + byte * 8)));
+            at += __builtin_popcount(b);
+        }
+    }
+    out.resize(old + n);
 }
 
 const ScanKernel kSse2{"sse2", sse2Keep, sse2Mark, sse2List};

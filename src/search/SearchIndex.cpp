@@ -48,10 +48,20 @@ bool FoldedColumn::maskDecides(std::string_view folded) {
 
 namespace {
 
-// A cell's first eight bytes as one number that sorts as the bytes do.
+// Letter pairs fall into this many groups, by a hash of the two bytes.
+constexpr std::size_t kPairGroups = 256;
+std::size_t pairGroup(char a, char b) {
+    const std::uint32_t pair = static_cast<unsigned char>(a) << 8 | static_cast<unsigned char>(b);
+    return (pair * 0x9E3779B1U) >> 24;
+}
+
+// The bytes of a prefix key.
+constexpr std::size_t kKeyBytes = 6;
+
+// A cell's first six bytes as one number that sorts as the bytes do.
 std::uint64_t prefixKey(std::string_view folded) {
     std::uint64_t key = 0;
-    for (std::size_t i = 0; i < 8; ++i) {
+    for (std::size_t i = 0; i < kKeyBytes; ++i) {
         key <<= 8;
         if (i < folded.size()) key |= static_cast<unsigned char>(folded[i]);
     }
@@ -61,11 +71,47 @@ std::uint64_t prefixKey(std::string_view folded) {
 }  // namespace
 
 FoldedColumn::FoldedColumn(const DrugTable& table, Column column, const ScanKernel& kernel,
-                           Prefixes prefixes)
-    : kernel_(&kernel), prefixes_(prefixes) {
+                           Extra extra)
+    : kernel_(&kernel), extra_(extra) {
+    build([&table, column](int r) { return table.cell(column, r); });
+    if (extra == Extra::PrefixOrder) buildPrefixOrder();
+    if (extra == Extra::SharedValues) buildSharedValues();
+    if (extra == Extra::PairSets) buildPairSets();
+}
+
+void FoldedColumn::buildPairSets() {
+    pairRows_.assign(kPairGroups * kRowWords, 0);
+    // As for the letters: 64 rows at a time in a small array, then stored once.
+    std::vector<std::uint64_t> word(kPairGroups, 0);
+    for (int r = 1; r <= kRowCount; ++r) {
+        const auto i = static_cast<std::size_t>(r);
+        const std::string_view c = cell(r);
+        for (std::size_t p = 0; p + 1 < c.size(); ++p)
+            word[pairGroup(c[p], c[p + 1])] |= std::uint64_t{1} << (i % 64);
+        if (i % 64 == 63 || r == kRowCount) {
+            for (std::size_t g = 0; g < kPairGroups; ++g) {
+                pairRows_[g * kRowWords + i / 64] = word[g];
+                word[g] = 0;
+            }
+        }
+    }
+}
+
+void FoldedColumn::keepPairs(RowBits& rows, std::string_view folded) const {
+    if (pairRows_.empty()) return;
+    for (std::size_t p = 0; p + 1 < folded.size(); ++p) {
+        const std::uint64_t* set =
+            pairRows_.data() + pairGroup(folded[p], folded[p + 1]) * kRowWords;
+        for (std::size_t w = 0; w < kRowWords; ++w)
+            rows[w] &= set[w];
+    }
+}
+
+template <class CellAt>
+void FoldedColumn::build(CellAt cellAt) {
     std::size_t total = 0;
     for (int r = 1; r <= kRowCount; ++r)
-        total += table.cell(column, r).size() + 1;
+        total += cellAt(r).size() + 1;
     // Room for a block read that starts in the last cell to stay inside the buffer.
     bytes_.resize(total + kScanPadding, '\0');
     start_.resize(kRowCount + 2);
@@ -74,38 +120,121 @@ FoldedColumn::FoldedColumn(const DrugTable& table, Column column, const ScanKern
     first_.assign(kRowCount + 1, '\n');
     char* out = bytes_.data();
     std::uint32_t at = 0;
+    // The letter bits of 64 rows at a time, gathered per letter in a small array that stays
+    // in the nearest cache, then stored once per letter.
+    std::array<std::uint64_t, 64> word{};
     // One walk over each cell folds it, records its letters and its first byte.
     for (int r = 1; r <= kRowCount; ++r) {
         const auto i = static_cast<std::size_t>(r);
         start_[i] = at;
         std::uint64_t mask = 0;
-        for (char c : table.cell(column, r)) {
+        for (char c : cellAt(r)) {
             const char f = foldAscii(c);
             out[at++] = f;
             mask |= bitOf(f);
         }
         ends_[at / 64] |= std::uint64_t{1} << (at % 64);
         out[at++] = '\n';
-        if (mask == 0) continue;
-        first_[i] = out[start_[i]];
-        addRow(nonEmpty_.data(), r);
-        for (std::uint64_t m = mask; m != 0; m &= m - 1)
-            addRow(letterRows_.data() + static_cast<std::size_t>(std::countr_zero(m)) * kRowWords,
-                   r);
+        if (mask != 0) {
+            first_[i] = out[start_[i]];
+            addRow(nonEmpty_.data(), r);
+            for (std::uint64_t m = mask; m != 0; m &= m - 1)
+                word[static_cast<std::size_t>(std::countr_zero(m))] |= std::uint64_t{1} << (i % 64);
+        }
+        if (i % 64 == 63 || r == kRowCount) {
+            for (std::size_t b = 0; b < 64; ++b)
+                letterRows_[b * kRowWords + i / 64] = word[b];
+            word = {};
+        }
     }
     start_[kRowCount + 1] = at;
-    if (prefixes == Prefixes::Ordered) {
-        std::vector<std::pair<std::uint64_t, std::uint16_t>> keyed;
-        keyed.reserve(kRowCount);
-        for (int r = 1; r <= kRowCount; ++r) {
-            if (!empty(r)) keyed.emplace_back(prefixKey(cell(r)), static_cast<std::uint16_t>(r));
+}
+
+void FoldedColumn::buildPrefixOrder() {
+    prefixKeys_.reserve(kRowCount);
+    for (int r = 1; r <= kRowCount; ++r) {
+        if (!empty(r)) prefixKeys_.push_back(prefixKey(cell(r)) << 16 | static_cast<unsigned>(r));
+    }
+    std::sort(prefixKeys_.begin(), prefixKeys_.end());
+}
+
+void FoldedColumn::buildSharedValues() {
+    // Open addressing over the folded cells: neighbouring rows often share a cell, which
+    // is tried first.
+    constexpr std::size_t kSlots = 32768;  // a power of two above twice kRowCount
+    static_assert(kSlots >= 2 * kRowCount);
+    std::vector<std::uint16_t> slots(kSlots, 0);
+    std::vector<std::string_view> values;
+    valueOf_.assign(kRowWords * 64, 0);
+    for (int r = 1; r <= kRowCount; ++r) {
+        if (empty(r)) continue;
+        const std::string_view c = cell(r);
+        const auto i = static_cast<std::size_t>(r);
+        if (valueOf_[i - 1] != 0 && values[valueOf_[i - 1] - 1] == c) {
+            valueOf_[i] = valueOf_[i - 1];
+            continue;
         }
-        std::sort(keyed.begin(), keyed.end());
-        for (const auto& [key, row] : keyed) {
-            prefixKeys_.push_back(key);
-            prefixOrder_.push_back(row);
+        std::uint64_t h = 14695981039346656037ULL;
+        for (char ch : c)
+            h = (h ^ static_cast<unsigned char>(ch)) * 1099511628211ULL;
+        for (std::size_t s = h & (kSlots - 1);; s = (s + 1) & (kSlots - 1)) {
+            if (slots[s] == 0) {
+                values.push_back(c);
+                slots[s] = static_cast<std::uint16_t>(values.size());
+                valueOf_[i] = slots[s];
+                break;
+            }
+            if (values[slots[s] - 1] == c) {
+                valueOf_[i] = slots[s];
+                break;
+            }
         }
     }
+    // Many distinct cells: searching them once each would cost what the column does.
+    if (values.size() > kRowCount / 8) {
+        valueOf_ = {};
+        return;
+    }
+    valueStart_.push_back(0);  // value 0 (empty) is never searched
+    for (std::string_view v : values) {
+        valueStart_.push_back(static_cast<std::uint32_t>(valueBytes_.size()));
+        valueBytes_.append(v);
+        valueBytes_.push_back('\n');
+    }
+    valueStart_.push_back(static_cast<std::uint32_t>(valueBytes_.size()));
+    valueBytes_.append(kScanPadding, '\0');
+}
+
+Rows FoldedColumn::valuesContaining(std::initializer_list<std::string_view> folded) const {
+    Rows values(valueStart_.size() - 2);
+    for (std::size_t v = 0; v < values.size(); ++v)
+        values[v] = static_cast<int>(v + 1);
+    const PackedColumn packedValues{valueBytes_.data(), valueStart_.data(), nullptr};
+    for (std::string_view f : folded) {
+        if (!f.empty()) kernel_->keep(packedValues, values, f);
+    }
+    return values;
+}
+
+RowBits FoldedColumn::rowsWithValues(const Rows& values, const RowBits& candidates) const {
+    RowBits rows{};
+    if (values.empty()) return rows;
+    std::vector<std::uint8_t> hit(valueStart_.size(), 0);
+    for (int v : values)
+        hit[static_cast<std::size_t>(v)] = 1;
+    // Row by row without a branch on the answer (a dense one costs what a sparse one does),
+    // in four independent chains, over the words that hold a candidate.
+    const std::uint16_t* value = valueOf_.data();
+    for (std::size_t w = 0; w < kRowWords; ++w) {
+        if (candidates[w] == 0) continue;
+        std::uint64_t got[4] = {};
+        for (unsigned b = 0; b < 64; b += 4) {
+            for (unsigned j = 0; j < 4; ++j)
+                got[j] |= std::uint64_t{hit[value[w * 64 + b + j]]} << (b + j);
+        }
+        rows[w] = (got[0] | got[1] | got[2] | got[3]) & candidates[w];
+    }
+    return rows;
 }
 
 bool FoldedColumn::holdsLetters(int row, std::uint64_t letters) const {
@@ -130,20 +259,33 @@ Rows FoldedColumn::containingAll(std::initializer_list<std::string_view> folded)
     for (std::string_view f : folded)
         required |= lettersOf(f);
     if (required == 0) return nonEmpty();  // only empty texts: in every non-empty cell
-    const RowBits candidates = rowsHolding(required);
+    RowBits candidates = rowsHolding(required);
+    for (std::string_view f : folded)
+        keepPairs(candidates, f);
     // The texts the letters do not decide; the longest is as a rule the rarest: it is
     // searched for first, the others only in the rows it leaves.
     std::string_view longest;
     for (std::string_view f : folded) {
         if (!f.empty() && !maskDecides(f) && f.size() > longest.size()) longest = f;
     }
+    if (longest.empty()) {
+        Rows rows;
+        kernel_->list(candidates, rows);
+        return rows;
+    }
+    if (!valueOf_.empty()) {
+        Rows rows;
+        kernel_->list(rowsWithValues(valuesContaining(folded), candidates), rows);
+        return rows;
+    }
     Rows rows;
     std::size_t left = 0;
     for (std::uint64_t w : candidates)
         left += static_cast<std::size_t>(std::popcount(w));
-    // Few rows left: each is searched on its own. Many: one pass over the whole column
-    // costs less than a start per cell, and does not branch on what it finds.
-    if (!longest.empty() && left > kRowCount / 16 && longest.find('\n') == std::string_view::npos) {
+    // Few rows left: each is searched on its own. Many (a cell searched on its own costs
+    // about what 25 bytes of a whole-column pass do): one pass over the whole column,
+    // which does not branch on what it finds.
+    if (left * 25 > bytes().size() && longest.find('\n') == std::string_view::npos) {
         RowBits found{};
         kernel_->mark(packed(), longest, found);
         for (std::size_t w = 0; w < kRowWords; ++w)
@@ -151,7 +293,7 @@ Rows FoldedColumn::containingAll(std::initializer_list<std::string_view> folded)
         kernel_->list(found, rows);
     } else {
         kernel_->list(candidates, rows);
-        if (!longest.empty()) kernel_->keep(packed(), rows, longest);
+        kernel_->keep(packed(), rows, longest);
     }
     for (std::string_view f : folded) {
         if (f.data() != longest.data() && !f.empty() && !maskDecides(f))
@@ -161,7 +303,20 @@ Rows FoldedColumn::containingAll(std::initializer_list<std::string_view> folded)
 }
 
 void FoldedColumn::keepContaining(Rows& rows, std::string_view folded) const {
-    const RowBits candidates = rowsHolding(lettersOf(folded));
+    if (!valueOf_.empty()) {
+        std::vector<std::uint8_t> hit(valueStart_.size(), 0);
+        for (int v : valuesContaining({folded}))
+            hit[static_cast<std::size_t>(v)] = 1;
+        std::size_t n = 0;
+        for (int r : rows) {
+            rows[n] = r;
+            n += hit[valueOf_[static_cast<std::size_t>(r)]];
+        }
+        rows.resize(n);
+        return;
+    }
+    RowBits candidates = rowsHolding(lettersOf(folded));
+    keepPairs(candidates, folded);
     std::size_t n = 0;
     for (int r : rows) {
         rows[n] = r;
@@ -174,20 +329,20 @@ void FoldedColumn::keepContaining(Rows& rows, std::string_view folded) const {
 Rows FoldedColumn::beginningWith(std::string_view folded) const {
     if (folded.empty()) return nonEmpty();
     Rows rows;
-    if (prefixes_ == Prefixes::Ordered) {
-        // The rows whose first eight bytes agree with the prefix's lie side by side in the
+    if (extra_ == Extra::PrefixOrder) {
+        // The rows whose first six bytes agree with the prefix's lie side by side in the
         // order; the rest of a longer prefix, or one with a zero byte (which a shorter
         // cell's padding could imitate), is compared cell by cell.
-        const std::size_t m = std::min<std::size_t>(folded.size(), 8);
+        const std::size_t m = std::min(folded.size(), kKeyBytes);
         const std::uint64_t low = prefixKey(folded.substr(0, m));
-        const std::uint64_t high = m == 8 ? low : low | (~std::uint64_t{0} >> (8 * m));
-        const auto from = std::lower_bound(prefixKeys_.begin(), prefixKeys_.end(), low);
-        const auto to = std::upper_bound(from, prefixKeys_.end(), high);
-        const bool exact = folded.size() <= 8 && folded.find('\0') == std::string_view::npos;
+        const std::uint64_t high = low | ((std::uint64_t{1} << (8 * (kKeyBytes - m))) - 1);
+        const auto from = std::lower_bound(prefixKeys_.begin(), prefixKeys_.end(), low << 16);
+        const auto to = std::upper_bound(from, prefixKeys_.end(), high << 16 | 0xFFFF);
+        const bool exact =
+            folded.size() <= kKeyBytes && folded.find('\0') == std::string_view::npos;
         RowBits found{};
-        for (auto i = static_cast<std::size_t>(from - prefixKeys_.begin());
-             i < static_cast<std::size_t>(to - prefixKeys_.begin()); ++i) {
-            const int r = prefixOrder_[i];
+        for (auto i = from; i != to; ++i) {
+            const auto r = static_cast<int>(*i & 0xFFFF);
             if (exact || cell(r).substr(0, folded.size()) == folded) addRow(found.data(), r);
         }
         kernel_->list(found, rows);
@@ -209,17 +364,29 @@ Rows FoldedColumn::nonEmpty() const {
     return rows;
 }
 
+namespace {
+
+// The registration id is searched by its beginning; the generic names and the companies
+// are a few hundred names each, repeated over the register; the trade names and the
+// dates are many and searched for any part.
+FoldedColumn::Extra extraFor(Column c) {
+    if (c == Column::ID) return FoldedColumn::Extra::PrefixOrder;
+    if (c == Column::GX || c == Column::CX) return FoldedColumn::Extra::SharedValues;
+    if (c == Column::TX || c == Column::RX) return FoldedColumn::Extra::PairSets;
+    return FoldedColumn::Extra::None;
+}
+
+}  // namespace
+
 SearchIndex::SearchIndex(const DrugTable& table, const ScanKernel& kernel)
     : table_(&table), kernel_(&kernel) {
     for (Column c : kAllColumns)
-        folded_[static_cast<std::size_t>(c)] = FoldedColumn(
-            table, c, kernel,
-            c == Column::ID ? FoldedColumn::Prefixes::Ordered : FoldedColumn::Prefixes::Scan);
+        folded_[static_cast<std::size_t>(c)] = FoldedColumn(table, c, kernel, extraFor(c));
     prices_.resize(kRowCount + 1);
     for (int r = 1; r <= kRowCount; ++r) {
         prices_[static_cast<std::size_t>(r)] = leadingNumber(table.cell(Column::PX, r));
     }
-    plusSigns_.resize(kRowCount + 1);
+    plusSigns_.resize(kRowWords * 64);
     for (int r = 1; r <= kRowCount; ++r) {
         plusSigns_[static_cast<std::size_t>(r)] = static_cast<std::uint8_t>(
             std::min(countPlusSigns(table.cell(Column::GX, r)), kManyPlusSigns));

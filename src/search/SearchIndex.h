@@ -19,13 +19,18 @@ namespace vadem::search {
 // of a text cannot hold the text. Built once, after loading; read-only from then.
 class FoldedColumn final {
 public:
-    // Whether the column also keeps its rows in the order of their cells' first bytes,
-    // so that a prefix search reads only the rows that begin with the prefix.
-    enum class Prefixes { Scan, Ordered };
+    // What the column keeps besides: nothing; its rows in the order of their cells' first
+    // bytes, so that a prefix search reads only the rows that begin with the prefix; or
+    // its distinct cells, for a column of a few hundred names repeated over the rows,
+    // where searching each name once and then mapping rows to names reads far less.
+    // Or, for a column of many different names, for each of 256 groups of letter pairs the
+    // rows that hold a pair of the group: a row without every pair of a text cannot hold
+    // the text.
+    enum class Extra { None, PrefixOrder, SharedValues, PairSets };
 
     FoldedColumn() = default;
     FoldedColumn(const DrugTable& table, Column column, const ScanKernel& kernel,
-                 Prefixes prefixes = Prefixes::Scan);
+                 Extra extra = Extra::None);
 
     std::string_view cell(int row) const { return packed().cell(row); }
     bool empty(int row) const { return !hasRow(nonEmpty_.data(), row); }
@@ -58,25 +63,44 @@ public:
     const RowBits& nonEmptyRows() const { return nonEmpty_; }
 
 private:
+    template <class CellAt>
+    void build(CellAt cellAt);
+    void buildPrefixOrder();
+    void buildSharedValues();
+    // The distinct cells (numbered from 1) that contain every one of the texts.
+    Rows valuesContaining(std::initializer_list<std::string_view> folded) const;
+    // Those of `candidates` whose cell is one of `values`.
+    RowBits rowsWithValues(const Rows& values, const RowBits& candidates) const;
+
     PackedColumn packed() const { return {bytes_.data(), start_.data(), ends_.data()}; }
     // The non-empty rows whose cell holds every letter of `letters`.
     RowBits rowsHolding(std::uint64_t letters) const;
+    // Narrows `rows` to those that hold every letter pair of `folded` (with PairSets).
+    void keepPairs(RowBits& rows, std::string_view folded) const;
+    void buildPairSets();
     const std::uint64_t* letterRows(int bit) const {
         return letterRows_.data() + static_cast<std::size_t>(bit) * kRowWords;
     }
 
     const ScanKernel* kernel_ = nullptr;
-    Prefixes prefixes_ = Prefixes::Scan;
+    Extra extra_ = Extra::None;
     std::string bytes_;                      // cells, each followed by one separator byte
     std::vector<std::uint32_t> start_;       // start_[r] = offset of row r; [kRowCount+1] = end
     std::vector<std::uint64_t> ends_;        // one bit a byte: set for the separators
     std::vector<std::uint64_t> letterRows_;  // per letter bit: the rows holding it
     RowBits nonEmpty_{};
     std::vector<char> first_;  // per row: the first folded byte (any, when empty)
-    // With Prefixes::Ordered: every non-empty row once, by its first eight folded bytes
-    // read as a big-endian number (zeros after a shorter cell), and those numbers.
-    std::vector<std::uint16_t> prefixOrder_;
+    // With Extra::PrefixOrder: every non-empty row once, as its first six folded bytes read
+    // as a big-endian number (zeros after a shorter cell) above its row number, sorted.
     std::vector<std::uint64_t> prefixKeys_;
+    // With Extra::PairSets: per group of letter pairs, the rows holding one (kRowWords each).
+    std::vector<std::uint64_t> pairRows_;
+    // With Extra::SharedValues, when the column has few distinct cells: those cells, each
+    // once, packed as the column is (value v from valueStart_[v]), and per row which of
+    // them its cell is (0 for an empty cell; rows up to a whole last word of RowBits).
+    std::string valueBytes_;
+    std::vector<std::uint32_t> valueStart_;
+    std::vector<std::uint16_t> valueOf_;
 };
 
 // What the searches scan: the table itself for exact comparisons, folded copies of the
@@ -91,7 +115,7 @@ public:
     const FoldedColumn& folded(Column c) const { return folded_[static_cast<std::size_t>(c)]; }
     double price(int row) const { return prices_[static_cast<std::size_t>(row)]; }
     // CountPlusSigns of the generic name, at most kManyPlusSigns (which stands for that many
-    // or more).
+    // or more); 0 for the rows after kRowCount up to a whole last word of RowBits.
     int plusSigns(int row) const { return plusSigns_[static_cast<std::size_t>(row)]; }
     static constexpr int kManyPlusSigns = 255;
     const ScanKernel& kernel() const { return *kernel_; }

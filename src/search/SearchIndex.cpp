@@ -49,10 +49,10 @@ bool FoldedColumn::maskDecides(std::string_view folded) {
 namespace {
 
 // Letter pairs fall into this many groups, by a hash of the two bytes.
-constexpr std::size_t kPairGroups = 256;
+constexpr std::size_t kPairGroups = 128;
 std::size_t pairGroup(char a, char b) {
     const std::uint32_t pair = static_cast<unsigned char>(a) << 8 | static_cast<unsigned char>(b);
-    return (pair * 0x9E3779B1U) >> 24;
+    return (pair * 0x9E3779B1U) >> 25;
 }
 
 // The bytes of a prefix key.
@@ -71,9 +71,9 @@ std::uint64_t prefixKey(std::string_view folded) {
 }  // namespace
 
 FoldedColumn::FoldedColumn(const DrugTable& table, Column column, const ScanKernel& kernel,
-                           Extra extra)
+                           Extra extra, Letters letters)
     : kernel_(&kernel), extra_(extra) {
-    build([&table, column](int r) { return table.cell(column, r); });
+    build([&table, column](int r) { return table.cell(column, r); }, letters == Letters::Kept);
     if (extra == Extra::PrefixOrder) buildPrefixOrder();
     if (extra == Extra::SharedValues) buildSharedValues();
     if (extra == Extra::PairSets) buildPairSets();
@@ -108,7 +108,7 @@ void FoldedColumn::keepPairs(RowBits& rows, std::string_view folded) const {
 }
 
 template <class CellAt>
-void FoldedColumn::build(CellAt cellAt) {
+void FoldedColumn::build(CellAt cellAt, bool letters) {
     std::size_t total = 0;
     for (int r = 1; r <= kRowCount; ++r)
         total += cellAt(r).size() + 1;
@@ -116,7 +116,7 @@ void FoldedColumn::build(CellAt cellAt) {
     bytes_.resize(total + kScanPadding, '\0');
     start_.resize(kRowCount + 2);
     ends_.assign(total / 64 + 1, 0);
-    letterRows_.assign(64 * kRowWords, 0);
+    if (letters) letterRows_.assign(64 * kRowWords, 0);
     first_.assign(kRowCount + 1, '\n');
     char* out = bytes_.data();
     std::uint32_t at = 0;
@@ -141,7 +141,7 @@ void FoldedColumn::build(CellAt cellAt) {
             for (std::uint64_t m = mask; m != 0; m &= m - 1)
                 word[static_cast<std::size_t>(std::countr_zero(m))] |= std::uint64_t{1} << (i % 64);
         }
-        if (i % 64 == 63 || r == kRowCount) {
+        if ((i % 64 == 63 || r == kRowCount) && letters) {
             for (std::size_t b = 0; b < 64; ++b)
                 letterRows_[b * kRowWords + i / 64] = word[b];
             word = {};
@@ -155,15 +155,30 @@ void FoldedColumn::buildPrefixOrder() {
     for (int r = 1; r <= kRowCount; ++r) {
         if (!empty(r)) prefixKeys_.push_back(prefixKey(cell(r)) << 16 | static_cast<unsigned>(r));
     }
-    std::sort(prefixKeys_.begin(), prefixKeys_.end());
+    // The rows come in ascending order already: a stable sort by the key's bytes, last
+    // byte first, leaves the whole numbers in order, in a few passes without a branch.
+    std::vector<std::uint64_t> other(prefixKeys_.size());
+    for (unsigned shift = 16; shift < 16 + 8 * kKeyBytes; shift += 8) {
+        std::array<std::size_t, 257> count{};
+        for (std::uint64_t k : prefixKeys_)
+            ++count[((k >> shift) & 0xFF) + 1];
+        for (std::size_t d = 1; d < count.size(); ++d)
+            count[d] += count[d - 1];
+        for (std::uint64_t k : prefixKeys_)
+            other[count[(k >> shift) & 0xFF]++] = k;
+        prefixKeys_.swap(other);
+    }
 }
 
 void FoldedColumn::buildSharedValues() {
-    // Open addressing over the folded cells: neighbouring rows often share a cell, which
-    // is tried first.
-    constexpr std::size_t kSlots = 32768;  // a power of two above twice kRowCount
-    static_assert(kSlots >= 2 * kRowCount);
-    std::vector<std::uint16_t> slots(kSlots, 0);
+    // More distinct cells than this, and searching each once would cost about what the
+    // column does: the column is searched as it stands.
+    constexpr std::size_t kMaxValues = kRowCount / 8;
+    // Open addressing, at most two fifths full; neighbouring rows often share a cell,
+    // which is tried first.
+    constexpr unsigned kSlotBits = 12;
+    static_assert((std::size_t{1} << kSlotBits) * 2 >= kMaxValues * 5);
+    std::vector<std::uint16_t> slots(std::size_t{1} << kSlotBits, 0);
     std::vector<std::string_view> values;
     valueOf_.assign(kRowWords * 64, 0);
     for (int r = 1; r <= kRowCount; ++r) {
@@ -174,26 +189,32 @@ void FoldedColumn::buildSharedValues() {
             valueOf_[i] = valueOf_[i - 1];
             continue;
         }
-        std::uint64_t h = 14695981039346656037ULL;
-        for (char ch : c)
-            h = (h ^ static_cast<unsigned char>(ch)) * 1099511628211ULL;
-        for (std::size_t s = h & (kSlots - 1);; s = (s + 1) & (kSlots - 1)) {
-            if (slots[s] == 0) {
+        // Eight bytes a step.
+        constexpr std::uint64_t kMix = 0x9E3779B97F4A7C15ULL;
+        std::uint64_t h = c.size();
+        for (std::size_t at = 0; at < c.size(); at += 8) {
+            std::uint64_t w = 0;
+            std::memcpy(&w, c.data() + at, std::min<std::size_t>(8, c.size() - at));
+            h = (h ^ w) * kMix;
+            h ^= h >> 29;
+        }
+        for (std::size_t slot = (h * kMix) >> (64 - kSlotBits);;
+             slot = (slot + 1) & ((std::size_t{1} << kSlotBits) - 1)) {
+            if (slots[slot] == 0) {
+                if (values.size() == kMaxValues) {
+                    valueOf_ = {};
+                    return;
+                }
                 values.push_back(c);
-                slots[s] = static_cast<std::uint16_t>(values.size());
-                valueOf_[i] = slots[s];
+                slots[slot] = static_cast<std::uint16_t>(values.size());
+                valueOf_[i] = slots[slot];
                 break;
             }
-            if (values[slots[s] - 1] == c) {
-                valueOf_[i] = slots[s];
+            if (values[slots[slot] - 1] == c) {
+                valueOf_[i] = slots[slot];
                 break;
             }
         }
-    }
-    // Many distinct cells: searching them once each would cost what the column does.
-    if (values.size() > kRowCount / 8) {
-        valueOf_ = {};
-        return;
     }
     valueStart_.push_back(0);  // value 0 (empty) is never searched
     for (std::string_view v : values) {
@@ -238,6 +259,7 @@ RowBits FoldedColumn::rowsWithValues(const Rows& values, const RowBits& candidat
 }
 
 bool FoldedColumn::holdsLetters(int row, std::uint64_t letters) const {
+    if (letterRows_.empty()) return true;  // no sets kept: the text decides alone
     for (std::uint64_t m = letters; m != 0; m &= m - 1) {
         if (!hasRow(letterRows(std::countr_zero(m)), row)) return false;
     }
@@ -246,6 +268,7 @@ bool FoldedColumn::holdsLetters(int row, std::uint64_t letters) const {
 
 RowBits FoldedColumn::rowsHolding(std::uint64_t letters) const {
     RowBits rows = nonEmpty_;
+    if (letterRows_.empty()) return rows;
     for (std::uint64_t m = letters; m != 0; m &= m - 1) {
         const std::uint64_t* set = letterRows(std::countr_zero(m));
         for (std::size_t w = 0; w < kRowWords; ++w)
@@ -266,7 +289,7 @@ Rows FoldedColumn::containingAll(std::initializer_list<std::string_view> folded)
     // searched for first, the others only in the rows it leaves.
     std::string_view longest;
     for (std::string_view f : folded) {
-        if (!f.empty() && !maskDecides(f) && f.size() > longest.size()) longest = f;
+        if (!f.empty() && !lettersDecide(f) && f.size() > longest.size()) longest = f;
     }
     if (longest.empty()) {
         Rows rows;
@@ -296,7 +319,7 @@ Rows FoldedColumn::containingAll(std::initializer_list<std::string_view> folded)
         kernel_->keep(packed(), rows, longest);
     }
     for (std::string_view f : folded) {
-        if (f.data() != longest.data() && !f.empty() && !maskDecides(f))
+        if (f.data() != longest.data() && !f.empty() && !lettersDecide(f))
             kernel_->keep(packed(), rows, f);
     }
     return rows;
@@ -323,7 +346,7 @@ void FoldedColumn::keepContaining(Rows& rows, std::string_view folded) const {
         n += hasRow(candidates.data(), r) ? 1 : 0;
     }
     rows.resize(n);
-    if (!folded.empty() && !maskDecides(folded)) kernel_->keep(packed(), rows, folded);
+    if (!folded.empty() && !lettersDecide(folded)) kernel_->keep(packed(), rows, folded);
 }
 
 Rows FoldedColumn::beginningWith(std::string_view folded) const {
@@ -376,12 +399,19 @@ FoldedColumn::Extra extraFor(Column c) {
     return FoldedColumn::Extra::None;
 }
 
+// The columns the scans search for a part of a cell.
+bool searchedForParts(Column c) {
+    return c == Column::TX || c == Column::GX || c == Column::CX || c == Column::RX;
+}
+
 }  // namespace
 
 SearchIndex::SearchIndex(const DrugTable& table, const ScanKernel& kernel)
     : table_(&table), kernel_(&kernel) {
     for (Column c : kAllColumns)
-        folded_[static_cast<std::size_t>(c)] = FoldedColumn(table, c, kernel, extraFor(c));
+        folded_[static_cast<std::size_t>(c)] = FoldedColumn(
+            table, c, kernel, extraFor(c),
+            searchedForParts(c) ? FoldedColumn::Letters::Kept : FoldedColumn::Letters::None);
     prices_.resize(kRowCount + 1);
     for (int r = 1; r <= kRowCount; ++r) {
         prices_[static_cast<std::size_t>(r)] = leadingNumber(table.cell(Column::PX, r));

@@ -23,14 +23,18 @@ public:
     // bytes, so that a prefix search reads only the rows that begin with the prefix; or
     // its distinct cells, for a column of a few hundred names repeated over the rows,
     // where searching each name once and then mapping rows to names reads far less.
-    // Or, for a column of many different names, for each of 256 groups of letter pairs the
+    // Or, for a column of many different names, for each of 128 groups of letter pairs the
     // rows that hold a pair of the group: a row without every pair of a text cannot hold
     // the text.
     enum class Extra { None, PrefixOrder, SharedValues, PairSets };
 
+    // Whether the column keeps its letter sets: a column only ever compared whole needs
+    // none, and every page the index touches costs start-up time.
+    enum class Letters { Kept, None };
+
     FoldedColumn() = default;
     FoldedColumn(const DrugTable& table, Column column, const ScanKernel& kernel,
-                 Extra extra = Extra::None);
+                 Extra extra = Extra::None, Letters letters = Letters::Kept);
 
     std::string_view cell(int row) const { return packed().cell(row); }
     bool empty(int row) const { return !hasRow(nonEmpty_.data(), row); }
@@ -64,7 +68,7 @@ public:
 
 private:
     template <class CellAt>
-    void build(CellAt cellAt);
+    void build(CellAt cellAt, bool letters);
     void buildPrefixOrder();
     void buildSharedValues();
     // The distinct cells (numbered from 1) that contain every one of the texts.
@@ -73,6 +77,10 @@ private:
     RowBits rowsWithValues(const Rows& values, const RowBits& candidates) const;
 
     PackedColumn packed() const { return {bytes_.data(), start_.data(), ends_.data()}; }
+    // Whether this column's letter sets alone answer "contains `folded`".
+    bool lettersDecide(std::string_view folded) const {
+        return !letterRows_.empty() && maskDecides(folded);
+    }
     // The non-empty rows whose cell holds every letter of `letters`.
     RowBits rowsHolding(std::uint64_t letters) const;
     // Narrows `rows` to those that hold every letter pair of `folded` (with PairSets).
@@ -87,7 +95,7 @@ private:
     std::string bytes_;                      // cells, each followed by one separator byte
     std::vector<std::uint32_t> start_;       // start_[r] = offset of row r; [kRowCount+1] = end
     std::vector<std::uint64_t> ends_;        // one bit a byte: set for the separators
-    std::vector<std::uint64_t> letterRows_;  // per letter bit: the rows holding it
+    std::vector<std::uint64_t> letterRows_;  // per letter bit: the rows holding it (or none)
     RowBits nonEmpty_{};
     std::vector<char> first_;  // per row: the first folded byte (any, when empty)
     // With Extra::PrefixOrder: every non-empty row once, as its first six folded bytes read

@@ -32,10 +32,9 @@ Rows plainContainingAll(const DrugTable& t, Column c, const std::vector<std::str
     return rows;
 }
 
-void expectSameAsPlainOnce(const DrugTable& table, const SearchIndex& index,
-                           const std::vector<std::string>& needles) {
-    for (Column c : kAllColumns) {
-        const FoldedColumn& col = index.folded(c);
+void expectColumnSameAsPlain(const DrugTable& table, Column c, const FoldedColumn& col,
+                             const std::vector<std::string>& needles) {
+    {
         for (const std::string& n : needles) {
             const Rows plain = plainContaining(table, c, n);
             EXPECT_EQ(col.containing(foldAscii(n)), plain) << columnName(c) << " / " << n;
@@ -62,12 +61,70 @@ void expectSameAsPlainOnce(const DrugTable& table, const SearchIndex& index,
     }
 }
 
+void expectSameAsPlainOnce(const DrugTable& table, const SearchIndex& index,
+                           const std::vector<std::string>& needles) {
+    for (Column c : kAllColumns)
+        expectColumnSameAsPlain(table, c, index.folded(c), needles);
+}
+
 // Every kernel this processor has, the plain one included.
 void expectSameAsPlain(const DrugTable& table, const std::vector<std::string>& needles) {
     for (const ScanKernel* kernel : availableKernels()) {
         SCOPED_TRACE(std::string(kernel->name) + " kernel");
         const SearchIndex index(table, *kernel);
         expectSameAsPlainOnce(table, index, needles);
+    }
+}
+
+// One column built with every kind of lookup beside it, with and without letter sets:
+// each must answer as the plain rules do.
+void expectEveryLayoutSameAsPlain(const DrugTable& table, Column c,
+                                  const std::vector<std::string>& needles) {
+    using Extra = FoldedColumn::Extra;
+    using Letters = FoldedColumn::Letters;
+    for (const ScanKernel* kernel : availableKernels()) {
+        for (Extra extra :
+             {Extra::None, Extra::PrefixOrder, Extra::SharedValues, Extra::PairSets}) {
+            for (Letters letters : {Letters::Kept, Letters::None}) {
+                SCOPED_TRACE(std::string(kernel->name) + " kernel, layout " +
+                             std::to_string(static_cast<int>(extra)) +
+                             (letters == Letters::Kept ? " with letters" : " without letters"));
+                expectColumnSameAsPlain(table, c, FoldedColumn(table, c, *kernel, extra, letters),
+                                        needles);
+            }
+        }
+    }
+}
+
+// The whole-column marking and the listing of a row set, kernel by kernel, against the
+// rows found one by one.
+void expectMarkSameAsPlain(const DrugTable& table, Column c,
+                           const std::vector<std::string>& needles) {
+    const FoldedColumn col(table, c, plainKernel());
+    std::vector<std::uint32_t> start(kRowCount + 2);
+    std::vector<std::uint64_t> ends(col.bytes().size() / 64 + 1, 0);
+    for (int r = 1; r <= kRowCount + 1; ++r) {
+        start[static_cast<std::size_t>(r)] =
+            r <= kRowCount ? col.offset(r) : static_cast<std::uint32_t>(col.bytes().size());
+        if (r > 1) {
+            const std::size_t sep = start[static_cast<std::size_t>(r)] - 1;
+            ends[sep / 64] |= std::uint64_t{1} << (sep % 64);
+        }
+    }
+    const PackedColumn packed{col.bytes().data(), start.data(), ends.data()};
+    for (const ScanKernel* kernel : availableKernels()) {
+        for (const std::string& n : needles) {
+            const std::string f = foldAscii(n);
+            if (f.empty() || f.find('\n') != std::string::npos) continue;
+            SCOPED_TRACE(std::string(kernel->name) + " kernel, needle " + n);
+            RowBits found{};
+            kernel->mark(packed, f, found);
+            Rows rows{-1};  // listing appends
+            kernel->list(found, rows);
+            Rows plain = plainContaining(table, c, n);
+            plain.insert(plain.begin(), -1);
+            EXPECT_EQ(rows, plain);
+        }
     }
 }
 
@@ -97,16 +154,41 @@ TEST(ScanEquivalenceTest, CraftedCellsInEveryAlignment) {
     for (std::size_t i = 0; i < cells.size(); ++i)
         table.setCell(Column::TX, row++, cells[i]);
     table.setCell(Column::TX, kRowCount, "last row ab");
-    expectSameAsPlain(table, {"a", "ab", "AB", "xa", "bx", "a\nb", "\n", "~", "\xD8", "\xA7",
-                              "\xD8\xA7", "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxb", "k",
-                              "last row ab", "", std::string(1, '\0'), std::string("b\0", 2)});
+    const std::vector<std::string> needles = {"a",
+                                              "ab",
+                                              "AB",
+                                              "xa",
+                                              "bx",
+                                              "a\nb",
+                                              "\n",
+                                              "~",
+                                              "\xD8",
+                                              "\xA7",
+                                              "\xD8\xA7",
+                                              "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxb",
+                                              "k",
+                                              "last row ab",
+                                              "",
+                                              "xAbx",
+                                              "xxxxAbxxxx",
+                                              std::string(1, '\0'),
+                                              std::string("b\0", 2)};
+    expectSameAsPlain(table, needles);
+    expectEveryLayoutSameAsPlain(table, Column::TX, needles);
+    expectMarkSameAsPlain(table, Column::TX, needles);
 }
 
 TEST(ScanEquivalenceTest, SampleRegister) {
     DrugTable table;
     ASSERT_TRUE(loadDrugTable(VADEM_BIN_DIR "/../data", table).ok());
-    expectSameAsPlain(table, {"a", "am", "amox", "CILLIN", "tab", "+", "1995", "PHARMA", "zqxj",
-                              " ", "-", "\xD8\xA7"});
+    const std::vector<std::string> needles = {
+        "a", "am", "amox", "CILLIN", "tab", "+", "1995", "PHARMA", "zqxj", " ", "-", "\xD8\xA7"};
+    expectSameAsPlain(table, needles);
+    // The generic names and companies repeat (one layout), the trade names do not.
+    for (Column c : {Column::GX, Column::CX, Column::ID})
+        expectEveryLayoutSameAsPlain(table, c, needles);
+    for (Column c : {Column::TX, Column::RX, Column::CX})
+        expectMarkSameAsPlain(table, c, needles);
     const SearchIndex index(table);
     for (int max = 0; max <= 4; ++max) {
         Rows plain;

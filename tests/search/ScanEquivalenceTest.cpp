@@ -171,6 +171,7 @@ TEST(ScanEquivalenceTest, CraftedCellsInEveryAlignment) {
                                               "",
                                               "xAbx",
                                               "xxxxAbxxxx",
+                                              "xxxxxxA",
                                               std::string(1, '\0'),
                                               std::string("b\0", 2)};
     expectSameAsPlain(table, needles);

@@ -412,7 +412,7 @@ SearchIndex::SearchIndex(const DrugTable& table, const ScanKernel& kernel)
         folded_[static_cast<std::size_t>(c)] = FoldedColumn(
             table, c, kernel, extraFor(c),
             searchedForParts(c) ? FoldedColumn::Letters::Kept : FoldedColumn::Letters::None);
-    prices_.resize(kRowCount + 1);
+    prices_.resize(kRowWords * 64);
     for (int r = 1; r <= kRowCount; ++r) {
         prices_[static_cast<std::size_t>(r)] = leadingNumber(table.cell(Column::PX, r));
     }

@@ -121,6 +121,7 @@ public:
     const DrugTable& table() const { return *table_; }
     std::string_view cell(Column c, int row) const { return table_->cell(c, row); }
     const FoldedColumn& folded(Column c) const { return folded_[static_cast<std::size_t>(c)]; }
+    // 0 for the rows after kRowCount up to a whole last word of RowBits.
     double price(int row) const { return prices_[static_cast<std::size_t>(row)]; }
     // CountPlusSigns of the generic name, at most kManyPlusSigns (which stands for that many
     // or more); 0 for the rows after kRowCount up to a whole last word of RowBits.

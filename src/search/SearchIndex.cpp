@@ -429,10 +429,28 @@ Rows SearchIndex::equalTo(Column c, std::string_view text) const {
     const FoldedColumn& col = folded(c);
     const std::string foldedText = foldAscii(text);
     Rows rows;
+    if (col.equalRows(foldedText, rows)) {
+        std::erase_if(rows, [this, c, text](int r) { return table_->cell(c, r) != text; });
+        return rows;
+    }
     for (int r = 1; r <= kRowCount; ++r) {
         if (col.cell(r) == foldedText && table_->cell(c, r) == text) rows.push_back(r);
     }
     return rows;
+}
+
+bool FoldedColumn::equalRows(std::string_view folded, Rows& rows) const {
+    if (valueOf_.empty() || folded.empty()) return false;
+    // The name is looked for among the distinct names, and the rows that have it listed.
+    for (std::size_t v = 1; v + 1 < valueStart_.size(); ++v) {
+        const std::string_view value(valueBytes_.data() + valueStart_[v],
+                                     valueStart_[v + 1] - valueStart_[v] - 1);
+        if (value == folded) {
+            kernel_->list(rowsWithValues({static_cast<int>(v)}, nonEmpty_), rows);
+            return true;
+        }
+    }
+    return true;  // no row has it
 }
 
 Rows SearchIndex::containingBoth(Column a, std::string_view foldedA, Column b,

@@ -60,6 +60,9 @@ public:
     Rows containingAll(std::initializer_list<std::string_view> folded) const;
     // Keeps the rows of `rows` whose cell contains `folded`.
     void keepContaining(Rows& rows, std::string_view folded) const;
+    // When the column keeps its distinct cells and `folded` is not empty: sets `rows` to
+    // the rows whose folded cell is `folded` and answers true; else answers false.
+    bool equalRows(std::string_view folded, Rows& rows) const;
     // Rows whose non-empty cell begins with `folded`.
     Rows beginningWith(std::string_view folded) const;
     // Rows whose cell is not empty.

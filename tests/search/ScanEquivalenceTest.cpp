@@ -191,6 +191,21 @@ TEST(ScanEquivalenceTest, SampleRegister) {
     for (Column c : {Column::TX, Column::RX, Column::CX})
         expectMarkSameAsPlain(table, c, needles);
     const SearchIndex index(table);
+    // Exact equality, letter case counting, over the columns with and without distinct
+    // names kept: a name, the same name in other letter case, nothing, an empty text.
+    for (Column c : {Column::GX, Column::CX, Column::COLX}) {
+        std::string name(table.cell(c, 1));
+        std::string upper = name;
+        for (char& ch : upper)
+            ch = (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 32) : ch;
+        for (const std::string& text : {name, upper, std::string("zqxj"), std::string()}) {
+            Rows plain;
+            for (int r = 1; r <= kRowCount; ++r) {
+                if (table.cell(c, r) == text) plain.push_back(r);
+            }
+            EXPECT_EQ(index.equalTo(c, text), plain) << columnName(c) << " / " << text;
+        }
+    }
     for (int max = 0; max <= 4; ++max) {
         Rows plain;
         for (int r = 1; r <= kRowCount; ++r) {

@@ -14,9 +14,11 @@
 #include <utility>
 
 #include "files/Files.h"
+#include "files/Shared.h"
 
 namespace vadem::files {
 namespace fs = std::filesystem;
+using namespace shared;
 namespace {
 
 // An open file descriptor, closed with its owner.
@@ -144,20 +146,6 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
-std::string joinFirst(const std::vector<std::string>& items, std::size_t limit = 3) {
-    std::string out;
-    for (std::size_t i = 0; i < items.size() && i < limit; ++i)
-        out += (i ? ", " : "") + items[i];
-    if (items.size() > limit) out += " and " + std::to_string(items.size() - limit) + " more";
-    return out;
-}
-
-std::string megabytes(std::uint64_t bytes) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.1f MB", static_cast<double>(bytes) / 1e6);
-    return buf;
-}
-
 // `dir` split as the kernel sees it: its parent resolved through every link and "..", and
 // its own name, which is not resolved (a link there is the caller's to refuse).
 struct Resolved {
@@ -195,15 +183,6 @@ Result<Resolved> resolve(const fs::path& given) {
     return r;
 }
 
-// Names of folders that replacements of `name` leave when interrupted: the new folder being
-// written, ".NAME.import-PID-N", and the old folder moved aside, ".NAME.import-PID-N.old".
-std::string leftoverPrefix(const std::string& name) {
-    return "." + name + ".import-";
-}
-bool isMovedAside(const std::string& entry) {
-    return entry.size() > 4 && entry.compare(entry.size() - 4, 4, ".old") == 0;
-}
-
 // The folders interrupted replacements of `name` left in the folder `parentFd`.
 std::vector<std::string> leftoversOf(int parentFd, const std::string& name) {
     std::vector<std::string> out;
@@ -239,10 +218,6 @@ std::optional<std::string> lastMovedAside(int parentFd, const std::vector<std::s
     return best;
 }
 
-bool isOneOf(const std::string& name, const std::vector<std::string>& names) {
-    return std::find(names.begin(), names.end(), name) != names.end();
-}
-
 // Removes the folder `entry` of `parentFd` when it holds nothing but regular files named as
 // `names` — what the tool writes — and otherwise leaves it whole. Never recursive. Returns
 // the bytes freed.
@@ -264,8 +239,7 @@ Result<std::uint64_t> removeOwnFolder(int parentFd, const std::string& entry,
         }
     }
     if (!foreign.empty()) {
-        return fail("it holds " + joinFirst(foreign) +
-                    ", which the data tool did not write; look inside and remove it yourself");
+        return fail(shared::foreignContent(foreign));
     }
     for (const auto& n : *inside) {
         if (::unlinkat(d.get(), n.c_str(), 0) != 0) return fail(errnoText(errno));
@@ -429,17 +403,11 @@ struct Replacement::State {
                 if (::renameat(parent.get(), aside->c_str(), parent.get(), where.name.c_str()) ==
                     0) {
                     ::fsync(parent.get());
-                    report.notes.push_back(
-                        dir.string() +
-                        " was missing: an import had been interrupted between "
-                        "its two renames; put back the register it was replacing, from " +
-                        from.string() + ".");
+                    report.notes.push_back(putBackNote(dir.string(), from.string()));
                     leftovers.erase(std::find(leftovers.begin(), leftovers.end(), *aside));
                 } else {
                     report.warnings.push_back(
-                        dir.string() + " is missing, and the register " + "it held is in " +
-                        from.string() + ", but it could not be put back (" + errnoText(errno) +
-                        "); rename that folder to " + dir.string());
+                        notPutBackWarning(dir.string(), from.string(), errnoText(errno)));
                     return report;
                 }
             }
@@ -453,17 +421,11 @@ struct Replacement::State {
                 freed += *r;
             } else {
                 report.warnings.push_back(
-                    "left " + (where.parent / entry).string() +
-                    ", which an interrupted import left: " + r.error().message);
+                    leftoverLeftWarning((where.parent / entry).string(), r.error().message));
             }
         }
         if (!removed.empty()) {
-            const bool one = removed.size() == 1;
-            report.notes.push_back("removed " + std::to_string(removed.size()) +
-                                   (one ? " folder left by an interrupted import"
-                                        : " folders left by interrupted imports") +
-                                   " beside " + dir.string() + " (" + joinFirst(removed) + "; " +
-                                   megabytes(freed) + ").");
+            report.notes.push_back(leftoversRemovedNote(removed, dir.string(), freed));
         }
         return report;
     }
@@ -532,9 +494,7 @@ Result<Report> Replacement::replace(
                 return fail("cannot look at " + (s.dir / n).string() + ": " + errnoText(errno));
             }
             if (!S_ISREG(st.st_mode) || !isOneOf(n, s.names)) {
-                return fail(dirText + " holds " + n + " (" + kindOf(st.st_mode) +
-                            "), which is not a register file; import replaces the whole "
-                            "folder, so move it elsewhere or import into a new folder");
+                return fail(notARegisterFile(dirText, n, kindOf(st.st_mode)));
             }
             oldFiles.emplace_back(n, st);
         }

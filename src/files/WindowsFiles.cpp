@@ -15,9 +15,11 @@
 
 #include "base/Paths.h"
 #include "files/Files.h"
+#include "files/Shared.h"
 
 namespace vadem::files {
 namespace fs = std::filesystem;
+using namespace shared;
 namespace {
 
 // An open handle, closed with its owner.
@@ -212,20 +214,6 @@ bool writeAll(HANDLE h, std::string_view bytes) {
     return true;
 }
 
-std::string joinFirst(const std::vector<std::string>& items, std::size_t limit = 3) {
-    std::string out;
-    for (std::size_t i = 0; i < items.size() && i < limit; ++i)
-        out += (i ? ", " : "") + items[i];
-    if (items.size() > limit) out += " and " + std::to_string(items.size() - limit) + " more";
-    return out;
-}
-
-std::string megabytes(std::uint64_t bytes) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.1f MB", static_cast<double>(bytes) / 1e6);
-    return buf;
-}
-
 // A rename written through to disk before it returns. A reader holding the folder makes it
 // fail for a moment (the folder is shared for reading only): it is tried again for a while.
 DWORD moveWrittenThrough(const fs::path& from, const fs::path& to) {
@@ -310,15 +298,6 @@ Result<Resolved> resolve(const fs::path& given) {
     return r;
 }
 
-// Names of folders that replacements of `name` leave when interrupted: the new folder being
-// written, ".NAME.import-PID-N", and the old folder moved aside, ".NAME.import-PID-N.old".
-std::string leftoverPrefix(const std::string& name) {
-    return "." + name + ".import-";
-}
-bool isMovedAside(const std::string& entry) {
-    return entry.size() > 4 && entry.compare(entry.size() - 4, 4, ".old") == 0;
-}
-
 // The folders interrupted replacements of `name` left in `parent`.
 std::vector<std::string> leftoversOf(const fs::path& parent, const std::string& name) {
     std::vector<std::string> out;
@@ -360,10 +339,6 @@ std::optional<std::string> lastMovedAside(const fs::path& parent,
     return best;
 }
 
-bool isOneOf(const std::string& name, const std::vector<std::string>& names) {
-    return std::find(names.begin(), names.end(), name) != names.end();
-}
-
 // Removes the folder `entry` of `parent` when it holds nothing but regular files named as
 // `names` — what the tool writes — and otherwise leaves it whole. Never recursive. Returns
 // the bytes freed.
@@ -385,8 +360,7 @@ Result<std::uint64_t> removeOwnFolder(const fs::path& parent, const std::string&
         }
     }
     if (!foreign.empty()) {
-        return fail("it holds " + joinFirst(foreign) +
-                    ", which the data tool did not write; look inside and remove it yourself");
+        return fail(shared::foreignContent(foreign));
     }
     for (const auto& e : *inside) {
         const fs::path file = folder / pathFromUtf8(e.name);
@@ -508,17 +482,10 @@ struct Replacement::State {
             if (auto aside = lastMovedAside(where.parent, leftovers)) {
                 const fs::path from = where.parent / pathFromUtf8(*aside);
                 if (const DWORD e = moveWrittenThrough(from, dir); e == 0) {
-                    report.notes.push_back(
-                        show(dir) +
-                        " was missing: an import had been interrupted between "
-                        "its two renames; put back the register it was replacing, from " +
-                        show(from) + ".");
+                    report.notes.push_back(putBackNote(show(dir), show(from)));
                     leftovers.erase(std::find(leftovers.begin(), leftovers.end(), *aside));
                 } else {
-                    report.warnings.push_back(show(dir) +
-                                              " is missing, and the register it held is in " +
-                                              show(from) + ", but it could not be put back (" +
-                                              winText(e) + "); rename that folder to " + show(dir));
+                    report.warnings.push_back(notPutBackWarning(show(dir), show(from), winText(e)));
                     return report;
                 }
             }
@@ -531,18 +498,12 @@ struct Replacement::State {
                 removed.push_back(entry);
                 freed += *r;
             } else {
-                report.warnings.push_back(
-                    "left " + show(where.parent / pathFromUtf8(entry)) +
-                    ", which an interrupted import left: " + r.error().message);
+                report.warnings.push_back(leftoverLeftWarning(
+                    show(where.parent / pathFromUtf8(entry)), r.error().message));
             }
         }
         if (!removed.empty()) {
-            const bool one = removed.size() == 1;
-            report.notes.push_back("removed " + std::to_string(removed.size()) +
-                                   (one ? " folder left by an interrupted import"
-                                        : " folders left by interrupted imports") +
-                                   " beside " + show(dir) + " (" + joinFirst(removed) + "; " +
-                                   megabytes(freed) + ").");
+            report.notes.push_back(leftoversRemovedNote(removed, show(dir), freed));
         }
         return report;
     }
@@ -599,9 +560,7 @@ Result<Report> Replacement::replace(
         if (!entries) return fail("cannot read " + dirText + ": " + entries.error().message);
         for (const auto& e : *entries) {
             if (!isRegular(e.attrs) || !isOneOf(e.name, s.names)) {
-                return fail(dirText + " holds " + e.name + " (" + kindOf(e.attrs) +
-                            "), which is not a register file; import replaces the whole "
-                            "folder, so move it elsewhere or import into a new folder");
+                return fail(notARegisterFile(dirText, e.name, kindOf(e.attrs)));
             }
         }
     }

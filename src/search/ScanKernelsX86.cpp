@@ -226,11 +226,6 @@ void sse2List(const RowBits& rows, Rows& out) {
     listRows<countBits>(rows, out);
 }
 
-// Every processor with AVX2 has the population count instruction.
-__attribute__((target("popcnt"))) inline int countPopcnt(std::uint64_t w) {
-    return __builtin_popcountll(w);
-}
-
 // For every byte value, the places of its set bits, in order.
 struct BytePlaces {
     std::int32_t at[256][8];
@@ -249,7 +244,8 @@ constexpr BytePlaces kBytePlaces = makeBytePlaces();
 
 // Eight rows a store: a byte of the set picks the places of its bits from the table, the
 // store writes all eight, and the output moves on by the number that counted. A dense
-// set costs no branch per row.
+// set costs no branch per row. (Every processor with AVX2 has the population count
+// instruction.)
 __attribute__((target("avx2,popcnt"))) void avx2List(const RowBits& rows, Rows& out) {
     std::size_t n = 0;
     for (std::uint64_t w : rows)

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "ui/program/Program.h"
+#include "ui/program/Usage.h"
 #include "view/Fonts.h"
 #include "view/ProgramWindows.h"
 #include "view/QtServices.h"
@@ -14,12 +15,7 @@
 namespace vadem::app {
 namespace {
 
-constexpr const char* kUsage =
-    "usage: vadem [--help | --version]\n"
-    "Vadem, a reference of the national drug register for pharmacists.\n"
-    "Reads the register from the folder 'data' in the working directory (ten files:\n"
-    "GX TX PX RX PakX COLX LicTypeX ID UT CX); 'vadem-data' writes them from a CSV.\n"
-    "Exit status: 0 closed normally, 1 the register could not be read, 2 bad usage.\n";
+using ui::kUsage;
 
 // Answers --help and --version before anything needs a display. Returns the exit status,
 // or -1 when the program is to start.

@@ -10,18 +10,14 @@
 #include <vector>
 
 #include "ui/program/Program.h"
+#include "ui/program/Usage.h"
 #include "winview/NativeProgram.h"
 #include "winview/WinServices.h"
 
 namespace vadem::app {
 namespace {
 
-constexpr const char* kUsage =
-    "usage: vadem [--help | --version]\n"
-    "Vadem, a reference of the national drug register for pharmacists.\n"
-    "Reads the register from the folder 'data' in the working directory (ten files:\n"
-    "GX TX PX RX PakX COLX LicTypeX ID UT CX); 'vadem-data' writes them from a CSV.\n"
-    "Exit status: 0 closed normally, 1 the register could not be read, 2 bad usage.\n";
+using ui::kUsage;
 
 // A program without a console of its own prints into the console it was started from.
 void reachConsole() {

@@ -64,7 +64,7 @@ Result<void> loadDrugTable(const std::filesystem::path& dataDir, DrugTable& tabl
     std::vector<FileProblem> problems;
     auto folder = files::readFolder(
         dataDir, names, record_file::kMaxFileBytes,
-        [&](std::size_t i, Result<files::FileBytes> file) {
+        [&](std::size_t i, const Result<files::FileBytes>& file) {
             if (!file) {
                 problems.push_back({names[i], reasonOf(file.error())});
                 return;

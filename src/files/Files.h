@@ -48,13 +48,14 @@ using StepHook = std::function<void(std::string_view step)>;
 // all the files of the old folder or all those of the new one, never some of each. (On
 // Windows the held folder cannot be renamed at all: a replacement waits for the reader.) Each
 // file is handed to `take` in the order of `names`, one at a time: its first `cap` bytes
-// (never more, however large the file), or why it could not be read. Anything but a regular
+// (never more, however large the file), or why it could not be read; the bytes are valid
+// during the call only (the next file is read into the same buffer). Anything but a regular
 // file is refused without blocking. Fails without calling `take` only when the folder
 // cannot be opened (the message is then "missing" when there is no such folder).
-Result<void> readFolder(const std::filesystem::path& dir, const std::vector<std::string>& names,
-                        std::size_t cap,
-                        const std::function<void(std::size_t index, Result<FileBytes> file)>& take,
-                        const StepHook& hook = {});
+Result<void> readFolder(
+    const std::filesystem::path& dir, const std::vector<std::string>& names, std::size_t cap,
+    const std::function<void(std::size_t index, const Result<FileBytes>& file)>& take,
+    const StepHook& hook = {});
 
 // A test seam for Replacement: called before each step with its name; a nonzero return is
 // taken as the errno value the step failed with. The steps: "lock", "create folder",

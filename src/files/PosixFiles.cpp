@@ -85,10 +85,11 @@ Result<Fd> openRegular(int dirFd, const char* name, bool followLinks) {
 }
 
 // The first `cap` bytes of an open file, and its size.
-Result<FileBytes> readPrefix(const Fd& fd, std::size_t cap) {
+Result<FileBytes> readPrefix(const Fd& fd, std::size_t cap, std::string buffer = {}) {
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) return fail(errnoText(errno));
     FileBytes out;
+    out.bytes = std::move(buffer);
     out.size = static_cast<std::uint64_t>(st.st_size);
     const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(out.size, cap));
     out.bytes.resize(want);
@@ -286,7 +287,7 @@ Result<FileBytes> readFile(const fs::path& file, std::size_t cap) {
 }
 
 Result<void> readFolder(const fs::path& dir, const std::vector<std::string>& names, std::size_t cap,
-                        const std::function<void(std::size_t, Result<FileBytes>)>& take,
+                        const std::function<void(std::size_t, const Result<FileBytes>&)>& take,
                         const StepHook& hook) {
     // An import removes the files of the folder it replaced. A reader that opened the folder
     // just before the swap may find a file gone before it opened it: the folder it holds is
@@ -315,10 +316,14 @@ Result<void> readFolder(const fs::path& dir, const std::vector<std::string>& nam
                                   ::stat(dir.c_str(), &now) == 0 && sameFile(held, now);
             if (!stillDir) continue;
         }
+        // One buffer for every file: its pages are touched once, not once per file.
+        std::string buffer;
         for (std::size_t i = 0; i < names.size(); ++i) {
             if (hook) hook("read " + names[i]);
             if (files[i]) {
-                take(i, readPrefix(*files[i], cap));
+                Result<FileBytes> read = readPrefix(*files[i], cap, std::move(buffer));
+                take(i, read);
+                if (read) buffer = std::move(read->bytes);
             } else {
                 take(i, files[i].error());
             }

@@ -146,10 +146,11 @@ std::uint64_t sizeOf(const Handle& h) {
 }
 
 // The first `cap` bytes of an open file, and its size.
-Result<FileBytes> readPrefix(const Handle& h, std::size_t cap) {
+Result<FileBytes> readPrefix(const Handle& h, std::size_t cap, std::string buffer = {}) {
     LARGE_INTEGER size{};
     if (!::GetFileSizeEx(h.get(), &size)) return fail(winText(::GetLastError()));
     FileBytes out;
+    out.bytes = std::move(buffer);
     out.size = static_cast<std::uint64_t>(size.QuadPart);
     const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(out.size, cap));
     out.bytes.resize(want);
@@ -392,7 +393,7 @@ Result<FileBytes> readFile(const fs::path& file, std::size_t cap) {
 }
 
 Result<void> readFolder(const fs::path& dir, const std::vector<std::string>& names, std::size_t cap,
-                        const std::function<void(std::size_t, Result<FileBytes>)>& take,
+                        const std::function<void(std::size_t, const Result<FileBytes>&)>& take,
                         const StepHook& hook) {
     // Held without FILE_SHARE_DELETE, the folder cannot be renamed or its files removed
     // until every file is read: a replacement waits for the reader. The one moment to wait
@@ -420,10 +421,14 @@ Result<void> readFolder(const fs::path& dir, const std::vector<std::string>& nam
         // Shared for reading only: nobody writes or removes a file while it is being read.
         files.push_back(openRegular(dir / pathFromUtf8(name), FILE_SHARE_READ, false));
     }
+    // One buffer for every file: its pages are touched once, not once per file.
+    std::string buffer;
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (hook) hook("read " + names[i]);
         if (files[i]) {
-            take(i, readPrefix(*files[i], cap));
+            Result<FileBytes> read = readPrefix(*files[i], cap, std::move(buffer));
+            take(i, read);
+            if (read) buffer = std::move(read->bytes);
         } else {
             take(i, files[i].error());
         }

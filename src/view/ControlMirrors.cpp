@@ -310,8 +310,10 @@ protected:
     }
 
     void applyFont(const QFont& font) override {
-        ControlMirror::applyFont(
-            fittedToBox(font, qs(control()->text()), button_->size() - QSize(8, 4)));
+        const FittedCaption fitted =
+            fittedToBox(font, qs(control()->text()), button_->size() - QSize(8, 4));
+        button_->setStretch(fitted.stretch);
+        ControlMirror::applyFont(fitted.font);
     }
 
 private:
@@ -350,10 +352,45 @@ private:
     bool clickPending_ = false;
 };
 
+// A label whose caption is drawn narrowed where its box asks for it (see fittedToBox).
+class CaptionLabel final : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    void setStretch(int percent) {
+        if (percent == stretch_) return;
+        stretch_ = percent;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        if (stretch_ >= 100) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        // As the label draws plain text, in a painter scaled across.
+        QPainter painter(this);
+        painter.setLayoutDirection(layoutDirection());
+        painter.setPen(
+            palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
+        painter.scale(stretch_ / 100.0, 1.0);
+        painter.drawText(widenedForStretch(contentsRect(), stretch_),
+                         int(QStyle::visualAlignment(layoutDirection(), alignment())) |
+                             (wordWrap() ? Qt::TextWordWrap : 0),
+                         text());
+        painter.resetTransform();
+        drawFrame(&painter);
+    }
+
+private:
+    int stretch_ = 100;
+};
+
 class LabelMirror final : public ControlMirror {
 public:
     LabelMirror(ui::Label& label, QWidget* parent, MirrorHost& host)
-        : ControlMirror(label, host), label_(new QLabel(parent)) {
+        : ControlMirror(label, host), label_(new CaptionLabel(parent)) {
         setWidget(label_);
         label_->setWordWrap(true);
         label_->setMouseTracking(true);
@@ -397,15 +434,16 @@ protected:
                 label_->setContentsMargins(shown.left(), 0, label_->width() - 1 - shown.right(), 0);
             }
         }
-        const QFont font = fittedToBox(designed, text, label_->contentsRect().size());
+        const FittedCaption fitted = fittedToBox(designed, text, label_->contentsRect().size());
         // A line taller than its label is centred on it, so that both ends lose alike.
-        const bool tall = QFontMetrics(font).lineSpacing() > label_->contentsRect().height();
+        const bool tall = QFontMetrics(fitted.font).lineSpacing() > label_->contentsRect().height();
         label_->setAlignment(horizontal(look.align) | (tall ? Qt::AlignVCenter : Qt::AlignTop));
-        ControlMirror::applyFont(font);
+        label_->setStretch(fitted.stretch);
+        ControlMirror::applyFont(fitted.font);
     }
 
 private:
-    QLabel* label_;
+    CaptionLabel* label_;
     MouseOwner mouse_;
 };
 

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 #include <vector>
 
@@ -69,9 +70,9 @@ QFont fontFor(const ui::Look& look, const ui::Look& windowLook, bool arabicText)
 namespace {
 
 // The largest stretch from `from` down to the narrowest, in steps of 5, at which `fits`
-// holds (fits is monotonic: a narrower drawing never needs more room), or 0. Each stretch
-// is a font engine of its own and making one is dear, so the search starts at `guess`
-// (from a model of the drawing) and tries real fonts only around it.
+// holds (fits is monotonic: a narrower drawing never needs more room), or 0. Each try lays
+// the text out, so the search starts at `guess` (from a model of the drawing) and measures
+// only around it.
 template <typename Fits>
 int widestFitting(int from, int guess, const Fits& fits) {
     guess = std::clamp(guess / 5 * 5, kNarrowestStretch, from);
@@ -93,47 +94,39 @@ QStringList wordsOf(const QString& text) {
 
 }  // namespace
 
-QFont fittedToBox(QFont font, const QString& text, QSize box) {
-    if (box.isEmpty()) return font;
-    // Qt draws a stretched face by scaling its advances, so a text's width at stretch s is
-    // its width at 100 times s/100, give or take a pixel of hinting: the model below guesses
-    // the stretch from the measures at 100, and the real fonts decide.
+FittedCaption fittedToBox(QFont font, const QString& text, QSize box) {
+    if (box.isEmpty()) return {font};
+    // A narrowed caption is laid out at its natural width in a box widened by 100/s and
+    // drawn scaled by s/100 across: its lines are exactly those measured here, and no font
+    // engine is made per stretch (making one is the dearest step of opening a window).
     if (!hasArabic(text)) {
         // The Latin faces have the designed metrics: only a word that a pixel of hinting
         // makes wider than its box (the detail panel's "ID") is narrowed, so that it is
         // neither cut nor broken. A text far too wide keeps its face and is cut.
-        const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        auto widest = [&words](const QFont& f) {
-            const QFontMetrics metrics(f);
-            int most = 0;
-            for (const QString& w : words) {
-                // The ink too: a last letter's curve may pass its advance.
-                most = std::max(
-                    {most, metrics.horizontalAdvance(w), metrics.boundingRect(w).right() + 1});
-            }
-            return most;
-        };
-        const int natural = widest(font);
-        if (natural <= box.width()) return font;
-        QFont narrowed = font;
-        const int stretch = widestFitting(95, box.width() * 100 / natural, [&](int s) {
-            narrowed.setStretch(s);
-            return widest(narrowed) <= box.width();
-        });
-        if (stretch == 0) return font;
-        narrowed.setStretch(stretch);
-        return narrowed;
+        const QFontMetricsF metrics(font);
+        double widest = 0;
+        for (const QString& w : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            // The ink too: a last letter's curve may pass its advance.
+            widest =
+                std::max({widest, metrics.horizontalAdvance(w), metrics.boundingRect(w).right()});
+        }
+        if (widest <= box.width()) return {font};
+        for (int s = 95; s >= kNarrowestStretch; s -= 5) {
+            if (widest * s / 100 <= box.width()) return {font, s};
+        }
+        return {font};
     }
     // A little room to spare: the label's own layout breaks lines a pixel or two sooner.
     const int width = box.width() - kSlack;
-    auto fits = [&text, box, width](const QFont& f) {
-        const QFontMetrics metrics(f);
-        const int line = std::max(1, metrics.lineSpacing());
+    auto fits = [&text, box, width](const QFont& f, int stretch) {
+        const QFontMetricsF metrics(f);
+        const double line = std::max(1.0, std::round(metrics.lineSpacing()));
         // A box lower than one line still shows one.
-        const int lines = std::max(1, box.height() / line);
-        const QRect need =
-            metrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, text);
-        return need.width() <= width && (need.height() + line / 2) / line <= lines;
+        const int lines = std::max(1, int(box.height() / line));
+        const double room = width * 100.0 / stretch;
+        const QRectF need =
+            metrics.boundingRect(QRectF(0, 0, room, 1 << 20), Qt::TextWordWrap, text);
+        return need.width() <= room && int((need.height() + line / 2) / line) <= lines;
     };
     const QStringList words = wordsOf(text);
     // Narrower first; where even the narrowest drawing would lose its last words (a long
@@ -141,10 +134,9 @@ QFont fittedToBox(QFont font, const QString& text, QSize box) {
     for (int size = 100; size >= kSmallestSize; size -= 5) {
         QFont sized = font;
         if (size < 100) sized.setPointSizeF(font.pointSizeF() * size / 100);
-        sized.setStretch(100);
-        if (fits(sized)) return sized;
-        // The model: the words' widths at 100, wrapped greedily into a box widened by
-        // 100/s; the widest stretch whose lines fit the box.
+        if (fits(sized, 100)) return {sized};
+        // The model: the words' widths, wrapped greedily into the widened box; the widest
+        // stretch whose lines fit is where the measured search starts.
         const QFontMetricsF metrics(sized);
         const double space = metrics.horizontalAdvance(QLatin1Char(' '));
         const int lines = std::max(1, box.height() / std::max(1, int(metrics.lineSpacing())));
@@ -173,17 +165,15 @@ QFont fittedToBox(QFont font, const QString& text, QSize box) {
                 break;
             }
         }
-        const int stretch = widestFitting(95, guess, [&](int s) {
-            sized.setStretch(s);
-            return fits(sized);
-        });
-        if (stretch != 0) {
-            sized.setStretch(stretch);
-            return sized;
-        }
+        const int stretch = widestFitting(95, guess, [&](int s) { return fits(sized, s); });
+        if (stretch != 0) return {sized, stretch};
     }
-    font.setStretch(kNarrowestStretch);
-    return font;
+    return {font, kNarrowestStretch};
+}
+
+QRectF widenedForStretch(const QRect& box, int stretch) {
+    const double k = 100.0 / stretch;
+    return {box.x() * k, double(box.y()), box.width() * k, double(box.height())};
 }
 
 }  // namespace vadem::view

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QFont>
+#include <QRect>
+#include <QRectF>
 #include <QSize>
 #include <QString>
 
@@ -31,9 +33,20 @@ inline QFont scaledFont(QFont font, double scale) {
 // The narrowest a caption is drawn, in percent of its natural width.
 extern const int kNarrowestStretch;
 
+// A caption's font and how far it is narrowed: drawn scaled across to `stretch` percent.
+struct FittedCaption {
+    QFont font;
+    int stretch = 100;
+};
+
 // Our Arabic face is wider than the designed one: an Arabic caption that would not fit
 // its box at the given size is drawn narrower (down to 70% of its width), keeping its
-// point size.
-QFont fittedToBox(QFont font, const QString& text, QSize box);
+// point size. It is laid out at its natural width in the box widened by 100/stretch
+// (widenedForStretch) and drawn with the painter scaled by stretch/100 across.
+FittedCaption fittedToBox(QFont font, const QString& text, QSize box);
+
+// The box to lay a caption out in, in the coordinates of a painter scaled across by
+// stretch/100, that covers `box` once drawn.
+QRectF widenedForStretch(const QRect& box, int stretch);
 
 }  // namespace vadem::view

@@ -4,9 +4,17 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
+#include "view/Fonts.h"
+
 namespace vadem::view {
 
 MirrorButton::MirrorButton(QWidget* parent) : QPushButton(parent) {}
+
+void MirrorButton::setStretch(int percent) {
+    if (percent == stretch_) return;
+    stretch_ = percent;
+    update();
+}
 
 void MirrorButton::paintEvent(QPaintEvent* /*event*/) {
     QStylePainter painter(this);
@@ -24,7 +32,13 @@ void MirrorButton::paintEvent(QPaintEvent* /*event*/) {
     painter.setLayoutDirection(caption.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
     painter.setPen(
         palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
-    painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, caption);
+    if (stretch_ < 100) {
+        painter.scale(stretch_ / 100.0, 1.0);
+        painter.drawText(widenedForStretch(area, stretch_), Qt::AlignCenter | Qt::TextWordWrap,
+                         caption);
+    } else {
+        painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, caption);
+    }
 }
 
 }  // namespace vadem::view

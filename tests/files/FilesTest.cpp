@@ -51,7 +51,7 @@ protected:
         std::vector<std::string> out(names.size());
         auto r = readFolder(
             dir, names, cap,
-            [&](std::size_t i, Result<FileBytes> f) {
+            [&](std::size_t i, const Result<FileBytes>& f) {
                 out[i] = f ? f->bytes : "!" + f.error().message;
             },
             hook);
@@ -131,6 +131,12 @@ TEST_F(Files, AFolderIsReadAsOneWholeCappedAndWithoutFollowingLinks) {
 #endif
     EXPECT_EQ(readAll(dir), (std::vector<std::string>{std::string(100, 'a'), b}));
     EXPECT_EQ(readAll(root / "none"), std::vector<std::string>{"!folder missing"});
+    // One buffer serves every file: a short file after a long one is only its own bytes.
+    const fs::path both = root / "both";
+    fs::create_directory(both);
+    write(both / "a", std::string(300, 'x'));
+    write(both / "b", "bb");
+    EXPECT_EQ(readAll(both), (std::vector<std::string>{std::string(100, 'x'), "bb"}));
 
     fs::remove(dir / "b");
     write(dir / "b", "old b");

@@ -22,6 +22,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QWindow>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -189,38 +190,41 @@ TEST(Fonts, ArabicCaptionsAreNarrowedOnlyAsFarAsTheirBoxNeeds) {
     const QString caption = QStringLiteral("الشكل الصيدلي");
     const int natural = QFontMetrics(base).horizontalAdvance(caption);
 
-    const QFont roomy = fittedToBox(base, caption, QSize(natural + 20, 20));
-    EXPECT_EQ(QFontMetrics(roomy).horizontalAdvance(caption), natural);
+    const FittedCaption roomy = fittedToBox(base, caption, QSize(natural + 20, 20));
+    EXPECT_EQ(roomy.stretch, 100);
+    EXPECT_EQ(roomy.font, base);
 
     const QSize tight(natural * 85 / 100, 17);
-    const QFont narrowed = fittedToBox(base, caption, tight);
-    EXPECT_LT(narrowed.stretch(), 100);
-    EXPECT_GE(narrowed.stretch(), 70);
-    EXPECT_LE(QFontMetrics(narrowed).horizontalAdvance(caption), tight.width());
-    EXPECT_DOUBLE_EQ(narrowed.pointSizeF(), base.pointSizeF());
+    const FittedCaption narrowed = fittedToBox(base, caption, tight);
+    EXPECT_LT(narrowed.stretch, 100);
+    EXPECT_GE(narrowed.stretch, 70);
+    EXPECT_LE(natural * narrowed.stretch / 100, tight.width());
+    EXPECT_EQ(narrowed.font, base) << "narrowed, not made smaller";
 
     // Latin captions keep their face as it is, unless a word only just misses its box.
     const QString latin = QStringLiteral("You Search in all drug list");
-    EXPECT_EQ(fittedToBox(base, latin, QSize(20, 10)), base);
+    EXPECT_EQ(fittedToBox(base, latin, QSize(20, 10)).stretch, 100);
     const int id = QFontMetrics(base).horizontalAdvance(QStringLiteral("ID"));
-    EXPECT_EQ(fittedToBox(base, QStringLiteral("ID"), QSize(id + 2, 10)), base);
-    const QFont squeezed = fittedToBox(base, QStringLiteral("ID"), QSize(id * 9 / 10, 10));
-    EXPECT_LT(squeezed.stretch(), 100);
-    EXPECT_LE(QFontMetrics(squeezed).horizontalAdvance(QStringLiteral("ID")), id * 9 / 10);
+    EXPECT_EQ(fittedToBox(base, QStringLiteral("ID"), QSize(id + 2, 10)).stretch, 100);
+    const FittedCaption squeezed = fittedToBox(base, QStringLiteral("ID"), QSize(id * 9 / 10, 10));
+    EXPECT_LT(squeezed.stretch, 100);
+    EXPECT_LE(id * squeezed.stretch / 100, id * 9 / 10);
+    EXPECT_EQ(squeezed.font, base);
 }
 
-// The stretch is searched from a model of the drawing, to make few fonts; the answer must
-// be the one trying every stretch from the widest down gives: the widest that fits.
+// The stretch is searched from a model of the drawing, to lay the text out few times; the
+// answer must be the one trying every stretch from the widest down gives: the widest at
+// which the text, laid out in the box widened by 100/stretch, keeps within its lines.
 TEST(Fonts, TheModelledSearchFindsTheWidestStretchThatFits) {
     const ui::Look window{.font = "MS Sans Serif", .size = 8.25};
     const QFont base = fontFor(ui::Look{.font = "Arabic Transparent", .size = 9.75}, window, true);
-    auto fits = [](const QFont& f, const QString& text, QSize box) {
-        const QFontMetrics m(f);
-        const int line = std::max(1, m.lineSpacing());
-        const int lines = std::max(1, box.height() / line);
-        const int width = box.width() - 3;
-        const QRect need = m.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, text);
-        return need.width() <= width && (need.height() + line / 2) / line <= lines;
+    auto fits = [](const QFont& f, const QString& text, QSize box, int stretch) {
+        const QFontMetricsF m(f);
+        const double line = std::max(1.0, std::round(m.lineSpacing()));
+        const int lines = std::max(1, int(box.height() / line));
+        const double room = (box.width() - 3) * 100.0 / stretch;
+        const QRectF need = m.boundingRect(QRectF(0, 0, room, 1 << 20), Qt::TextWordWrap, text);
+        return need.width() <= room && int((need.height() + line / 2) / line) <= lines;
     };
     const QString captions[] = {QStringLiteral("بحث بالاسم العلمي"),
                                 QStringLiteral("اذا كان الاسم العلمي يتكون من اكثر من مادة"),
@@ -233,14 +237,12 @@ TEST(Fonts, TheModelledSearchFindsTheWidestStretchThatFits) {
                 const QSize box(natural * percent / 100, height);
                 int expected = 0;  // the widest stretch at the designed size, or none
                 for (int stretch = 100; stretch >= kNarrowestStretch && !expected; stretch -= 5) {
-                    QFont f = base;
-                    f.setStretch(stretch);
-                    if (fits(f, caption, box)) expected = stretch;
+                    if (fits(base, caption, box, stretch)) expected = stretch;
                 }
                 if (!expected) continue;  // smaller sizes: the same search, one size down
-                const QFont got = fittedToBox(base, caption, box);
-                EXPECT_EQ(got.stretch(), expected) << caption.toStdString() << " " << percent;
-                EXPECT_DOUBLE_EQ(got.pointSizeF(), base.pointSizeF());
+                const FittedCaption got = fittedToBox(base, caption, box);
+                EXPECT_EQ(got.stretch, expected) << caption.toStdString() << " " << percent;
+                EXPECT_DOUBLE_EQ(got.font.pointSizeF(), base.pointSizeF());
                 narrowed += expected < 100 ? 1 : 0;
             }
         }

@@ -146,7 +146,7 @@ CheckReport checkRegisterFolder(const std::filesystem::path& dir,
     const std::vector<std::string> names = dataFileNames();
     auto folder = files::readFolder(
         dir, names, record_file::kMaxFileBytes,
-        [&](std::size_t i, Result<files::FileBytes> file) {
+        [&](std::size_t i, const Result<files::FileBytes>& file) {
             if (file) {
                 checkFile(kAllColumns[i], *file);
             } else {

@@ -46,6 +46,8 @@ int answerOptions(int argc, char** argv) {
 
 int runProgram(int argc, char** argv, const std::function<void(QWidget&)>& onMainWindowShown) {
     if (int status = answerOptions(argc, argv); status >= 0) return status;
+    // The register is read while Qt starts.
+    vadem::ui::RegisterReading reading("data");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vadem"));
     // One style everywhere, the one the windows were checked in.
@@ -54,14 +56,16 @@ int runProgram(int argc, char** argv, const std::function<void(QWidget&)>& onMai
 
     vadem::view::QtServices services;
     vadem::ui::Program program(services);
+    // The widgets are made while the register is still being read; the window shows only
+    // once the start-up has been applied to them.
+    vadem::view::ProgramWindows windows(program, services);
     // A register that cannot be read is reported by a message box; people start programs
     // from a terminal too, so the start-up's messages go to standard error as well.
     services.setEchoMessages(true);
-    const bool started = program.start("data").ok();
+    const bool started = program.start(reading).ok();
     services.setEchoMessages(false);
     if (!started) return 1;
-
-    vadem::view::ProgramWindows windows(program, services);
+    services.flushWindows();
     windows.mainWindow().show();
     if (onMainWindowShown) onMainWindowShown(windows.mainWindow());
     return QApplication::exec();

@@ -81,7 +81,10 @@ int runWindowsProgram(const std::vector<std::wstring>& args,
 
     winview::NativeProgram windows(program, services);
     if (beforeShow) beforeShow(windows.mainWindow());
-    windows.mainWindow().show();
+    windows.mainWindow().show();  // drawn before it returns
+    // The searches' index once the window is drawn: the user sees the window without
+    // waiting for it, and a key typed meanwhile waits in the queue.
+    program.mainWindow().prepareSearches();
     return winview::NativeProgram::run();
 }
 

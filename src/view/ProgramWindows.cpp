@@ -1,11 +1,15 @@
 #include "view/ProgramWindows.h"
 
+#include <QEvent>
+#include <QTimer>
+
 namespace vadem::view {
 
 ProgramWindows::ProgramWindows(ui::Program& program, QtServices& services)
     : program_(program),
       services_(services),
       main_(std::make_unique<WindowMirror>(program.mainWindow(), services)) {
+    main_->installEventFilter(this);
     program_.onWindowOpened = [this](ui::Window& window) {
         campaign_ = new WindowMirror(window, services_);
         campaign_->onUserClose = [this] { program_.closeCampaign(); };
@@ -19,6 +23,16 @@ ProgramWindows::ProgramWindows(ui::Program& program, QtServices& services)
         campaign_->deleteLater();
         campaign_ = nullptr;
     };
+}
+
+bool ProgramWindows::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == main_.get() && event->type() == QEvent::Paint) {
+        // Once the window is drawn, the searches' index: the user sees the window without
+        // waiting for it, and a key typed meanwhile is handled right after it.
+        main_->removeEventFilter(this);
+        QTimer::singleShot(0, this, [this] { program_.mainWindow().prepareSearches(); });
+    }
+    return false;
 }
 
 ProgramWindows::~ProgramWindows() {

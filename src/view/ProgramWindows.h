@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QPointer>
 #include <memory>
 
@@ -11,7 +12,7 @@ namespace vadem::view {
 
 // The program's windows on screen: the main window, and the campaign window for as long
 // as it is open (closing it unloads its model; opening it again makes both anew).
-class ProgramWindows final {
+class ProgramWindows final : public QObject {
 public:
     // The program must have started; both must outlive this.
     ProgramWindows(ui::Program& program, QtServices& services);
@@ -22,6 +23,9 @@ public:
     WindowMirror& mainWindow() { return *main_; }
     // Null while the campaign window is not open.
     WindowMirror* campaignWindow() { return campaign_.data(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     ui::Program& program_;

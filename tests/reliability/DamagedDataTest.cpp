@@ -84,6 +84,26 @@ TEST_F(DamagedDataTest, AnUnreadableFileStopsWithOneMessageNamingIt) {
         << none.messages.at(0);
 }
 
+// The program reads its register on a thread of its own while its windows are made: what
+// it then starts with, and what it says when it cannot, is what reading in place gives.
+TEST_F(DamagedDataTest, AReadAheadRegisterStartsTheProgramAsReadingInPlaceDoes) {
+    for (bool damaged : {false, true}) {
+        if (damaged) fs::remove(dir / "data" / "TX");
+        platform::RecordingServices inPlace, ahead;
+        ui::Program direct(inPlace), early(ahead);
+        ui::RegisterReading reading(dir / "data");
+        EXPECT_EQ(direct.start(dir / "data").ok(), !damaged);
+        EXPECT_EQ(early.start(reading).ok(), !damaged);
+        EXPECT_EQ(ahead.messages, inPlace.messages);
+        for (Column c : kAllColumns) {
+            for (int row = 1; row <= 4; ++row)
+                EXPECT_EQ(early.table().cell(c, row), direct.table().cell(c, row));
+        }
+        DrugTable again;
+        EXPECT_FALSE(reading.take(again)) << "a reading is taken once";
+    }
+}
+
 // Issue 20, point 2: an import interrupted between its two renames left no data folder but
 // the old register beside it; the message says exactly where it is (in the words the data
 // tool uses too), and changes nothing.

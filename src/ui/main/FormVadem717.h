@@ -37,6 +37,10 @@ public:
     // On failure the message has been shown and is returned; the program ends with
     // status 1.
     Result<void> Load(const std::function<Result<void>()>& loadTable);
+    // Builds what the searches read (the index: milliseconds, and megabytes to touch) ahead
+    // of the first search. The views call it once the window is on screen, so that opening
+    // the window does not wait for it; a search before then builds it itself.
+    void prepareSearches() const { (void)index(); }
 
     // The reset and the not-found notice shared by all searches.
     void QQClearForm();
@@ -59,7 +63,11 @@ public:
     bool yieldDuringScan(long listRevisionAtStart);
 
     const DrugTable& table() const { return table_; }
-    const search::SearchIndex& index() const { return *index_; }
+    // Built at the first search, or ahead by prepareSearches().
+    const search::SearchIndex& index() const {
+        if (!index_) index_.emplace(table_);
+        return *index_;
+    }
     platform::Services& services() const { return services_; }
 
     static constexpr std::string_view kFoundItem = "       Found item  =   ";
@@ -226,7 +234,7 @@ private:
 
     platform::Services& services_;
     const DrugTable& table_;
-    std::optional<search::SearchIndex> index_;  // built once the table is loaded
+    mutable std::optional<search::SearchIndex> index_;
     Control* listCameFrom_ = nullptr;     // the box Down left for List1; Up at the top returns
     Control* companyCameFrom_ = nullptr;  // where the focus was when List2 opened
 };

@@ -18,7 +18,9 @@ Result<void> FormVadem717::Load(const std::function<Result<void>()>& loadTable) 
         services_.messageBox(loaded.error().message);
         return loaded;
     }
-    index_.emplace(table_);
+    // The search index is not built here: the window opens without it (see
+    // prepareSearches).
+    index_.reset();
     ComboForms->select(0);
     for (int year = 1983; year <= 2010; ++year)
         ComboYear->addItem(std::to_string(year));

@@ -1,5 +1,8 @@
 #include "ui/program/Program.h"
 
+#include <system_error>
+#include <utility>
+
 #include "catalogue/DrugTableLoader.h"
 
 namespace vadem::ui {
@@ -31,6 +34,41 @@ Result<void> Program::start(const std::filesystem::path& dataDir) {
         if (loaded) return {};
         return fail(loadFailureMessage(dataDir, loaded.error()));
     });
+}
+
+Result<void> Program::start(RegisterReading& reading) {
+    return main_->Load([&]() -> Result<void> {
+        Result<void> loaded = reading.take(table_);
+        if (loaded) return {};
+        return fail(loadFailureMessage(reading.dataDir(), loaded.error()));
+    });
+}
+
+RegisterReading::RegisterReading(std::filesystem::path dataDir) : dataDir_(std::move(dataDir)) {
+    auto read = [dir = dataDir_] {
+        Read out;
+        out.result = loadDrugTable(dir, out.table);
+        return out;
+    };
+    try {
+        reading_ = std::async(std::launch::async, read);
+    } catch (const std::system_error&) {
+        // No thread to be had: read now instead.
+        std::promise<Read> done;
+        done.set_value(read());
+        reading_ = done.get_future();
+    }
+}
+
+RegisterReading::~RegisterReading() {
+    if (reading_.valid()) reading_.wait();
+}
+
+Result<void> RegisterReading::take(DrugTable& into) {
+    if (!reading_.valid()) return fail("the register has already been taken");
+    Read read = reading_.get();
+    into = std::move(read.table);
+    return read.result;
 }
 
 void Program::showCampaign() {

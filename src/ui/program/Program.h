@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 
 #include "base/Result.h"
@@ -13,6 +14,29 @@
 
 namespace vadem::ui {
 
+// The register read from a folder on a thread of its own, started as soon as the program
+// starts, while the window system and the windows are set up: both take tens of
+// milliseconds, and the second core is otherwise idle. Program::start takes it.
+class RegisterReading final {
+public:
+    explicit RegisterReading(std::filesystem::path dataDir);
+    RegisterReading(const RegisterReading&) = delete;
+    RegisterReading& operator=(const RegisterReading&) = delete;
+    ~RegisterReading();  // waits for the reading to end
+
+    const std::filesystem::path& dataDir() const { return dataDir_; }
+    // Waits for the reading to end and moves the table read into `into`.
+    Result<void> take(DrugTable& into);
+
+private:
+    struct Read {
+        DrugTable table;
+        Result<void> result;
+    };
+    std::filesystem::path dataDir_;
+    std::future<Read> reading_;
+};
+
 // The running program: the register, the main window and the campaign window while it
 // is open. The view and the scenario runner both drive it.
 class Program final {
@@ -23,6 +47,8 @@ public:
     // register could not be read: its message has been shown and the program is to end
     // with status 1.
     Result<void> start(const std::filesystem::path& dataDir);
+    // The same with the register read ahead.
+    Result<void> start(RegisterReading& reading);
 
     FormVadem717& mainWindow() { return *main_; }
     const DrugTable& table() const { return table_; }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmarks and prints the figures: every scan against SQLite and the memcpy
-# floor (engine), keystroke-to-paint percentiles in the real window, and start-up.
+# floor (engine), one search through the window model beside the sqlite3 shell,
+# keystroke-to-paint percentiles in the real window, and start-up.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,6 +15,10 @@ echo "== Engine: medians of 5 repetitions over the sample register (13,000 rows)
 (cd build && ./bin/bench_engine --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
     --benchmark_format=json) >"$out/engine.json"
 python3 bench/report.py "$out/engine.json"
+
+echo
+echo "== One trade-name search through the window model beside the sqlite3 shell"
+python3 bench/model_vs_sqlite3.py build resources/sample-register.csv
 
 echo
 echo "== diff of two 13,000-row registers, beside reading one register (medians of 5)"

@@ -1,7 +1,10 @@
 #include "view/Artwork.h"
 
+#include "view/ArtPixels.h"
+
 #include <QApplication>
 #include <QByteArray>
+#include <QImage>
 #include <QPainter>
 #include <QPixmap>
 #include <QSvgRenderer>
@@ -33,6 +36,16 @@ QSvgRenderer* renderer(std::string_view name) {
     return it->second.get();
 }
 
+// The picture as rendered at build time at `size`, or a null image.
+QImage prerendered(std::string_view name, QSize size) {
+    for (int i = 0; i < kArtPixelsCount; ++i) {
+        const ArtPixels& p = kArtPixels[i];
+        if (name == p.name && size == QSize(p.width, p.height))
+            return QImage(p.pixels, p.width, p.height, QImage::Format_ARGB32_Premultiplied);
+    }
+    return {};
+}
+
 }  // namespace
 
 bool hasArtwork(std::string_view name) {
@@ -47,6 +60,15 @@ QSize artworkSize(std::string_view name) {
 void paintArtwork(QPainter& painter, std::string_view name) {
     QSvgRenderer* r = renderer(name);
     if (!r) return;
+    // At its designed size on a plain screen, the picture as rendered at build time: its
+    // first drawing is most of a window's first paint.
+    if (painter.worldTransform().isIdentity() && painter.device()->devicePixelRatio() == 1) {
+        const QImage pixels = prerendered(name, r->defaultSize());
+        if (!pixels.isNull()) {
+            painter.drawImage(QPoint(0, 0), pixels);
+            return;
+        }
+    }
     painter.save();
     // Text in the picture takes what it leaves open from the painter, whose font would be
     // the panel's (bold): set each property, since a painter fills unset ones from the widget.
@@ -64,6 +86,10 @@ QIcon artworkIcon(std::string_view name) {
     QSvgRenderer* r = renderer(name);
     if (!r) return icon;
     for (int side : {16, 24, 32, 48, 64, 128, 256}) {
+        if (const QImage pixels = prerendered(name, QSize(side, side)); !pixels.isNull()) {
+            icon.addPixmap(QPixmap::fromImage(pixels));
+            continue;
+        }
         QPixmap pixmap(side, side);
         pixmap.fill(Qt::transparent);
         QPainter p(&pixmap);

@@ -20,16 +20,33 @@ void ControlMirror::apply(ui::PropSet changed) {
     ui::Control& c = *control_;
     if (changed.has(Prop::Geometry)) widget_->setGeometry(twipsToPixels(c.rect(), host_.scale()));
     applyContent(changed);
-    // A caption is fitted to its box, and set in its own script.
+    // A caption is fitted to its box, and set in its own script. Fitting makes fonts, and
+    // most captions lie under the intro panel when the window opens: theirs wait for their
+    // first paint, or for the moments after the window's (WindowMirror).
     if (changed.hasAny({Prop::Font, Prop::Geometry}) || (captioned() && changed.has(Prop::Text))) {
-        applyFont(scaledFont(
-            fontFor(c.look(), host_.windowLook(), captioned() && hasArabic(qs(c.text()))),
-            host_.scale()));
+        // A caption sized to its text takes its size now: the layout needs it.
+        if (captioned() && !c.look().autoSize && host_.deferringCaptions()) {
+            fontPending_ = true;
+        } else {
+            applyDesignedFont();
+        }
     }
     if (changed.hasAny({Prop::ForeColor, Prop::BackColor, Prop::Enabled})) applyColors();
     if (changed.has(Prop::Enabled)) widget_->setEnabled(c.enabled());
     if (changed.has(Prop::ToolTip)) widget_->setToolTip(toolTipText(c.toolTip()));
     if (changed.has(Prop::Visible)) widget_->setVisible(c.visible());
+}
+
+void ControlMirror::applyDesignedFont() {
+    fontPending_ = false;
+    const ui::Control& c = *control_;
+    applyFont(
+        scaledFont(fontFor(c.look(), host_.windowLook(), captioned() && hasArabic(qs(c.text()))),
+                   host_.scale()));
+}
+
+void ControlMirror::applyPendingFont() {
+    if (fontPending_ && control_) applyDesignedFont();
 }
 
 void ControlMirror::applyFont(const QFont& font) {

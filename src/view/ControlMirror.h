@@ -29,6 +29,8 @@ public:
     ui::Control* control() const { return control_; }
 
     void apply(ui::PropSet changed) override;
+    // Fits and sets a caption font that waited for the caption's first paint.
+    void applyPendingFont();
     // The model goes: the widget stays on screen until deleted, and reaches nothing.
     virtual void detach() { control_ = nullptr; }
     // A mouse event on the widget (or a part of it); true when it is consumed here.
@@ -56,10 +58,12 @@ protected:
 
 private:
     void applyColors();
+    void applyDesignedFont();
 
     ui::Control* control_;
     MirrorHost& host_;
     QWidget* widget_ = nullptr;
+    bool fontPending_ = false;
 };
 
 }  // namespace vadem::view

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <utility>
 
 #include "view/Artwork.h"
@@ -67,6 +68,11 @@ const ui::Look& WindowMirror::windowLook() const {
 
 std::string WindowMirror::keyboardLayout() const {
     return services_.activeKeyboardLayout();
+}
+
+void WindowMirror::applyPendingFonts() {
+    for (auto& [control, mirror] : mirrors_)
+        mirror->applyPendingFont();
 }
 
 // --- Building
@@ -174,6 +180,7 @@ void WindowMirror::flush() {
 
 void WindowMirror::userAction(const std::function<void()>& action) {
     if (!model_ || applying_) return;
+    applyPendingFonts();  // before anything the user does
     QPointer<WindowMirror> self(this);
     WindowMirror* before = services_.setActingWindow(this);
     action();
@@ -189,6 +196,17 @@ ControlMirror* WindowMirror::mirrorFor(QObject* object) const {
 bool WindowMirror::eventFilter(QObject* watched, QEvent* event) {
     if (!model_) return false;
     switch (event->type()) {
+        case QEvent::Paint:
+            if (watched == this) {
+                if (!painted_) {
+                    painted_ = true;
+                    // The captions not drawn now (under the intro panel), right after.
+                    QTimer::singleShot(0, this, [this] { applyPendingFonts(); });
+                }
+            } else if (ControlMirror* mirror = mirrorFor(watched)) {
+                mirror->applyPendingFont();
+            }
+            return false;
         case QEvent::KeyPress:
             return keyEvent(watched, static_cast<QKeyEvent*>(event));
         case QEvent::KeyRelease:

@@ -65,6 +65,10 @@ private:
     void userAction(const std::function<void()>& action) override;
     const ui::Look& windowLook() const override;
     std::string keyboardLayout() const override;
+    bool deferringCaptions() const override { return !painted_; }
+
+    // Fits the captions that still wait for their first paint.
+    void applyPendingFonts();
 
     ui::Window* model_;
     QtServices& services_;
@@ -75,6 +79,7 @@ private:
     double scale_ = 1.0;
     bool flushScheduled_ = false;
     bool applying_ = false;  // widgets being set for the model: their signals are no input
+    bool painted_ = false;   // the window has been drawn once
 };
 
 }  // namespace vadem::view

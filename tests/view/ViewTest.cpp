@@ -16,13 +16,16 @@
 #include <QListView>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QSvgRenderer>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 #include <QWindow>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -32,6 +35,8 @@
 #include "catalogue/DrugTable.h"
 #include "ui/main/FormVadem717.h"
 #include "ui/program/Program.h"
+#include "view/ArtPixels.h"
+#include "view/Artwork.h"
 #include "view/Fonts.h"
 #include "view/ProgramWindows.h"
 #include "view/QtServices.h"
@@ -42,6 +47,10 @@
 // Readable failure messages.
 void PrintTo(const QString& s, std::ostream* os) {
     *os << '"' << s.toStdString() << '"';
+}
+
+namespace vadem::resources {
+std::string_view artSource(std::string_view key);
 }
 
 namespace vadem::view {
@@ -83,6 +92,8 @@ protected:
         mirror->show();
         mirror->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(mirror.get()));
+        // And what the window does right after its first paint (the captions not drawn).
+        QCoreApplication::processEvents();
     }
 
     template <class T>
@@ -153,6 +164,71 @@ TEST(Twips, AWindowTooLargeForTheScreenShrinksAsAWhole) {
     const double scale = fitScale(main, frame, QSize(910, 482));
     EXPECT_NEAR(scale, (482.0 - 40) / 546, 1e-9);
     EXPECT_LE(twipsToPixels(ui::Rect{0, 0, 10830, 8190}, scale).height() + 40, 482);
+}
+
+// The pixels rendered at build time are what the SVG source draws now: the same size, byte
+// order and picture (a few edge pixels may round apart).
+TEST(Artwork, PicturesCarriedAsPixelsAreWhatTheirSourcesDraw) {
+    auto fromSource = [](std::string_view name, QSize size, bool fill) {
+        const std::string_view source = resources::artSource(name);
+        QSvgRenderer svg(QByteArray(source.data(), static_cast<qsizetype>(source.size())));
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QFont neutral = QApplication::font();
+        neutral.setWeight(QFont::Normal);
+        neutral.setStretch(QFont::Unstretched);
+        painter.setFont(neutral);
+        if (fill) {
+            svg.render(&painter);
+        } else {
+            svg.render(&painter, QRectF(QPointF(0, 0), svg.defaultSize()));
+        }
+        return image;
+    };
+    // The share of pixels whose channels differ by more than a little.
+    auto apart = [](const QImage& a, const QImage& b) {
+        int far = 0;
+        for (int y = 0; y < a.height(); ++y) {
+            for (int x = 0; x < a.width(); ++x) {
+                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                if (std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+                        std::abs(qBlue(p) - qBlue(q)) + std::abs(qAlpha(p) - qAlpha(q)) >
+                    24)
+                    ++far;
+            }
+        }
+        return double(far) / (a.width() * a.height());
+    };
+    for (std::string_view name : {"banner", "intro"}) {
+        const QSize size = artworkSize(name);
+        ASSERT_FALSE(size.isEmpty()) << name;
+        QImage drawn(size, QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        QPainter painter(&drawn);
+        paintArtwork(painter, name);
+        painter.end();
+        EXPECT_LT(apart(drawn, fromSource(name, size, false)), 0.002) << name;
+        // And the pixels are there to be drawn at that size.
+        int carried = 0;
+        for (int i = 0; i < kArtPixelsCount; ++i) {
+            const ArtPixels& p = kArtPixels[i];
+            if (name != p.name) continue;
+            ++carried;
+            EXPECT_EQ(QSize(p.width, p.height), size) << name;
+            const QImage pixels(p.pixels, p.width, p.height, QImage::Format_ARGB32_Premultiplied);
+            EXPECT_LT(apart(pixels, fromSource(name, size, false)), 0.002) << name;
+        }
+        EXPECT_EQ(carried, 1) << name;
+    }
+    const QIcon icon = artworkIcon("icon");
+    for (int side : {16, 32, 256}) {
+        const QImage shown =
+            icon.pixmap(side, side).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        ASSERT_EQ(shown.size(), QSize(side, side));
+        EXPECT_LT(apart(shown, fromSource("icon", QSize(side, side), true)), 0.002) << side;
+    }
 }
 
 TEST(Fonts, DesignedFacesMapToInstalledOnesLeadingWithTheTextsScript) {
@@ -248,6 +324,26 @@ TEST(Fonts, TheModelledSearchFindsTheWidestStretchThatFits) {
         }
     }
     EXPECT_GT(narrowed, 5) << "the table must make the search narrow";
+}
+
+// A caption's font is fitted when the caption is first drawn, or right after the window's
+// first paint for those it does not draw (under the intro panel): never left unfitted.
+TEST(MainWindowFirstPaint, CaptionsAreFittedWhenDrawnOrRightAfterTheFirstPaint) {
+    QtServices services;
+    DrugTable table;
+    ui::FormVadem717 w(services, table);
+    ASSERT_TRUE(w.Load([] { return Result<void>(); }));
+    WindowMirror mirror(w, services);
+    QWidget* hidden = mirror.widgetFor(w.Label31);  // under the intro panel
+    QWidget* shown = mirror.widgetFor(w.Command7);  // the intro's own button
+    ASSERT_TRUE(hidden && shown);
+    EXPECT_NE(hidden->font().pointSizeF(), 18) << "not fitted before the window is drawn";
+    mirror.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&mirror));
+    EXPECT_EQ(shown->font().pointSizeF(), w.Command7->look().size);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(hidden->font().pointSizeF(), 18);
+    EXPECT_TRUE(hidden->font().bold());
 }
 
 TEST_F(MainWindowView, WindowHasTheDesignedFrameAndStacking) {

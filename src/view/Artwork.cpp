@@ -36,14 +36,19 @@ QSvgRenderer* renderer(std::string_view name) {
     return it->second.get();
 }
 
-// The picture as rendered at build time at `size`, or a null image.
-QImage prerendered(std::string_view name, QSize size) {
+// A picture as rendered at build time: at `size`, or (without one) at its designed size,
+// the one rendering of its name; a null image when there is none.
+QImage prerendered(std::string_view name, QSize size = {}) {
+    QImage found;
+    int renderings = 0;
     for (int i = 0; i < kArtPixelsCount; ++i) {
         const ArtPixels& p = kArtPixels[i];
-        if (name == p.name && size == QSize(p.width, p.height))
-            return QImage(p.pixels, p.width, p.height, QImage::Format_ARGB32_Premultiplied);
+        if (name != p.name) continue;
+        ++renderings;
+        if (size.isEmpty() || size == QSize(p.width, p.height))
+            found = QImage(p.pixels, p.width, p.height, QImage::Format_ARGB32_Premultiplied);
     }
-    return {};
+    return size.isEmpty() && renderings != 1 ? QImage() : found;
 }
 
 }  // namespace
@@ -58,17 +63,17 @@ QSize artworkSize(std::string_view name) {
 }
 
 void paintArtwork(QPainter& painter, std::string_view name) {
-    QSvgRenderer* r = renderer(name);
-    if (!r) return;
     // At its designed size on a plain screen, the picture as rendered at build time: its
-    // first drawing is most of a window's first paint.
+    // first drawing (and even reading its source) is much of a window's first paint.
     if (painter.worldTransform().isIdentity() && painter.device()->devicePixelRatio() == 1) {
-        const QImage pixels = prerendered(name, r->defaultSize());
+        const QImage pixels = prerendered(name);
         if (!pixels.isNull()) {
             painter.drawImage(QPoint(0, 0), pixels);
             return;
         }
     }
+    QSvgRenderer* r = renderer(name);
+    if (!r) return;
     painter.save();
     // Text in the picture takes what it leaves open from the painter, whose font would be
     // the panel's (bold): set each property, since a painter fills unset ones from the widget.

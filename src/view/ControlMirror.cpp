@@ -20,12 +20,13 @@ void ControlMirror::apply(ui::PropSet changed) {
     ui::Control& c = *control_;
     if (changed.has(Prop::Geometry)) widget_->setGeometry(twipsToPixels(c.rect(), host_.scale()));
     applyContent(changed);
-    // A caption is fitted to its box, and set in its own script. Fitting makes fonts, and
-    // most captions lie under the intro panel when the window opens: theirs wait for their
-    // first paint, or for the moments after the window's (WindowMirror).
+    // A caption is fitted to its box, and set in its own script. Every font is a font match
+    // and fitting measures, and most controls lie under the intro panel when the window
+    // opens: their fonts wait for their first paint, or for the moments after the window's
+    // (WindowMirror).
     if (changed.hasAny({Prop::Font, Prop::Geometry}) || (captioned() && changed.has(Prop::Text))) {
         // A caption sized to its text takes its size now: the layout needs it.
-        if (captioned() && !c.look().autoSize && host_.deferringCaptions()) {
+        if (fontWaitsForPaint() && !c.look().autoSize && host_.deferringFonts()) {
             fontPending_ = true;
         } else {
             applyDesignedFont();

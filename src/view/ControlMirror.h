@@ -29,7 +29,7 @@ public:
     ui::Control* control() const { return control_; }
 
     void apply(ui::PropSet changed) override;
-    // Fits and sets a caption font that waited for the caption's first paint.
+    // Sets (and fits) a font that waited for the widget's first paint.
     void applyPendingFont();
     // The model goes: the widget stays on screen until deleted, and reaches nothing.
     virtual void detach() { control_ = nullptr; }
@@ -50,6 +50,9 @@ protected:
     virtual void applyContent(ui::PropSet changed) = 0;
     // Whether the font follows the text's script (captions), so a new text sets it anew.
     virtual bool captioned() const { return false; }
+    // Whether the widget itself gets the first paint event of anything drawn of it (not a
+    // scroll area's viewport), so that its font may wait for it.
+    virtual bool fontWaitsForPaint() const { return false; }
     virtual void applyFont(const QFont& font);
     // The palette built from the control's colours is set; some kinds pass it on.
     virtual void applyPalette(const QPalette& palette);

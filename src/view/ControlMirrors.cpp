@@ -72,6 +72,7 @@ public:
     }
 
 protected:
+    bool fontWaitsForPaint() const override { return true; }
     void applyContent(ui::PropSet changed) override {
         if (changed.hasAny({Prop::Text, Prop::Caret}))
             edit_->show(qs(box_.text()), box_.anchor(), box_.caret());
@@ -235,6 +236,7 @@ public:
     }
 
 protected:
+    bool fontWaitsForPaint() const override { return true; }
     void applyContent(ui::PropSet changed) override {
         if (changed.hasAny({Prop::Items, Prop::Selected, Prop::Text})) {
             if (changed.has(Prop::Items)) {
@@ -303,6 +305,7 @@ public:
     }
 
 protected:
+    bool fontWaitsForPaint() const override { return true; }
     bool captioned() const override { return true; }
 
     void applyContent(ui::PropSet changed) override {
@@ -405,6 +408,7 @@ public:
     }
 
 protected:
+    bool fontWaitsForPaint() const override { return true; }
     bool captioned() const override { return true; }
 
     void applyContent(ui::PropSet changed) override {

@@ -20,9 +20,9 @@ public:
     virtual double scale() const = 0;
     // The program's active input layout, in which keys type.
     virtual std::string keyboardLayout() const = 0;
-    // Whether a caption's font may wait for the caption's first paint: while the window is
-    // being made, before it is first shown.
-    virtual bool deferringCaptions() const = 0;
+    // Whether a control's font may wait for the control's first paint: until the window
+    // is first drawn.
+    virtual bool deferringFonts() const = 0;
 
 protected:
     ~MirrorHost() = default;

@@ -180,7 +180,6 @@ void WindowMirror::flush() {
 
 void WindowMirror::userAction(const std::function<void()>& action) {
     if (!model_ || applying_) return;
-    applyPendingFonts();  // before anything the user does
     QPointer<WindowMirror> self(this);
     WindowMirror* before = services_.setActingWindow(this);
     action();
@@ -200,7 +199,8 @@ bool WindowMirror::eventFilter(QObject* watched, QEvent* event) {
             if (watched == this) {
                 if (!painted_) {
                     painted_ = true;
-                    // The captions not drawn now (under the intro panel), right after.
+                    // The fonts of the controls not drawn now (under the intro panel), right
+                    // after.
                     QTimer::singleShot(0, this, [this] { applyPendingFonts(); });
                 }
             } else if (ControlMirror* mirror = mirrorFor(watched)) {

@@ -65,9 +65,9 @@ private:
     void userAction(const std::function<void()>& action) override;
     const ui::Look& windowLook() const override;
     std::string keyboardLayout() const override;
-    bool deferringCaptions() const override { return !painted_; }
+    bool deferringFonts() const override { return !painted_; }
 
-    // Fits the captions that still wait for their first paint.
+    // Sets the fonts that still wait for their widget's first paint.
     void applyPendingFonts();
 
     ui::Window* model_;

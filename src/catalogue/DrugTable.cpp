@@ -64,36 +64,13 @@ void DrugTable::clearRowsAfter(Store& s, int n, int oldExtent) {
 }
 
 void DrugTable::assignColumn(Column c, const std::vector<std::string>& cells) {
-    std::string bytes;
-    std::vector<std::uint32_t> ends;
-    const std::size_t n = std::min(cells.size(), static_cast<std::size_t>(kRowCount));
-    ends.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        bytes += cells[i];
-        ends.push_back(static_cast<std::uint32_t>(bytes.size()));
-    }
-    assignColumn(c, bytes, ends);
-}
-
-void DrugTable::assignColumn(Column c, std::string_view bytes,
-                             const std::vector<std::uint32_t>& ends) {
-    auto ci = static_cast<std::size_t>(c);
-    Store& s = columns_[ci];
-    const int n = static_cast<int>(std::min(ends.size(), static_cast<std::size_t>(kRowCount)));
-    s.bytes.clear();
-    s.bytes.reserve(bytes.size() + static_cast<std::size_t>(n) + 1);
-    s.bytes += '\n';
-    std::uint32_t from = 0;
-    for (int r = 1; r <= n; ++r) {
-        const std::uint32_t to = ends[static_cast<std::size_t>(r - 1)];
-        s.start[static_cast<std::size_t>(r)] = static_cast<std::uint32_t>(s.bytes.size());
-        s.length[static_cast<std::size_t>(r)] = to - from;
-        s.bytes.append(bytes.substr(from, to - from));
-        s.bytes += '\n';
-        from = to;
-    }
-    clearRowsAfter(s, n, extent_[ci]);
-    extent_[ci] = n;
+    const int n = static_cast<int>(std::min(cells.size(), static_cast<std::size_t>(kRowCount)));
+    std::size_t size = 0;
+    for (int i = 0; i < n; ++i)
+        size += cells[static_cast<std::size_t>(i)].size();
+    fillColumn(c, n, size, [&cells](int row, std::string& bytes) {
+        bytes += cells[static_cast<std::size_t>(row - 1)];
+    });
 }
 
 int DrugTable::lookupTradeName(std::string_view text) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -39,9 +40,26 @@ public:
     void setCell(Column c, int row, std::string_view text);
     // Makes `cells` rows 1..n of the column and empties the rows after them.
     void assignColumn(Column c, const std::vector<std::string>& cells);
-    // The same from a column already laid out: `bytes` holds rows 1..n one after another,
-    // row r from ends[r - 1] (0 for row 1) to ends[r]; n = ends.size(), at most kRowCount.
-    void assignColumn(Column c, std::string_view bytes, const std::vector<std::uint32_t>& ends);
+    // The same, straight into the column: `appendCell(row, bytes)` appends row's text to
+    // `bytes` for rows 1..n (n at most kRowCount), and `size` is the length of all n texts
+    // together, so that the column is one allocation, written once and touched once.
+    template <class AppendCell>
+    void fillColumn(Column c, int n, std::size_t size, const AppendCell& appendCell) {
+        Store& s = columns_[static_cast<std::size_t>(c)];
+        n = std::min(n, kRowCount);
+        s.bytes.clear();
+        s.bytes.reserve(size + static_cast<std::size_t>(n) + 1);
+        s.bytes += '\n';
+        for (int r = 1; r <= n; ++r) {
+            const auto at = static_cast<std::uint32_t>(s.bytes.size());
+            s.start[static_cast<std::size_t>(r)] = at;
+            appendCell(r, s.bytes);
+            s.length[static_cast<std::size_t>(r)] = static_cast<std::uint32_t>(s.bytes.size()) - at;
+            s.bytes += '\n';
+        }
+        clearRowsAfter(s, n, extent_[static_cast<std::size_t>(c)]);
+        extent_[static_cast<std::size_t>(c)] = n;
+    }
 
     // The highest row whose trade name equals text exactly (case counts), 0 when none.
     // An empty text finds the last row whose trade name is empty.

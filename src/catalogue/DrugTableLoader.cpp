@@ -1,5 +1,6 @@
 #include "catalogue/DrugTableLoader.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -40,14 +41,12 @@ void loadColumn(DrugTable& table, Column column, std::string_view fileBytes) {
     std::size_t total = 0;
     for (std::size_t i = 0; i < n; ++i)
         total += cp1256::decodedSize(record_file::recordText(fileBytes, i));
-    std::string bytes;
-    bytes.reserve(total);
-    std::vector<std::uint32_t> ends(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        cp1256::decodeAppend(bytes, record_file::recordText(fileBytes, i));
-        ends[i] = static_cast<std::uint32_t>(bytes.size());
-    }
-    table.assignColumn(column, bytes, ends);
+    table.fillColumn(column, static_cast<int>(std::min<std::size_t>(n, kRowCount)), total,
+                     [fileBytes](int row, std::string& bytes) {
+                         cp1256::decodeAppend(
+                             bytes,
+                             record_file::recordText(fileBytes, static_cast<std::size_t>(row - 1)));
+                     });
 }
 
 namespace {

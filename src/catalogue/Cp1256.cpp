@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "text/Utf8.h"
@@ -47,52 +49,70 @@ char32_t toUnicode(unsigned char byte) {
 
 namespace {
 
-// The UTF-8 bytes of every upper-half byte, worked out once: the loader decodes every
-// cell of the register at start-up.
+// The UTF-8 bytes of every upper-half byte, worked out when the program is compiled: the
+// loader decodes every cell of the register at start-up. (Every upper-half character is
+// below U+10000: two or three bytes.)
 struct Utf8High {
-    std::array<std::array<char, 4>, 128> bytes{};
+    std::array<std::array<char, 3>, 128> bytes{};
     std::array<unsigned char, 128> size{};
 };
 
-const Utf8High& utf8High() {
-    static const Utf8High table = [] {
-        Utf8High t;
-        for (std::size_t i = 0; i < kHigh.size(); ++i) {
-            std::string s;
-            utf8::append(s, kHigh[i]);
-            std::copy(s.begin(), s.end(), t.bytes[i].begin());
-            t.size[i] = static_cast<unsigned char>(s.size());
+constexpr Utf8High makeUtf8High() {
+    Utf8High t;
+    for (std::size_t i = 0; i < kHigh.size(); ++i) {
+        const char32_t cp = kHigh[i];
+        if (cp < 0x800) {
+            t.bytes[i] = {static_cast<char>(0xC0 | (cp >> 6)),
+                          static_cast<char>(0x80 | (cp & 0x3F)), 0};
+            t.size[i] = 2;
+        } else {
+            t.bytes[i] = {static_cast<char>(0xE0 | (cp >> 12)),
+                          static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
+                          static_cast<char>(0x80 | (cp & 0x3F))};
+            t.size[i] = 3;
         }
-        return t;
-    }();
-    return table;
+    }
+    return t;
+}
+
+constexpr Utf8High kUtf8High = makeUtf8High();
+
+// The length of the run of ASCII bytes at the start of `bytes`, eight bytes at a time.
+std::size_t asciiRun(std::string_view bytes) {
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + i, 8);
+        if (word & 0x8080808080808080ULL) break;
+    }
+    while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80)
+        ++i;
+    return i;
 }
 
 }  // namespace
 
 std::size_t decodedSize(std::string_view bytes) {
-    const Utf8High& high = utf8High();
     std::size_t n = 0;
-    for (char ch : bytes) {
-        auto b = static_cast<unsigned char>(ch);
-        n += b < 0x80 ? 1 : high.size[b - 0x80U];
+    while (!bytes.empty()) {
+        const std::size_t run = asciiRun(bytes);
+        n += run;
+        if (run == bytes.size()) break;
+        n += kUtf8High.size[static_cast<unsigned char>(bytes[run]) - 0x80U];
+        bytes.remove_prefix(run + 1);
     }
     return n;
 }
 
 void decodeAppend(std::string& out, std::string_view bytes) {
-    const Utf8High& high = utf8High();
-    std::size_t i = 0;
-    while (i < bytes.size()) {
+    while (!bytes.empty()) {
         // Runs of ASCII, the bulk of the register, go over in one piece.
-        std::size_t j = i;
-        while (j < bytes.size() && static_cast<unsigned char>(bytes[j]) < 0x80)
-            ++j;
-        out.append(bytes.data() + i, j - i);
-        if (j == bytes.size()) break;
-        const auto b = static_cast<unsigned char>(bytes[j]) - 0x80U;
-        out.append(high.bytes[b].data(), high.size[b]);
-        i = j + 1;
+        const std::size_t run = asciiRun(bytes);
+        out.append(bytes.data(), run);
+        if (run == bytes.size()) break;
+        const auto b = static_cast<unsigned char>(bytes[run]) - 0x80U;
+        out.append(kUtf8High.bytes[b].data(), kUtf8High.size[b]);
+        bytes.remove_prefix(run + 1);
     }
 }
 

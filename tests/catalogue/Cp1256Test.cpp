@@ -63,6 +63,26 @@ TEST(Cp1256, EveryByteDecodesAsTheSystemDoesAndEncodesBack) {
     EXPECT_EQ(distinct.size(), 256u);
 }
 
+// The decoder reads ASCII eight bytes at a time: an upper-half byte at every place of a
+// word, texts of every length around a word's, and views starting at every alignment.
+TEST(Cp1256, UpperHalfBytesAnywhereInARunDecodeAsTheSystemDoes) {
+    std::string buffer(64, 'a');
+    for (std::size_t start = 0; start < 8; ++start) {
+        for (std::size_t length = 0; length <= 20; ++length) {
+            for (std::size_t high = 0; high <= length; ++high) {  // `length`: none
+                std::string text(length, 'x');
+                if (high < length) text[high] = '\xC7';  // alef
+                if (length > 9) text[length - 1] = '\xE1';
+                buffer.replace(start, length, text);
+                const std::string_view view(buffer.data() + start, length);
+                const std::string decoded = cp1256::decode(view);
+                EXPECT_EQ(decoded, systemDecode(text)) << start << " " << length << " " << high;
+                EXPECT_EQ(cp1256::decodedSize(view), decoded.size());
+            }
+        }
+    }
+}
+
 TEST(Cp1256, CharactersOutsideTheCodePageAreNamed) {
     struct Case {
         std::string text;

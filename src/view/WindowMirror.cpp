@@ -73,6 +73,7 @@ std::string WindowMirror::keyboardLayout() const {
 void WindowMirror::applyPendingFonts() {
     for (auto& [control, mirror] : mirrors_)
         mirror->applyPendingFont();
+    fontsSettled_ = true;  // from now on every font is set when it changes
 }
 
 // --- Building
@@ -203,8 +204,8 @@ bool WindowMirror::eventFilter(QObject* watched, QEvent* event) {
                     // after.
                     QTimer::singleShot(0, this, [this] { applyPendingFonts(); });
                 }
-            } else if (ControlMirror* mirror = mirrorFor(watched)) {
-                mirror->applyPendingFont();
+            } else if (!fontsSettled_) {
+                if (ControlMirror* mirror = mirrorFor(watched)) mirror->applyPendingFont();
             }
             return false;
         case QEvent::KeyPress:

@@ -78,8 +78,9 @@ private:
     ui::PendingChanges pending_;
     double scale_ = 1.0;
     bool flushScheduled_ = false;
-    bool applying_ = false;  // widgets being set for the model: their signals are no input
-    bool painted_ = false;   // the window has been drawn once
+    bool applying_ = false;      // widgets being set for the model: their signals are no input
+    bool painted_ = false;       // the window has been drawn once
+    bool fontsSettled_ = false;  // no font waits for a paint any more
 };
 
 }  // namespace vadem::view

@@ -1,8 +1,8 @@
 #include "view/Artwork.h"
 
 #include "view/ArtPixels.h"
+#include "view/SvgDrawing.h"
 
-#include <QApplication>
 #include <QByteArray>
 #include <QImage>
 #include <QPainter>
@@ -72,33 +72,22 @@ void paintArtwork(QPainter& painter, std::string_view name) {
             return;
         }
     }
-    QSvgRenderer* r = renderer(name);
-    if (!r) return;
-    painter.save();
-    // Text in the picture takes what it leaves open from the painter, whose font would be
-    // the panel's (bold): set each property, since a painter fills unset ones from the widget.
-    QFont neutral = QApplication::font();
-    neutral.setWeight(QFont::Normal);
-    neutral.setItalic(false);
-    neutral.setStretch(QFont::Unstretched);
-    painter.setFont(neutral);
-    r->render(&painter, QRectF(QPointF(0, 0), r->defaultSize()));
-    painter.restore();
+    if (QSvgRenderer* r = renderer(name)) drawSvg(*r, painter, false);
 }
 
 QIcon artworkIcon(std::string_view name) {
     QIcon icon;
-    QSvgRenderer* r = renderer(name);
-    if (!r) return icon;
     for (int side : {16, 24, 32, 48, 64, 128, 256}) {
         if (const QImage pixels = prerendered(name, QSize(side, side)); !pixels.isNull()) {
             icon.addPixmap(QPixmap::fromImage(pixels));
             continue;
         }
+        QSvgRenderer* r = renderer(name);
+        if (!r) return icon;
         QPixmap pixmap(side, side);
         pixmap.fill(Qt::transparent);
         QPainter p(&pixmap);
-        r->render(&p);
+        drawSvg(*r, p, true);
         p.end();
         icon.addPixmap(pixmap);
     }

@@ -40,6 +40,7 @@
 #include "view/Fonts.h"
 #include "view/ProgramWindows.h"
 #include "view/QtServices.h"
+#include "view/SvgDrawing.h"
 #include "view/Twips.h"
 #include "view/ViewStyle.h"
 #include "view/WindowMirror.h"
@@ -175,16 +176,7 @@ TEST(Artwork, PicturesCarriedAsPixelsAreWhatTheirSourcesDraw) {
         QImage image(size, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QFont neutral = QApplication::font();
-        neutral.setWeight(QFont::Normal);
-        neutral.setStretch(QFont::Unstretched);
-        painter.setFont(neutral);
-        if (fill) {
-            svg.render(&painter);
-        } else {
-            svg.render(&painter, QRectF(QPointF(0, 0), svg.defaultSize()));
-        }
+        drawSvg(svg, painter, fill);
         return image;
     };
     // The share of pixels whose channels differ by more than a little.

@@ -8,7 +8,6 @@
 // Without sides a picture is rendered at its own size; with them, square at each side (an
 // icon). Writes OUT_DIR/NAME[-SIDE].raw, OUT_DIR/ArtPixels.S and OUT_DIR/ArtPixels.cpp.
 #include <QFile>
-#include <QFont>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -17,6 +16,8 @@
 #include <QSvgRenderer>
 #include <cstdio>
 #include <cstdlib>
+
+#include "view/SvgDrawing.h"
 
 namespace {
 
@@ -34,23 +35,11 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
     return file.commit();
 }
 
-// As the view draws a picture: antialiased, text taking what it leaves open from a plain
-// font.
 QImage render(QSvgRenderer& svg, QSize size, bool fill) {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QFont neutral = QGuiApplication::font();
-    neutral.setWeight(QFont::Normal);
-    neutral.setItalic(false);
-    neutral.setStretch(QFont::Unstretched);
-    painter.setFont(neutral);
-    if (fill) {
-        svg.render(&painter);
-    } else {
-        svg.render(&painter, QRectF(QPointF(0, 0), svg.defaultSize()));
-    }
+    vadem::view::drawSvg(svg, painter, fill);
     painter.end();
     return image;
 }

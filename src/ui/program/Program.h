@@ -16,7 +16,7 @@ namespace vadem::ui {
 
 // The register read from a folder on a thread of its own, started as soon as the program
 // starts, while the window system and the windows are set up: both take tens of
-// milliseconds, and the second core is otherwise idle. Program::start takes it.
+// milliseconds, and they need not wait for each other. Program::start takes it.
 class RegisterReading final {
 public:
     explicit RegisterReading(std::filesystem::path dataDir);

@@ -1,6 +1,9 @@
 #include "catalogue/DrugTable.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
 #include <stdexcept>
 #include <utility>
 
@@ -32,35 +35,48 @@ std::string_view columnName(Column c) {
     return "";
 }
 
+DrugTable::Spans::Spans()
+    : block_(static_cast<Span*>(std::calloc(kColumnCount * kRows, sizeof(Span)))) {
+    if (!block_) throw std::bad_alloc();
+}
+
+DrugTable::Spans::Spans(const Spans& other) : Spans() {
+    std::memcpy(block_.get(), other.block_.get(), kColumnCount * kRows * sizeof(Span));
+}
+
+DrugTable::Spans& DrugTable::Spans::operator=(const Spans& other) {
+    if (this != &other)
+        std::memcpy(block_.get(), other.block_.get(), kColumnCount * kRows * sizeof(Span));
+    return *this;
+}
+
+void DrugTable::Spans::Free::operator()(Span* p) const {
+    std::free(p);
+}
+
 DrugTable::DrugTable() {
-    for (Store& s : columns_) {
-        s.bytes.assign(1, '\n');
-        s.start.assign(kRowCount + 1, 0);
-        s.length.assign(kRowCount + 1, 0);
-    }
+    for (std::string& b : bytes_)
+        b.assign(1, '\n');
 }
 
 void DrugTable::setCell(Column c, int row, std::string_view text) {
     if (row < 1 || row > kRowCount) throw std::out_of_range("row outside 1..13000");
     auto ci = static_cast<std::size_t>(c);
-    Store& s = columns_[ci];
-    const auto r = static_cast<std::size_t>(row);
+    std::string& bytes = bytes_[ci];
     // Appended, not overwritten in place: cells are set one by one only in tests and
     // tools. A copy first, because `text` may be a view into this very buffer.
     const std::string copy(text);
-    s.start[r] = static_cast<std::uint32_t>(s.bytes.size());
-    s.length[r] = static_cast<std::uint32_t>(copy.size());
-    s.bytes += copy;
-    s.bytes += '\n';
+    spans_.of(ci)[row] = {static_cast<std::uint32_t>(bytes.size()),
+                          static_cast<std::uint32_t>(copy.size())};
+    bytes += copy;
+    bytes += '\n';
     if (row > extent_[ci]) extent_[ci] = row;
 }
 
-void DrugTable::clearRowsAfter(Store& s, int n, int oldExtent) {
+void DrugTable::clearRowsAfter(Span* spans, int n, int oldExtent) {
     // Only rows that ever held text need emptying; a fresh table costs nothing here.
-    for (int r = n + 1; r <= oldExtent; ++r) {
-        s.start[static_cast<std::size_t>(r)] = 0;
-        s.length[static_cast<std::size_t>(r)] = 0;
-    }
+    for (int r = n + 1; r <= oldExtent; ++r)
+        spans[r] = {0, 0};
 }
 
 void DrugTable::assignColumn(Column c, const std::vector<std::string>& cells) {
@@ -75,11 +91,11 @@ void DrugTable::assignColumn(Column c, const std::vector<std::string>& cells) {
 
 int DrugTable::lookupTradeName(std::string_view text) const {
     // From the top down: the last matching row wins, so the first hit from above is it.
-    const Store& tx = columns_[static_cast<std::size_t>(Column::TX)];
+    const Span* tx = spans_.of(static_cast<std::size_t>(Column::TX));
+    const std::string& bytes = bytes_[static_cast<std::size_t>(Column::TX)];
     for (int r = kRowCount; r >= 1; --r) {
-        const auto i = static_cast<std::size_t>(r);
-        if (tx.length[i] == text.size() &&
-            std::string_view(tx.bytes.data() + tx.start[i], tx.length[i]) == text) {
+        if (tx[r].length == text.size() &&
+            std::string_view(bytes.data() + tx[r].start, tx[r].length) == text) {
             return r;
         }
     }
@@ -94,10 +110,10 @@ int DrugTable::extent() const {
 }
 
 int DrugTable::productCount() const {
-    const Store& tx = columns_[static_cast<std::size_t>(Column::TX)];
+    const Span* tx = spans_.of(static_cast<std::size_t>(Column::TX));
     int n = 0;
     for (int r = 1; r <= kRowCount; ++r)
-        n += tx.length[static_cast<std::size_t>(r)] != 0 ? 1 : 0;
+        n += tx[r].length != 0 ? 1 : 0;
     return n;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,12 +31,22 @@ std::string_view columnName(Column c);
 class DrugTable final {
 public:
     DrugTable();
+    DrugTable(const DrugTable&) = default;
+    DrugTable& operator=(const DrugTable&) = default;
+    DrugTable(DrugTable&&) = default;
+    // A swap: the table moved from is left holding this one's former rows, whole.
+    DrugTable& operator=(DrugTable&& other) noexcept {
+        bytes_.swap(other.bytes_);
+        spans_ = std::move(other.spans_);
+        extent_.swap(other.extent_);
+        return *this;
+    }
 
     // Row must be within 1..kRowCount. The view stays valid until the column is changed.
     std::string_view cell(Column c, int row) const {
-        const Store& s = columns_[static_cast<std::size_t>(c)];
-        const auto r = static_cast<std::size_t>(row);
-        return {s.bytes.data() + s.start[r], s.length[r]};
+        const auto ci = static_cast<std::size_t>(c);
+        const Span& span = spans_.of(ci)[static_cast<std::size_t>(row)];
+        return {bytes_[ci].data() + span.start, span.length};
     }
     void setCell(Column c, int row, std::string_view text);
     // Makes `cells` rows 1..n of the column and empties the rows after them.
@@ -45,20 +56,21 @@ public:
     // together, so that the column is one allocation, written once and touched once.
     template <class AppendCell>
     void fillColumn(Column c, int n, std::size_t size, const AppendCell& appendCell) {
-        Store& s = columns_[static_cast<std::size_t>(c)];
+        const auto ci = static_cast<std::size_t>(c);
+        std::string& bytes = bytes_[ci];
+        Span* spans = spans_.of(ci);
         n = std::min(n, kRowCount);
-        s.bytes.clear();
-        s.bytes.reserve(size + static_cast<std::size_t>(n) + 1);
-        s.bytes += '\n';
+        bytes.clear();
+        bytes.reserve(size + static_cast<std::size_t>(n) + 1);
+        bytes += '\n';
         for (int r = 1; r <= n; ++r) {
-            const auto at = static_cast<std::uint32_t>(s.bytes.size());
-            s.start[static_cast<std::size_t>(r)] = at;
-            appendCell(r, s.bytes);
-            s.length[static_cast<std::size_t>(r)] = static_cast<std::uint32_t>(s.bytes.size()) - at;
-            s.bytes += '\n';
+            const auto at = static_cast<std::uint32_t>(bytes.size());
+            appendCell(r, bytes);
+            spans[r] = {at, static_cast<std::uint32_t>(bytes.size()) - at};
+            bytes += '\n';
         }
-        clearRowsAfter(s, n, extent_[static_cast<std::size_t>(c)]);
-        extent_[static_cast<std::size_t>(c)] = n;
+        clearRowsAfter(spans, n, extent_[ci]);
+        extent_[ci] = n;
     }
 
     // The highest row whose trade name equals text exactly (case counts), 0 when none.
@@ -73,14 +85,40 @@ public:
     int productCount() const;
 
 private:
-    struct Store {
-        std::string bytes;                  // cells, each followed by '\n'; byte 0 is '\n'
-        std::vector<std::uint32_t> start;   // per row; empty rows point at byte 0
-        std::vector<std::uint32_t> length;  // per row
+    // Where a row's cell lies in its column's bytes; an empty row is {0, 0}.
+    struct Span {
+        std::uint32_t start;
+        std::uint32_t length;
     };
-    void clearRowsAfter(Store& s, int n, int oldExtent);
+    // The spans of every row of all ten columns, in one block that starts zeroed: a block
+    // this large comes as untouched zero pages, so a fresh table costs no writing and no
+    // memory until its rows are set (the program makes one before the register is read).
+    class Spans {
+    public:
+        Spans();
+        Spans(const Spans& other);
+        Spans& operator=(const Spans& other);
+        // What is moved from keeps a block (a fresh one costs no more than a call), so a
+        // table moved from still reads as a table.
+        Spans(Spans&& other) : Spans() { block_.swap(other.block_); }
+        Spans& operator=(Spans&& other) noexcept {  // a swap
+            block_.swap(other.block_);
+            return *this;
+        }
+        Span* of(std::size_t column) { return block_.get() + column * kRows; }
+        const Span* of(std::size_t column) const { return block_.get() + column * kRows; }
 
-    std::array<Store, kColumnCount> columns_;
+    private:
+        static constexpr std::size_t kRows = kRowCount + 1;  // no row 0, but it is there
+        struct Free {
+            void operator()(Span* p) const;
+        };
+        std::unique_ptr<Span[], Free> block_;
+    };
+    void clearRowsAfter(Span* spans, int n, int oldExtent);
+
+    std::array<std::string, kColumnCount> bytes_;  // cells, each followed by '\n'; byte 0 is '\n'
+    Spans spans_;
     std::array<int, kColumnCount> extent_{};  // highest row ever set, per column
 };
 

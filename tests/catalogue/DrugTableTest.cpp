@@ -218,5 +218,36 @@ TEST(DrugTableReload, AShorterColumnEmptiesTheRowsOfTheLongerOne) {
     EXPECT_EQ(table.extent(), 1);
 }
 
+TEST(DrugTableCopies, AFreshTableIsEmptyAndCopiesAndMovesKeepTheirOwnCells) {
+    const DrugTable fresh;
+    for (Column c : kAllColumns) {
+        for (int r : {1, 2, kRowCount - 1, kRowCount})
+            EXPECT_EQ(fresh.cell(c, r), "") << columnName(c) << r;
+    }
+    EXPECT_EQ(fresh.productCount(), 0);
+
+    DrugTable original;
+    original.assignColumn(Column::TX, {"a", "b"});
+    original.setCell(Column::CX, kRowCount, "last");
+    DrugTable copy = original;
+    copy.setCell(Column::TX, 1, "changed");
+    original.assignColumn(Column::CX, {});
+    EXPECT_EQ(original.cell(Column::TX, 1), "a");
+    EXPECT_EQ(copy.cell(Column::TX, 1), "changed");
+    EXPECT_EQ(copy.cell(Column::CX, kRowCount), "last");
+    EXPECT_EQ(original.cell(Column::CX, kRowCount), "");
+
+    DrugTable taken;
+    taken = std::move(copy);
+    EXPECT_EQ(taken.cell(Column::TX, 2), "b");
+    EXPECT_EQ(taken.cell(Column::CX, kRowCount), "last");
+    const DrugTable movedInto(std::move(taken));
+    EXPECT_EQ(movedInto.cell(Column::TX, 1), "changed");
+    for (DrugTable* movedFrom : {&copy, &taken}) {  // can be given new contents
+        *movedFrom = original;
+        EXPECT_EQ(movedFrom->cell(Column::TX, 2), "b");
+    }
+}
+
 }  // namespace
 }  // namespace vadem

@@ -77,7 +77,8 @@ void paintArtwork(QPainter& painter, std::string_view name) {
 
 QIcon artworkIcon(std::string_view name) {
     QIcon icon;
-    for (int side : {16, 24, 32, 48, 64, 128, 256}) {
+    // The sizes rendered at build time (VADEM_ICON_SIDES, set where they are rendered).
+    for (int side : {VADEM_ICON_SIDES}) {
         if (const QImage pixels = prerendered(name, QSize(side, side)); !pixels.isNull()) {
             icon.addPixmap(QPixmap::fromImage(pixels));
             continue;

@@ -215,7 +215,9 @@ TEST(Artwork, PicturesCarriedAsPixelsAreWhatTheirSourcesDraw) {
         EXPECT_EQ(carried, 1) << name;
     }
     const QIcon icon = artworkIcon("icon");
-    for (int side : {16, 32, 256}) {
+    EXPECT_EQ(icon.availableSizes(),
+              QList<QSize>({QSize(16, 16), QSize(32, 32), QSize(64, 64), QSize(128, 128)}));
+    for (int side : {16, 32, 128}) {
         const QImage shown =
             icon.pixmap(side, side).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
         ASSERT_EQ(shown.size(), QSize(side, side));

@@ -104,22 +104,25 @@ std::size_t decodedSize(std::string_view bytes) {
     return n;
 }
 
-void decodeAppend(std::string& out, std::string_view bytes) {
+std::size_t decodeTo(char* out, std::string_view bytes) {
+    char* const start = out;
     while (!bytes.empty()) {
         // Runs of ASCII, the bulk of the register, go over in one piece.
         const std::size_t run = asciiRun(bytes);
-        out.append(bytes.data(), run);
+        std::memcpy(out, bytes.data(), run);
+        out += run;
         if (run == bytes.size()) break;
         const auto b = static_cast<unsigned char>(bytes[run]) - 0x80U;
-        out.append(kUtf8High.bytes[b].data(), kUtf8High.size[b]);
+        std::memcpy(out, kUtf8High.bytes[b].data(), kUtf8High.size[b]);
+        out += kUtf8High.size[b];
         bytes.remove_prefix(run + 1);
     }
+    return static_cast<std::size_t>(out - start);
 }
 
 std::string decode(std::string_view bytes) {
-    std::string out;
-    out.reserve(decodedSize(bytes));
-    decodeAppend(out, bytes);
+    std::string out(decodedSize(bytes), '\0');
+    decodeTo(out.data(), bytes);
     return out;
 }
 

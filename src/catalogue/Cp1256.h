@@ -9,8 +9,8 @@ namespace vadem::cp1256 {
 
 // Every byte has a character, so decoding never fails.
 std::string decode(std::string_view bytes);
-// The same, appended to `out`; `decodedSize` is what it appends.
-void decodeAppend(std::string& out, std::string_view bytes);
+// The same, written at `out`, which has room for `decodedSize(bytes)` bytes; returns that.
+std::size_t decodeTo(char* out, std::string_view bytes);
 std::size_t decodedSize(std::string_view bytes);
 
 // Encodes UTF-8 text; std::nullopt when a character has no Windows-1256 byte.

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "base/LargeBlock.h"
 
 namespace vadem {
 
@@ -25,50 +26,50 @@ std::string_view columnName(Column c);
 // The in-memory register: ten parallel text columns, rows 1 to 13000 (no row 0).
 // A row number is a product's identity. Read-only once loaded.
 //
-// Each column is one buffer: the cells one after another, each followed by a line feed,
-// and where each row's cell starts and how long it is. A whole load costs one allocation
-// per column instead of one per cell, and a scan reads contiguous bytes.
+// Each column is one run of bytes: the cells one after another, each followed by a line
+// feed, and where each row's cell starts and how long it is. A whole load costs no
+// allocation per cell, and a scan reads contiguous bytes. The columns and the row spans lie
+// in large blocks the table owns (LargeBlock: huge pages where the system grants them),
+// handed out front to back and given back only with the table; a fresh table owns none, so
+// making one costs nothing.
 class DrugTable final {
 public:
     DrugTable();
-    DrugTable(const DrugTable&) = default;
-    DrugTable& operator=(const DrugTable&) = default;
-    DrugTable(DrugTable&&) = default;
+    ~DrugTable();
+    DrugTable(const DrugTable& other);
+    DrugTable& operator=(const DrugTable& other);
+    DrugTable(DrugTable&& other) noexcept;
     // A swap: the table moved from is left holding this one's former rows, whole.
-    DrugTable& operator=(DrugTable&& other) noexcept {
-        bytes_.swap(other.bytes_);
-        spans_ = std::move(other.spans_);
-        extent_.swap(other.extent_);
-        return *this;
-    }
+    DrugTable& operator=(DrugTable&& other) noexcept;
 
-    // Row must be within 1..kRowCount. The view stays valid until the column is changed.
+    // Row must be within 1..kRowCount. The view stays valid as long as the table.
     std::string_view cell(Column c, int row) const {
         const auto ci = static_cast<std::size_t>(c);
-        const Span& span = spans_.of(ci)[static_cast<std::size_t>(row)];
-        return {bytes_[ci].data() + span.start, span.length};
+        const Span& span = spans_[ci * kRows + static_cast<std::size_t>(row)];
+        return {columns_[ci].data + span.start, span.length};
     }
     void setCell(Column c, int row, std::string_view text);
     // Makes `cells` rows 1..n of the column and empties the rows after them.
     void assignColumn(Column c, const std::vector<std::string>& cells);
-    // The same, straight into the column: `appendCell(row, bytes)` appends row's text to
-    // `bytes` for rows 1..n (n at most kRowCount), and `size` is the length of all n texts
-    // together, so that the column is one allocation, written once and touched once.
-    template <class AppendCell>
-    void fillColumn(Column c, int n, std::size_t size, const AppendCell& appendCell) {
+    // The same, written straight into the column: `writeCell(row, out)` writes row's text at
+    // `out` and returns its length, for rows 1..n (n at most kRowCount); `size` is the length
+    // of all n texts together, which the texts written must not exceed. The column is then
+    // one allocation, written once and touched once.
+    template <class WriteCell>
+    void fillColumn(Column c, int n, std::size_t size, const WriteCell& writeCell) {
         const auto ci = static_cast<std::size_t>(c);
-        std::string& bytes = bytes_[ci];
-        Span* spans = spans_.of(ci);
         n = std::min(n, kRowCount);
-        bytes.clear();
-        bytes.reserve(size + static_cast<std::size_t>(n) + 1);
-        bytes += '\n';
+        Span* spans = ownSpans() + ci * kRows;
+        char* out = allocate(size + static_cast<std::size_t>(n) + 1);
+        std::size_t at = 0;
+        out[at++] = '\n';
         for (int r = 1; r <= n; ++r) {
-            const auto at = static_cast<std::uint32_t>(bytes.size());
-            appendCell(r, bytes);
-            spans[r] = {at, static_cast<std::uint32_t>(bytes.size()) - at};
-            bytes += '\n';
+            const std::size_t length = writeCell(r, out + at);
+            spans[r] = {static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(length)};
+            at += length;
+            out[at++] = '\n';
         }
+        columns_[ci] = {out, at, at};
         clearRowsAfter(spans, n, extent_[ci]);
         extent_[ci] = n;
     }
@@ -85,41 +86,36 @@ public:
     int productCount() const;
 
 private:
+    static constexpr std::size_t kRows = kRowCount + 1;  // no row 0, but it is there
+    static constexpr std::size_t kAllSpans = kColumnCount * kRows;
+
     // Where a row's cell lies in its column's bytes; an empty row is {0, 0}.
     struct Span {
         std::uint32_t start;
         std::uint32_t length;
     };
-    // The spans of every row of all ten columns, in one block that starts zeroed: a block
-    // this large comes as untouched zero pages, so a fresh table costs no writing and no
-    // memory until its rows are set (the program makes one before the register is read).
-    class Spans {
-    public:
-        Spans();
-        Spans(const Spans& other);
-        Spans& operator=(const Spans& other);
-        // What is moved from keeps a block (a fresh one costs no more than a call), so a
-        // table moved from still reads as a table.
-        Spans(Spans&& other) : Spans() { block_.swap(other.block_); }
-        Spans& operator=(Spans&& other) noexcept {  // a swap
-            block_.swap(other.block_);
-            return *this;
-        }
-        Span* of(std::size_t column) { return block_.get() + column * kRows; }
-        const Span* of(std::size_t column) const { return block_.get() + column * kRows; }
-
-    private:
-        static constexpr std::size_t kRows = kRowCount + 1;  // no row 0, but it is there
-        struct Free {
-            void operator()(Span* p) const;
-        };
-        std::unique_ptr<Span[], Free> block_;
+    struct Bytes {
+        char* data;            // byte 0 is '\n', so that an empty row's {0, 0} lies in it
+        std::size_t size;      // in use
+        std::size_t capacity;  // from data on, this column's own
     };
-    void clearRowsAfter(Span* spans, int n, int oldExtent);
 
-    std::array<std::string, kColumnCount> bytes_;  // cells, each followed by '\n'; byte 0 is '\n'
-    Spans spans_;
+    void reset() noexcept;  // to a fresh table's state, giving nothing back
+    void swap(DrugTable& other) noexcept;
+    // The row spans of all ten columns (kColumnCount runs of kRows), made the table's own:
+    // until then they are shared zeros.
+    Span* ownSpans();
+    // `bytes` bytes for the table, at the front of what is free in its last block.
+    char* allocate(std::size_t bytes);
+    static void clearRowsAfter(Span* spans, int n, int oldExtent);
+
+    static Span noSpans_[kAllSpans];  // a fresh table's, shared
+
+    Span* spans_;
+    std::array<Bytes, kColumnCount> columns_;
     std::array<int, kColumnCount> extent_{};  // highest row ever set, per column
+    std::vector<LargeBlock> blocks_;
+    std::size_t used_ = 0;  // of the last block
 };
 
 }  // namespace vadem

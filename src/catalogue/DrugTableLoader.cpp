@@ -42,9 +42,9 @@ void loadColumn(DrugTable& table, Column column, std::string_view fileBytes) {
     for (std::size_t i = 0; i < n; ++i)
         total += cp1256::decodedSize(record_file::recordText(fileBytes, i));
     table.fillColumn(column, static_cast<int>(std::min<std::size_t>(n, kRowCount)), total,
-                     [fileBytes](int row, std::string& bytes) {
-                         cp1256::decodeAppend(
-                             bytes,
+                     [fileBytes](int row, char* out) {
+                         return cp1256::decodeTo(
+                             out,
                              record_file::recordText(fileBytes, static_cast<std::size_t>(row - 1)));
                      });
 }
@@ -63,7 +63,7 @@ Result<void> loadDrugTable(const std::filesystem::path& dataDir, DrugTable& tabl
     std::vector<FileProblem> problems;
     auto folder = files::readFolder(
         dataDir, names, record_file::kMaxFileBytes,
-        [&](std::size_t i, const Result<files::FileBytes>& file) {
+        [&](std::size_t i, const Result<files::FileView>& file) {
             if (!file) {
                 problems.push_back({names[i], reasonOf(file.error())});
                 return;

@@ -28,6 +28,12 @@ struct FileBytes {
     std::uint64_t size = 0;
 };
 
+// The same as readFolder hands it over: the bytes lie in the reader's buffer.
+struct FileView {
+    std::string_view bytes;
+    std::uint64_t size = 0;
+};
+
 // The error message of a read is "missing" when nothing is there, and otherwise the reason
 // ("not a regular file", "a symbolic link, not a regular file", "Permission denied", ...).
 inline constexpr std::string_view kMissing = "missing";
@@ -54,7 +60,7 @@ using StepHook = std::function<void(std::string_view step)>;
 // cannot be opened (the message is then "missing" when there is no such folder).
 Result<void> readFolder(
     const std::filesystem::path& dir, const std::vector<std::string>& names, std::size_t cap,
-    const std::function<void(std::size_t index, const Result<FileBytes>& file)>& take,
+    const std::function<void(std::size_t index, const Result<FileView>& file)>& take,
     const StepHook& hook = {});
 
 // A test seam for Replacement: called before each step with its name; a nonzero return is

@@ -14,6 +14,8 @@
 #include <utility>
 
 #include "files/Files.h"
+
+#include "base/LargeBlock.h"
 #include "files/Shared.h"
 
 namespace vadem::files {
@@ -84,18 +86,11 @@ Result<Fd> openRegular(int dirFd, const char* name, bool followLinks) {
     return fd;
 }
 
-// The first `cap` bytes of an open file, and its size.
-Result<FileBytes> readPrefix(const Fd& fd, std::size_t cap, std::string buffer = {}) {
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) return fail(errnoText(errno));
-    FileBytes out;
-    out.bytes = std::move(buffer);
-    out.size = static_cast<std::uint64_t>(st.st_size);
-    const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(out.size, cap));
-    out.bytes.resize(want);
+// Reads up to `want` bytes into `to`; how many there were (fewer when the file shrank).
+Result<std::size_t> readUpTo(const Fd& fd, char* to, std::size_t want) {
     std::size_t got = 0;
     while (got < want) {
-        ssize_t n = ::read(fd.get(), out.bytes.data() + got, want - got);
+        ssize_t n = ::read(fd.get(), to + got, want - got);
         if (n < 0) {
             if (errno == EINTR) continue;
             return fail(errnoText(errno));
@@ -103,8 +98,38 @@ Result<FileBytes> readPrefix(const Fd& fd, std::size_t cap, std::string buffer =
         if (n == 0) break;  // the file shrank meanwhile
         got += static_cast<std::size_t>(n);
     }
-    out.bytes.resize(got);
+    return got;
+}
+
+// The size of an open file.
+Result<std::uint64_t> sizeOf(const Fd& fd) {
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) return fail(errnoText(errno));
+    return static_cast<std::uint64_t>(st.st_size);
+}
+
+// The first `cap` bytes of an open file, and its size.
+Result<FileBytes> readPrefix(const Fd& fd, std::size_t cap) {
+    Result<std::uint64_t> size = sizeOf(fd);
+    if (!size) return size.error();
+    FileBytes out;
+    out.size = *size;
+    out.bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(out.size, cap)));
+    Result<std::size_t> got = readUpTo(fd, out.bytes.data(), out.bytes.size());
+    if (!got) return got.error();
+    out.bytes.resize(*got);
     return out;
+}
+
+// The same into `buffer`, which grows as needed and is kept for the next file.
+Result<FileView> readInto(const Fd& fd, std::size_t cap, LargeBlock& buffer) {
+    Result<std::uint64_t> size = sizeOf(fd);
+    if (!size) return size.error();
+    const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(*size, cap));
+    if (buffer.size() < want) buffer = LargeBlock(want);
+    Result<std::size_t> got = readUpTo(fd, buffer.data(), want);
+    if (!got) return got.error();
+    return FileView{std::string_view(buffer.data(), *got), *size};
 }
 
 bool sameFile(const struct stat& a, const struct stat& b) {
@@ -287,7 +312,7 @@ Result<FileBytes> readFile(const fs::path& file, std::size_t cap) {
 }
 
 Result<void> readFolder(const fs::path& dir, const std::vector<std::string>& names, std::size_t cap,
-                        const std::function<void(std::size_t, const Result<FileBytes>&)>& take,
+                        const std::function<void(std::size_t, const Result<FileView>&)>& take,
                         const StepHook& hook) {
     // An import removes the files of the folder it replaced. A reader that opened the folder
     // just before the swap may find a file gone before it opened it: the folder it holds is
@@ -317,13 +342,11 @@ Result<void> readFolder(const fs::path& dir, const std::vector<std::string>& nam
             if (!stillDir) continue;
         }
         // One buffer for every file: its pages are touched once, not once per file.
-        std::string buffer;
+        LargeBlock buffer;
         for (std::size_t i = 0; i < names.size(); ++i) {
             if (hook) hook("read " + names[i]);
             if (files[i]) {
-                Result<FileBytes> read = readPrefix(*files[i], cap, std::move(buffer));
-                take(i, read);
-                if (read) buffer = std::move(read->bytes);
+                take(i, readInto(*files[i], cap, buffer));
             } else {
                 take(i, files[i].error());
             }

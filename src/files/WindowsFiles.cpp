@@ -13,6 +13,7 @@
 #include <random>
 #include <utility>
 
+#include "base/LargeBlock.h"
 #include "base/Paths.h"
 #include "files/Files.h"
 #include "files/Shared.h"
@@ -146,26 +147,44 @@ std::uint64_t sizeOf(const Handle& h) {
 }
 
 // The first `cap` bytes of an open file, and its size.
-Result<FileBytes> readPrefix(const Handle& h, std::size_t cap, std::string buffer = {}) {
-    LARGE_INTEGER size{};
-    if (!::GetFileSizeEx(h.get(), &size)) return fail(winText(::GetLastError()));
-    FileBytes out;
-    out.bytes = std::move(buffer);
-    out.size = static_cast<std::uint64_t>(size.QuadPart);
-    const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(out.size, cap));
-    out.bytes.resize(want);
+// Reads up to `want` bytes into `to`; how many there were (fewer when the file shrank).
+Result<std::size_t> readUpTo(const Handle& h, char* to, std::size_t want) {
     std::size_t got = 0;
     while (got < want) {
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(want - got, 1u << 30));
         DWORD n = 0;
-        if (!::ReadFile(h.get(), out.bytes.data() + got, chunk, &n, nullptr)) {
+        if (!::ReadFile(h.get(), to + got, chunk, &n, nullptr)) {
             return fail(winText(::GetLastError()));
         }
         if (n == 0) break;  // the file shrank meanwhile
         got += n;
     }
-    out.bytes.resize(got);
+    return got;
+}
+
+// The first `cap` bytes of an open file, and its size.
+Result<FileBytes> readPrefix(const Handle& h, std::size_t cap) {
+    LARGE_INTEGER size{};
+    if (!::GetFileSizeEx(h.get(), &size)) return fail(winText(::GetLastError()));
+    FileBytes out;
+    out.size = static_cast<std::uint64_t>(size.QuadPart);
+    out.bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(out.size, cap)));
+    Result<std::size_t> got = readUpTo(h, out.bytes.data(), out.bytes.size());
+    if (!got) return got.error();
+    out.bytes.resize(*got);
     return out;
+}
+
+// The same into `buffer`, which grows as needed and is kept for the next file.
+Result<FileView> readInto(const Handle& h, std::size_t cap, LargeBlock& buffer) {
+    LARGE_INTEGER size{};
+    if (!::GetFileSizeEx(h.get(), &size)) return fail(winText(::GetLastError()));
+    const auto whole = static_cast<std::uint64_t>(size.QuadPart);
+    const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(whole, cap));
+    if (buffer.size() < want) buffer = LargeBlock(want);
+    Result<std::size_t> got = readUpTo(h, buffer.data(), want);
+    if (!got) return got.error();
+    return FileView{std::string_view(buffer.data(), *got), whole};
 }
 
 struct Entry {
@@ -393,7 +412,7 @@ Result<FileBytes> readFile(const fs::path& file, std::size_t cap) {
 }
 
 Result<void> readFolder(const fs::path& dir, const std::vector<std::string>& names, std::size_t cap,
-                        const std::function<void(std::size_t, const Result<FileBytes>&)>& take,
+                        const std::function<void(std::size_t, const Result<FileView>&)>& take,
                         const StepHook& hook) {
     // Held without FILE_SHARE_DELETE, the folder cannot be renamed or its files removed
     // until every file is read: a replacement waits for the reader. The one moment to wait
@@ -422,13 +441,11 @@ Result<void> readFolder(const fs::path& dir, const std::vector<std::string>& nam
         files.push_back(openRegular(dir / pathFromUtf8(name), FILE_SHARE_READ, false));
     }
     // One buffer for every file: its pages are touched once, not once per file.
-    std::string buffer;
+    LargeBlock buffer;
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (hook) hook("read " + names[i]);
         if (files[i]) {
-            Result<FileBytes> read = readPrefix(*files[i], cap, std::move(buffer));
-            take(i, read);
-            if (read) buffer = std::move(read->bytes);
+            take(i, readInto(*files[i], cap, buffer));
         } else {
             take(i, files[i].error());
         }

@@ -225,6 +225,10 @@ TEST(DrugTableCopies, AFreshTableIsEmptyAndCopiesAndMovesKeepTheirOwnCells) {
             EXPECT_EQ(fresh.cell(c, r), "") << columnName(c) << r;
     }
     EXPECT_EQ(fresh.productCount(), 0);
+    DrugTable copyOfFresh = fresh;
+    copyOfFresh.setCell(Column::TX, 5, "five");
+    EXPECT_EQ(copyOfFresh.cell(Column::TX, 5), "five");
+    EXPECT_EQ(fresh.cell(Column::TX, 5), "");
 
     DrugTable original;
     original.assignColumn(Column::TX, {"a", "b"});

@@ -51,8 +51,8 @@ protected:
         std::vector<std::string> out(names.size());
         auto r = readFolder(
             dir, names, cap,
-            [&](std::size_t i, const Result<FileBytes>& f) {
-                out[i] = f ? f->bytes : "!" + f.error().message;
+            [&](std::size_t i, const Result<FileView>& f) {
+                out[i] = f ? std::string(f->bytes) : "!" + f.error().message;
             },
             hook);
         if (!r) return {"!folder " + r.error().message};
@@ -137,6 +137,12 @@ TEST_F(Files, AFolderIsReadAsOneWholeCappedAndWithoutFollowingLinks) {
     write(both / "a", std::string(300, 'x'));
     write(both / "b", "bb");
     EXPECT_EQ(readAll(both), (std::vector<std::string>{std::string(100, 'x'), "bb"}));
+    // And a file longer than the buffer so far is read whole into a larger one.
+    std::string large(3 << 20, 'y');
+    large.back() = 'z';
+    write(both / "b", large);
+    EXPECT_EQ(readAll(both, large.size()),
+              (std::vector<std::string>{std::string(300, 'x'), large}));
 
     fs::remove(dir / "b");
     write(dir / "b", "old b");

@@ -82,9 +82,9 @@ CheckReport checkRegisterFolder(const std::filesystem::path& dir,
             {missing ? Kind::Missing : Kind::Unreadable, name,
              missing ? "the file is missing" : "the file cannot be read: " + shownReason});
     };
-    auto checkFile = [&](Column c, const files::FileBytes& file) {
+    auto checkFile = [&](Column c, const files::FileView& file) {
         const std::string name(columnName(c));
-        const std::string& bytes = file.bytes;
+        const std::string_view bytes = file.bytes;
         readable[static_cast<std::size_t>(c)] = true;
         record_file::Parsed parsed = record_file::parse(bytes, file.size);
         report.summary.push_back(name + ": " + records(parsed.records));
@@ -146,7 +146,7 @@ CheckReport checkRegisterFolder(const std::filesystem::path& dir,
     const std::vector<std::string> names = dataFileNames();
     auto folder = files::readFolder(
         dir, names, record_file::kMaxFileBytes,
-        [&](std::size_t i, const Result<files::FileBytes>& file) {
+        [&](std::size_t i, const Result<files::FileView>& file) {
             if (file) {
                 checkFile(kAllColumns[i], *file);
             } else {

@@ -196,4 +196,11 @@ int DrugTable::productCount() const {
     return n;
 }
 
+std::size_t DrugTable::heldBytes() const {
+    std::size_t held = 0;
+    for (const LargeBlock& b : blocks_)
+        held += b.size();
+    return held;
+}
+
 }  // namespace vadem

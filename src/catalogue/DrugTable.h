@@ -42,7 +42,7 @@ public:
     // A swap: the table moved from is left holding this one's former rows, whole.
     DrugTable& operator=(DrugTable&& other) noexcept;
 
-    // Row must be within 1..kRowCount. The view stays valid as long as the table.
+    // Row must be within 1..kRowCount. The view stays valid until the column is changed.
     std::string_view cell(Column c, int row) const {
         const auto ci = static_cast<std::size_t>(c);
         const Span& span = spans_[ci * kRows + static_cast<std::size_t>(row)];
@@ -60,7 +60,11 @@ public:
         const auto ci = static_cast<std::size_t>(c);
         n = std::min(n, kRowCount);
         Span* spans = ownSpans() + ci * kRows;
-        char* out = allocate(size + static_cast<std::size_t>(n) + 1);
+        // A column filled again (a register read again) reuses its room when it fits, so
+        // reloading does not grow the table.
+        const std::size_t need = size + static_cast<std::size_t>(n) + 1;
+        Bytes& column = columns_[ci];
+        char* out = column.capacity >= need ? column.data : allocate(need);
         std::size_t at = 0;
         out[at++] = '\n';
         for (int r = 1; r <= n; ++r) {
@@ -69,7 +73,7 @@ public:
             at += length;
             out[at++] = '\n';
         }
-        columns_[ci] = {out, at, at};
+        column = {out, at, std::max(column.capacity, at)};
         clearRowsAfter(spans, n, extent_[ci]);
         extent_[ci] = n;
     }
@@ -84,6 +88,9 @@ public:
 
     // Rows whose trade name is not empty: the number of products in the register.
     int productCount() const;
+
+    // The memory the table holds, in bytes (its blocks, whether written yet or not).
+    std::size_t heldBytes() const;
 
 private:
     static constexpr std::size_t kRows = kRowCount + 1;  // no row 0, but it is there

@@ -204,6 +204,21 @@ TEST(TradeNameLookup, HighestEqualRowWinsAndEmptyFindsTheLastEmptyRow) {
     EXPECT_EQ(DrugTable().lookupTradeName(""), kRowCount);
 }
 
+TEST(DrugTableReload, ReadingTheRegisterAgainHoldsNoMoreMemory) {
+    DrugTable table;
+    EXPECT_EQ(table.heldBytes(), 0u);  // a fresh table holds nothing
+    const std::vector<std::string> cells(kRowCount, std::string(200, 'n'));
+    for (Column c : kAllColumns)
+        table.assignColumn(c, cells);
+    const std::size_t held = table.heldBytes();
+    for (int again = 0; again < 5; ++again) {
+        for (Column c : kAllColumns)
+            table.assignColumn(c, cells);
+    }
+    EXPECT_EQ(table.heldBytes(), held);
+    EXPECT_EQ(table.cell(Column::CX, kRowCount), cells.back());
+}
+
 TEST(DrugTableReload, AShorterColumnEmptiesTheRowsOfTheLongerOne) {
     DrugTable table;
     table.assignColumn(Column::TX, {"a", "b", "c"});

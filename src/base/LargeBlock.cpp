@@ -1,6 +1,7 @@
 #include "base/LargeBlock.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <new>
 #include <utility>
 
@@ -8,6 +9,15 @@
 #include <windows.h>
 #else
 #include <sys/mman.h>
+#endif
+
+// Under AddressSanitizer a block is a heap allocation, so that reading past it is caught.
+#if defined(__SANITIZE_ADDRESS__)
+#define VADEM_LARGE_BLOCK_FROM_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VADEM_LARGE_BLOCK_FROM_HEAP 1
+#endif
 #endif
 
 namespace vadem {
@@ -18,14 +28,21 @@ constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
 LargeBlock::LargeBlock(std::size_t bytes) {
     if (bytes == 0) return;
+#if defined(VADEM_LARGE_BLOCK_FROM_HEAP)
+    size_ = bytes;  // not rounded up: the sanitizer guards the very end
+    mapping_ = std::calloc(size_, 1);
+    if (!mapping_) throw std::bad_alloc();
+    mappingSize_ = size_;
+    data_ = static_cast<char*>(mapping_);
+#elif defined(_WIN32)
     size_ = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-#ifdef _WIN32
     // Committed memory is zeroed and given page by page on first touch, as on Linux.
     mapping_ = ::VirtualAlloc(nullptr, size_, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
     if (!mapping_) throw std::bad_alloc();
     mappingSize_ = size_;
     data_ = static_cast<char*>(mapping_);
 #else
+    size_ = (bytes + kHugePage - 1) / kHugePage * kHugePage;
     // One huge page more than needed, so that an aligned start lies within; the pages of
     // the slack are never touched, so they cost address space only.
     mappingSize_ = size_ + kHugePage;
@@ -67,7 +84,9 @@ LargeBlock& LargeBlock::operator=(LargeBlock&& other) noexcept {
 
 void LargeBlock::release() noexcept {
     if (!mapping_) return;
-#ifdef _WIN32
+#if defined(VADEM_LARGE_BLOCK_FROM_HEAP)
+    std::free(mapping_);
+#elif defined(_WIN32)
     ::VirtualFree(mapping_, 0, MEM_RELEASE);
 #else
     ::munmap(mapping_, mappingSize_);

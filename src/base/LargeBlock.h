@@ -8,7 +8,9 @@ namespace vadem {
 // pages the system hands over on first touch. On Linux the block is aligned to 2 MB and asks
 // for transparent huge pages: where they are granted, the first touch of each 2 MB costs one
 // page fault instead of 512 — and on a virtual machine those faults are most of what loading
-// the register costs. Elsewhere, or where they are not granted, it is plain zeroed memory.
+// the register costs. Elsewhere, or where they are not granted, it is plain zeroed memory;
+// under AddressSanitizer a heap allocation of the very size asked, so that reading past it
+// is caught.
 class LargeBlock final {
 public:
     LargeBlock() = default;

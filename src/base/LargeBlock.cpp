@@ -22,9 +22,11 @@
 
 namespace vadem {
 
+#if !defined(VADEM_LARGE_BLOCK_FROM_HEAP)
 namespace {
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 }
+#endif
 
 LargeBlock::LargeBlock(std::size_t bytes) {
     if (bytes == 0) return;

@@ -268,5 +268,19 @@ TEST(DrugTableCopies, AFreshTableIsEmptyAndCopiesAndMovesKeepTheirOwnCells) {
     }
 }
 
+TEST(DrugTableCopies, ACopyLargerThanABlockHoldsEveryCell) {
+    // A copy takes one block of the bytes it needs; nine tiny columns after a large one of
+    // odd length each start aligned, so the last ones no longer fit in it.
+    DrugTable original;
+    original.assignColumn(Column::GX, std::vector<std::string>(kRowCount, std::string(400, 'g')));
+    const DrugTable copy = original;
+    EXPECT_EQ(copy.cell(Column::GX, kRowCount), std::string(400, 'g'));
+    for (Column c : kAllColumns) {
+        if (c != Column::GX) {
+            EXPECT_EQ(copy.cell(c, kRowCount), "") << columnName(c);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vadem

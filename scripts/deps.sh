@@ -7,7 +7,7 @@ PACKAGES=(
     build-essential cmake ninja-build pkg-config
     clang libclang-rt-14-dev clang-format
     libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev sqlite3
-    qt6-base-dev qt6-svg-dev libqt6svg6-dev libgl1-mesa-dev
+    qt6-base-dev qt6-svg-dev libgl1-mesa-dev
     fonts-noto-ui-core fonts-dejavu-core fonts-liberation2
     xvfb xauth openbox xdotool x11-utils imagemagick
     desktop-file-utils dpkg-dev file librsvg2-bin python3 python3-tk libxcb1-dev

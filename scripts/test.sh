@@ -20,7 +20,11 @@ if [[ "${VADEM_WINDOWS:-1}" == 1 ]]; then
     echo "== Build for Windows and test under Wine"
     cmake --preset windows
     cmake --build --preset windows
-    ctest --preset windows
+    # A test that fails here is run once more: Wine itself now and then ends a program at
+    # its start, silently, with status 1 (seen once in many runs, not reproduced in a
+    # hundred tries). A failure that repeats still fails the run, and every test but the
+    # native view's also runs on Linux and under the sanitizers below without a second try.
+    ctest --preset windows --repeat until-pass:2
 fi
 
 echo "== Build and test under AddressSanitizer + UndefinedBehaviorSanitizer"

@@ -22,8 +22,8 @@ if [[ "${VADEM_WINDOWS:-1}" == 1 ]]; then
     cmake --build --preset windows
     # A test that fails here is run once more: Wine itself now and then ends a program at
     # its start, silently, with status 1 (seen once in many runs, not reproduced in a
-    # hundred tries). A failure that repeats still fails the run, and every test but the
-    # native view's also runs on Linux and under the sanitizers below without a second try.
+    # hundred tries). A failure that repeats still fails the run, and the suites and
+    # scenario tables also run on Linux and under the sanitizers without a second try.
     ctest --preset windows --repeat until-pass:2
 fi
 

@@ -119,8 +119,9 @@ DrugTable::Span* DrugTable::ownSpans() {
 char* DrugTable::allocate(std::size_t bytes) {
     constexpr std::size_t kAlign = alignof(Span);
     used_ = (used_ + kAlign - 1) / kAlign * kAlign;
-    // Aligning may step past the end of a block whose size is not a multiple of kAlign.
-    if (blocks_.empty() || used_ > blocks_.back().size() || blocks_.back().size() - used_ < bytes) {
+    // Compared as a sum: aligning may step past the end of a block whose size is not a
+    // multiple of kAlign, where "room left" would wrap.
+    if (blocks_.empty() || used_ + bytes > blocks_.back().size()) {
         blocks_.emplace_back(std::max(bytes, kBlockBytes));
         used_ = 0;
     }

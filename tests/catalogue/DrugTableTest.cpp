@@ -270,7 +270,8 @@ TEST(DrugTableCopies, AFreshTableIsEmptyAndCopiesAndMovesKeepTheirOwnCells) {
 
 TEST(DrugTableCopies, ACopyLargerThanABlockHoldsEveryCell) {
     // A copy takes one block of the bytes it needs; nine tiny columns after a large one of
-    // odd length each start aligned, so the last ones no longer fit in it.
+    // odd length each start aligned, so the last ones no longer fit in it (a block of the
+    // exact size asked, as under AddressSanitizer, shows a write past it).
     DrugTable original;
     original.assignColumn(Column::GX, std::vector<std::string>(kRowCount, std::string(400, 'g')));
     const DrugTable copy = original;

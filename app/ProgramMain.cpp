@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "files/RegisterHome.h"
 #include "ui/program/Program.h"
 #include "ui/program/Usage.h"
 #include "view/Fonts.h"
@@ -47,7 +48,9 @@ int answerOptions(int argc, char** argv) {
 int runProgram(int argc, char** argv, const std::function<void(QWidget&)>& onMainWindowShown) {
     if (int status = answerOptions(argc, argv); status >= 0) return status;
     // The register is read while Qt starts.
-    vadem::ui::RegisterReading reading("data");
+    const vadem::files::RegisterPlaces places = vadem::files::registerPlaces();
+    const vadem::files::RegisterChoice choice = vadem::files::chooseRegister(places);
+    vadem::ui::RegisterReading reading(choice.dir);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vadem"));
     // One style everywhere, the one the windows were checked in.
@@ -56,6 +59,9 @@ int runProgram(int argc, char** argv, const std::function<void(QWidget&)>& onMai
 
     vadem::view::QtServices services;
     vadem::ui::Program program(services);
+    if (choice.firstStart)
+        program.setFirstStart(choice.dir, vadem::files::importCommand(places, choice.dir),
+                              places.sample);
     // The widgets are made while the register is still being read; the window shows only
     // once the start-up has been applied to them.
     vadem::view::ProgramWindows windows(program, services);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "files/RegisterHome.h"
 #include "ui/program/Program.h"
 #include "ui/program/Usage.h"
 #include "winview/NativeProgram.h"
@@ -75,7 +76,11 @@ int runWindowsProgram(const std::vector<std::wstring>& args,
     // A register that cannot be read is reported by a message box, and on standard error
     // for whoever started the program from a console.
     services.setEchoMessages(true);
-    const bool started = program.start("data").ok();
+    const files::RegisterPlaces places = files::registerPlaces();
+    const files::RegisterChoice choice = files::chooseRegister(places);
+    if (choice.firstStart)
+        program.setFirstStart(choice.dir, files::importCommand(places, choice.dir), places.sample);
+    const bool started = program.start(choice.dir).ok();
     services.setEchoMessages(false);
     if (!started) return 1;
 

@@ -17,6 +17,11 @@ void RecordingServices::messageBox(std::string_view text) {
     if (onMessageBox) onMessageBox(messages.back());
 }
 
+bool RecordingServices::askYesNo(std::string_view text) {
+    messageBox(text);
+    return answerYes;
+}
+
 void RecordingServices::clearClipboard() {
     clipboard.clear();
     ++clipboardClears;

@@ -16,6 +16,8 @@ public:
     std::string activeKeyboardLayout() const override { return layout; }
     void placeTopMost(std::string_view windowName) override;
     void messageBox(std::string_view text) override;
+    // Recorded with the messages; answered with `answerYes`.
+    bool askYesNo(std::string_view text) override;
     void clearClipboard() override;
     void setClipboardText(std::string_view text) override;
     void yield() override;
@@ -26,6 +28,7 @@ public:
     std::vector<std::string> topMostCalls;   // every top-most placement, in order
     std::vector<std::string> messages;       // every message box, in order
     std::string clipboard;
+    bool answerYes = false;
     int clipboardClears = 0;
     int yields = 0;
     int redraws = 0;

@@ -33,6 +33,9 @@ public:
 
     // Modal: the text, one OK button, no icon, the program's title. Returns when closed.
     virtual void messageBox(std::string_view text) = 0;
+    // Modal, as messageBox but with the buttons Yes and No. True when Yes was chosen;
+    // closing the box is No.
+    virtual bool askYesNo(std::string_view text) = 0;
 
     virtual void clearClipboard() = 0;
     virtual void setClipboardText(std::string_view text) = 0;

@@ -124,6 +124,14 @@ bool QtServices::isTopMost(std::string_view windowName) const {
 }
 
 void QtServices::messageBox(std::string_view text) {
+    showBox(text, false);
+}
+
+bool QtServices::askYesNo(std::string_view text) {
+    return showBox(text, true);
+}
+
+bool QtServices::showBox(std::string_view text, bool yesNo) {
     if (echoMessages_) std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
     // Centred on the window whose action shows it, above every window of the program
     // (the campaign window stays on top of the others).
@@ -134,9 +142,11 @@ void QtServices::messageBox(std::string_view text) {
     box.setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     box.setTextFormat(Qt::PlainText);
     box.setIcon(QMessageBox::NoIcon);
-    box.setStandardButtons(QMessageBox::Ok);
-    // The style puts an icon on the OK button even in a box without one.
-    box.button(QMessageBox::Ok)->setIcon(QIcon());
+    box.setStandardButtons(yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok);
+    if (yesNo) box.setEscapeButton(QMessageBox::No);
+    // The style puts an icon on a button even in a box without one.
+    for (QAbstractButton* button : box.buttons())
+        button->setIcon(QIcon());
     box.setWindowModality(Qt::ApplicationModal);
     const QString qtext = box.text();
     if (qtext.isRightToLeft()) box.setLayoutDirection(Qt::RightToLeft);
@@ -155,6 +165,7 @@ void QtServices::messageBox(std::string_view text) {
     }
     box.setWindowFlags(box.windowFlags() | Qt::WindowStaysOnTopHint);
     box.exec();
+    return box.clickedButton() == box.button(QMessageBox::Yes);
 }
 
 void QtServices::clearClipboard() {

@@ -24,6 +24,7 @@ public:
     std::string activeKeyboardLayout() const override { return layout_; }
     void placeTopMost(std::string_view windowName) override;
     void messageBox(std::string_view text) override;
+    bool askYesNo(std::string_view text) override;
     void clearClipboard() override;
     void setClipboardText(std::string_view text) override;
     void yield() override;
@@ -59,6 +60,8 @@ public:
     QString layoutMark() const;
 
 private:
+    // A message box with OK, or with Yes and No: true when Yes was chosen.
+    bool showBox(std::string_view text, bool yesNo);
     void applyTopMost(WindowMirror& mirror);
     void layoutChanged();
 

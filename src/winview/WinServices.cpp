@@ -81,12 +81,20 @@ UINT WinServices::messageBoxFlags(std::string_view text) const {
 }
 
 void WinServices::messageBox(std::string_view text) {
+    showBox(text, MB_OK);
+}
+
+bool WinServices::askYesNo(std::string_view text) {
+    return showBox(text, MB_YESNO) == IDYES;
+}
+
+int WinServices::showBox(std::string_view text, UINT buttons) {
     if (echoMessages_) std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
     const HWND owner = messageBoxOwner();
-    const UINT flags = messageBoxFlags(text);
+    const UINT flags = (messageBoxFlags(text) & ~MB_TYPEMASK) | buttons;
     if (onMessageBox) {
         onMessageBox(std::string(text), owner, flags);
-        return;
+        return buttons == MB_YESNO ? IDNO : IDOK;
     }
     // The title is the program's; CR LF so that every line breaks where the text does.
     std::wstring body;
@@ -96,9 +104,11 @@ void WinServices::messageBox(std::string_view text) {
     }
     HHOOK outer =
         std::exchange(boxHook, SetWindowsHookExW(WH_CBT, raiseBox, nullptr, GetCurrentThreadId()));
-    MessageBoxW(owner, body.c_str(), wide(platform::kProgramTitle).c_str(), flags);
+    const int chosen =
+        MessageBoxW(owner, body.c_str(), wide(platform::kProgramTitle).c_str(), flags);
     if (boxHook) UnhookWindowsHookEx(boxHook);
     boxHook = outer;
+    return chosen;
 }
 
 void WinServices::clearClipboard() {

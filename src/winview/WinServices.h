@@ -26,6 +26,7 @@ public:
     std::string activeKeyboardLayout() const override { return layout_; }
     void placeTopMost(std::string_view windowName) override;
     void messageBox(std::string_view text) override;
+    bool askYesNo(std::string_view text) override;
     void clearClipboard() override;
     void setClipboardText(std::string_view text) override;
     void yield() override;
@@ -57,6 +58,8 @@ public:
     std::function<void(const std::string& text, HWND owner, UINT flags)> onMessageBox;
     // The flags and owner a message box gets.
     UINT messageBoxFlags(std::string_view text) const;
+    // MessageBoxW with `buttons` (MB_OK, MB_YESNO); returns the button chosen.
+    int showBox(std::string_view text, UINT buttons);
     HWND messageBoxOwner() const;
 
 private:

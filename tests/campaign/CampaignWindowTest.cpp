@@ -53,6 +53,10 @@ public:
     std::string activeKeyboardLayout() const override { return {}; }
     void placeTopMost(std::string_view name) override { log("topmost " + std::string(name)); }
     void messageBox(std::string_view text) override { log("message " + std::string(text)); }
+    bool askYesNo(std::string_view text) override {
+        log("ask " + std::string(text));
+        return false;
+    }
     void clearClipboard() override { log("clear"); }
     void setClipboardText(std::string_view text) override { log("set " + std::string(text)); }
     void yield() override {}

@@ -15,6 +15,7 @@
 #include "data/RegisterDiff.h"
 #include "data/RegisterFolder.h"
 #include "files/Files.h"
+#include "files/RegisterHome.h"
 #include "search/TextRules.h"
 #if VADEM_HAVE_XLSX
 #include "data/RegisterXlsx.h"
@@ -23,8 +24,16 @@
 namespace vadem::data {
 namespace {
 
+namespace fs = std::filesystem;
+
+#ifdef _WIN32
+#define VADEM_INSTALLED_HOME "%ProgramData%\\Vadem\\data"
+#else
+#define VADEM_INSTALLED_HOME "/var/lib/vadem/data"
+#endif
+
 #if VADEM_HAVE_XLSX
-#define VADEM_XLSX_USAGE "       vadem-data export --xlsx FILE.xlsx DIR\n"
+#define VADEM_XLSX_USAGE "       vadem-data export --xlsx FILE.xlsx [DIR]\n"
 #define VADEM_XLSX_HELP                                                                        \
     "--xlsx FILE.xlsx writes the register as a workbook instead: every cell a text cell, so\n" \
     "a spreadsheet keeps ids such as 12/2005, prices such as 15.00 and leading zeros as\n"     \
@@ -38,14 +47,18 @@ namespace {
 #endif
 
 constexpr const char* kUsage =
-    "usage: vadem-data import [--allow-empty] [--encoding utf-8|windows-1256] FILE.csv DIR\n"
-    "       vadem-data export [--bom] DIR\n" VADEM_XLSX_USAGE
-    "       vadem-data check DIR\n"
+    "usage: vadem-data import [--allow-empty] [--encoding utf-8|windows-1256] FILE.csv [DIR]\n"
+    "       vadem-data export [--bom] [DIR]\n" VADEM_XLSX_USAGE
+    "       vadem-data check [DIR]\n"
     "       vadem-data diff [--csv] [--encoding utf-8|windows-1256] OLD NEW\n"
     "\n"
     "Turns the register between the spreadsheet form people maintain (CSV) and the ten\n"
     "data files the program reads (GX, TX, PX, RX, PakX, COLX, LicTypeX, ID, UT, CX), and\n"
     "shows what changed between two copies of it.\n"
+    "Without DIR, a command works on the register the program beside it reads: data\n"
+    "beside the program, else the installed register (" VADEM_INSTALLED_HOME
+    "),\n"
+    "else data in the working folder; it says which folder that is.\n"
 #if !VADEM_HAVE_XLSX
     "This build has no export --xlsx (it needs libxlsxwriter).\n"
 #endif
@@ -54,7 +67,7 @@ constexpr const char* kUsage =
     "differ, 2 bad usage or a register that cannot be read).\n";
 
 constexpr const char* kImportHelp =
-    "usage: vadem-data import [--allow-empty] [--encoding utf-8|windows-1256] FILE.csv DIR\n"
+    "usage: vadem-data import [--allow-empty] [--encoding utf-8|windows-1256] FILE.csv [DIR]\n"
     "\n"
     "Reads FILE.csv as spreadsheets save it: fields in double quotes where needed, separated\n"
     "by commas, or by semicolons when the first line has semicolons and no comma (as where\n"
@@ -96,7 +109,7 @@ constexpr const char* kImportHelp =
     "Exit status: 0 written, 1 rejected or not written, 2 bad usage.\n";
 
 constexpr const char* kExportHelp =
-    "usage: vadem-data export [--bom] DIR\n" VADEM_XLSX_USAGE
+    "usage: vadem-data export [--bom] [DIR]\n" VADEM_XLSX_USAGE
     "\n"
     "Prints the register in DIR as CSV on standard output: the header, then rows 1 up to\n"
     "the last row that holds any text. Importing the output gives the same cells. The ten\n"
@@ -108,7 +121,7 @@ constexpr const char* kExportHelp =
     "be written (a full disk: what was written is incomplete), 2 bad usage.\n";
 
 constexpr const char* kCheckHelp =
-    "usage: vadem-data check DIR\n"
+    "usage: vadem-data check [DIR]\n"
     "\n"
     "Checks the ten data files in DIR. Per file: missing or unreadable (anything but a\n"
     "regular file is), the number of records (13000 expected), length fields above 126, a\n"
@@ -160,6 +173,15 @@ void tell(std::ostream& err, const files::Report& report) {
         tell(err, note);
     for (const auto& warning : report.warnings)
         tell(err, "warning: " + warning);
+}
+
+// The register a command given no folder works on, and which folder that is.
+std::string defaultRegister(std::ostream& err) {
+    const fs::path dir = files::defaultToolRegister(files::registerPlaces());
+    std::error_code ec;
+    const fs::path shown = fs::absolute(dir, ec);
+    tell(err, "the register folder: " + pathToUtf8(ec ? dir : shown));
+    return pathToUtf8(dir);
 }
 
 struct Args {
@@ -262,11 +284,11 @@ int runImport(const std::vector<std::string>& a, std::ostream& out, std::ostream
     if (!encodingOf(args, encoding)) {
         return usageError(err, "--encoding is utf-8 or windows-1256", kImportHelp);
     }
-    if (args.operands.size() != 2) {
+    if (args.operands.empty() || args.operands.size() > 2) {
         return usageError(err, "import needs FILE.csv and DIR", kImportHelp);
     }
     const std::string& file = args.operands[0];
-    const std::string& dir = args.operands[1];
+    const std::string dir = args.operands.size() == 2 ? args.operands[1] : defaultRegister(err);
     auto unchanged = [&] {
         err << "vadem-data: nothing was written; " << dir << " is unchanged.\n";
         return kExitFindings;
@@ -314,8 +336,8 @@ int runExport(const std::vector<std::string>& a, std::ostream& out, std::ostream
     if (xlsx != args.values.end() && args.has("--bom")) {
         return usageError(err, "--bom is for CSV; a workbook needs none", kExportHelp);
     }
-    if (args.operands.size() != 1) return usageError(err, "export needs one DIR", kExportHelp);
-    const std::string& dir = args.operands[0];
+    if (args.operands.size() > 1) return usageError(err, "export needs one DIR", kExportHelp);
+    const std::string dir = args.operands.empty() ? defaultRegister(err) : args.operands[0];
     tell(err, files::recoverInterrupted(pathFromUtf8(dir), dataFileNames()));
     DrugTable table;
     auto loaded = loadDrugTable(pathFromUtf8(dir), table);
@@ -346,11 +368,12 @@ int runExport(const std::vector<std::string>& a, std::ostream& out, std::ostream
 }
 
 int runCheck(const std::vector<std::string>& a, std::ostream& out, std::ostream& err) {
-    if (a.size() != 1 || a[0].empty() || a[0][0] == '-') {
+    if (a.size() > 1 || (a.size() == 1 && (a[0].empty() || a[0][0] == '-'))) {
         return usageError(err, "check needs one DIR", kCheckHelp);
     }
-    tell(err, files::recoverInterrupted(pathFromUtf8(a[0]), dataFileNames()));
-    CheckReport report = checkRegisterFolder(pathFromUtf8(a[0]), programCompanies());
+    const std::string dir = a.empty() ? defaultRegister(err) : a[0];
+    tell(err, files::recoverInterrupted(pathFromUtf8(dir), dataFileNames()));
+    CheckReport report = checkRegisterFolder(pathFromUtf8(dir), programCompanies());
     if (!print(out, err, report.describe())) return kExitFindings;
     return report.clean() ? kExitOk : kExitFindings;
 }

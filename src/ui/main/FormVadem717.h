@@ -41,6 +41,13 @@ public:
     // of the first search. The views call it once the window is on screen, so that opening
     // the window does not wait for it; a search before then builds it itself.
     void prepareSearches() const { (void)index(); }
+    // The register shown is the bundled sample: the title and the status line say that its
+    // products and prices are invented.
+    void showSampleMark();
+    static constexpr std::string_view kSampleTitle =
+        "SAMPLE - سجل تجريبي: الاصناف والاسعار وهمية - invented products and prices - ";
+    static constexpr std::string_view kSampleStatus =
+        "SAMPLE REGISTER: its products and prices are invented. Not for use with patients.";
 
     // The reset and the not-found notice shared by all searches.
     void QQClearForm();

@@ -15,7 +15,8 @@ Result<void> FormVadem717::Load(const std::function<Result<void>()>& loadTable) 
     PPPMSG->setHeight(7200);
     Result<void> loaded = loadTable();
     if (!loaded) {
-        services_.messageBox(loaded.error().message);
+        // An empty message: the user has already been asked, and answered.
+        if (!loaded.error().message.empty()) services_.messageBox(loaded.error().message);
         return loaded;
     }
     // The search index is not built here: the window opens without it (see
@@ -29,6 +30,11 @@ Result<void> FormVadem717::Load(const std::function<Result<void>()>& loadTable) 
     // The keyboard starts at the first control in view, as the window opens.
     userKeyTab(false);
     return {};
+}
+
+void FormVadem717::showSampleMark() {
+    setCaption(std::string(kSampleTitle) + caption());
+    setStatus(std::string(kSampleStatus));
 }
 
 void FormVadem717::wireFrame() {

@@ -3,7 +3,9 @@
 #include <system_error>
 #include <utility>
 
+#include "base/Paths.h"
 #include "catalogue/DrugTableLoader.h"
+#include "catalogue/SampleRegister.h"
 
 namespace vadem::ui {
 
@@ -21,27 +23,79 @@ std::string Program::loadFailureMessage(const std::filesystem::path& dataDir,
         "تعذر تحميل سجل الادوية: بعض ملفات البيانات مفقودة او لا يمكن قراءتها.\n"
         "The drug register could not be loaded: some data files are missing or unreadable.\n\n";
     text += problems.message;  // the lines of describeLoadProblems, shared with vadem-data
-    text += "\nالمجلد / Folder: " + folder.string() + "\n\n";
-    text +=
-        "ضع مجلد data الذي يحوي الملفات العشرة في مجلد تشغيل البرنامج.\n"
-        "Put the data folder with its ten files in the folder the program is started in.";
+    text += "\nالمجلد / Folder: " + pathToUtf8(folder) + "\n\n";
+    if (std::filesystem::exists(folder, ec)) {
+        // The folder is there: what is wrong with its files, the data tool tells in full.
+        text +=
+            "لمعرفة المزيد عن الملفات التالفة افحص المجلد بالامر:\n"
+            "To see what is wrong with the files, check the folder with:\n"
+            "vadem-data check \"" +
+            pathToUtf8(folder) + "\"";
+    } else {
+        text +=
+            "ضع مجلد data الذي يحوي الملفات العشرة في المجلد:\n"
+            "Put the data folder with its ten files in the folder:\n" +
+            pathToUtf8(folder.parent_path());
+    }
     return text;
 }
 
+std::string Program::firstStartMessage(const std::string& importCommand, bool withSample) {
+    std::string text =
+        "لا يوجد سجل ادوية على هذا الجهاز بعد.\n"
+        "There is no drug register on this computer yet.\n\n"
+        "لاستعمال سجل الادوية الخاص بك، اغلق البرنامج ونفذ هذا الامر:\n"
+        "To use your drug register, close the program and run:\n\n" +
+        importCommand + "\n";
+    if (withSample) {
+        text +=
+            "\nهل تريد فتح السجل التجريبي لتجربة البرنامج؟ اصنافه واسعاره وهمية.\n"
+            "Open the sample register to try the program? Its products and prices are invented.";
+    }
+    return text;
+}
+
+void Program::setFirstStart(std::filesystem::path home, std::string importCommand,
+                            std::filesystem::path sample) {
+    firstStart_ = FirstStart{std::move(home), std::move(importCommand), std::move(sample)};
+}
+
+Result<void> Program::offerFirstStart() {
+    const FirstStart& offer = *firstStart_;
+    const std::string text = firstStartMessage(offer.importCommand, !offer.sample.empty());
+    if (offer.sample.empty()) return fail(text);
+    // No: the user brings their register in first. Nothing more to say.
+    if (!services_.askYesNo(text)) return fail("");
+    Result<void> loaded = loadDrugTable(offer.sample, table_);
+    if (loaded) return {};
+    return fail(loadFailureMessage(offer.sample, loaded.error()));
+}
+
+Result<void> Program::afterReading(Result<void> loaded, const std::filesystem::path& dataDir) {
+    if (loaded) return {};
+    // Only while the home is still missing: a register that appeared there meanwhile, or
+    // one that is damaged, is reported as any other.
+    std::error_code ec;
+    if (firstStart_ && !std::filesystem::exists(firstStart_->home, ec)) return offerFirstStart();
+    return fail(loadFailureMessage(dataDir, loaded.error()));
+}
+
+Result<void> Program::finish(Result<void> started) {
+    if (!started) return started;
+    // However the sample reached the folder, it must not pass for the real register.
+    showingSample_ = isSampleRegister(table_);
+    if (showingSample_) main_->showSampleMark();
+    return started;
+}
+
 Result<void> Program::start(const std::filesystem::path& dataDir) {
-    return main_->Load([&]() -> Result<void> {
-        Result<void> loaded = loadDrugTable(dataDir, table_);
-        if (loaded) return {};
-        return fail(loadFailureMessage(dataDir, loaded.error()));
-    });
+    return finish(main_->Load(
+        [&]() -> Result<void> { return afterReading(loadDrugTable(dataDir, table_), dataDir); }));
 }
 
 Result<void> Program::start(RegisterReading& reading) {
-    return main_->Load([&]() -> Result<void> {
-        Result<void> loaded = reading.take(table_);
-        if (loaded) return {};
-        return fail(loadFailureMessage(reading.dataDir(), loaded.error()));
-    });
+    return finish(main_->Load(
+        [&]() -> Result<void> { return afterReading(reading.take(table_), reading.dataDir()); }));
 }
 
 RegisterReading::RegisterReading(std::filesystem::path dataDir) : dataDir_(std::move(dataDir)) {

@@ -4,6 +4,8 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "base/Result.h"
 #include "catalogue/DrugTable.h"
@@ -43,6 +45,13 @@ class Program final {
 public:
     explicit Program(platform::Services& services);
 
+    // An installed program's first start: there is no register yet in its home `home`.
+    // When the register cannot be read, start() then offers, instead of the missing-register
+    // message, the data tool's command `importCommand` that brings one in, and the bundled
+    // sample in `sample` to try the program (none when `sample` is empty).
+    void setFirstStart(std::filesystem::path home, std::string importCommand,
+                       std::filesystem::path sample);
+
     // The main window's start-up, reading the register from `dataDir`. An error when the
     // register could not be read: its message has been shown and the program is to end
     // with status 1.
@@ -64,13 +73,35 @@ public:
     std::function<void(Window&)> onWindowOpened;
     std::function<void(Window&)> onWindowClosing;
 
+    // True when the register shown is the bundled sample (its window title and status line
+    // say so).
+    bool showingSample() const { return showingSample_; }
+
+    // The first start's offer (Arabic and English): no register yet, the command that brings
+    // one in, and the question whether to open the sample (`withSample`).
+    static std::string firstStartMessage(const std::string& importCommand, bool withSample);
+
     // The start-up failure message (Arabic and English) for a failed load: a heading, the
     // text of the load problems (describeLoadProblems), the folder and what to do.
     static std::string loadFailureMessage(const std::filesystem::path& dataDir,
                                           const Error& problems);
 
 private:
+    // What a start does once the register was read (or not): the first start's offer, the
+    // sample's mark.
+    Result<void> afterReading(Result<void> loaded, const std::filesystem::path& dataDir);
+    Result<void> offerFirstStart();
+    Result<void> finish(Result<void> started);
+
+    struct FirstStart {
+        std::filesystem::path home;
+        std::string importCommand;
+        std::filesystem::path sample;
+    };
+
     platform::Services& services_;
+    std::optional<FirstStart> firstStart_;
+    bool showingSample_ = false;
     DrugTable table_;
     std::unique_ptr<FormVadem717> main_;
     std::unique_ptr<FormScriptAsks> campaign_;

@@ -1,0 +1,50 @@
+#include "files/RegisterHome.h"
+
+#include <system_error>
+
+#include "base/Paths.h"
+#include "files/Files.h"
+
+namespace vadem::files {
+namespace fs = std::filesystem;
+
+namespace {
+
+bool present(const fs::path& p) {
+    std::error_code ec;
+    return !p.empty() && fs::symlink_status(p, ec).type() != fs::file_type::not_found && !ec;
+}
+
+}  // namespace
+
+RegisterChoice chooseRegister(const RegisterPlaces& places) {
+    if (present(places.working)) return {places.working, false};
+    if (present(places.besideProgram)) return {places.besideProgram, false};
+    if (!places.installed.empty()) {
+        const bool interrupted = survivingFolder(places.installed).has_value();
+        return {places.installed, !present(places.installed) && !interrupted};
+    }
+    // Nowhere: the portable program is told about the folder beside it, which does not
+    // depend on where it was started.
+    return {places.besideProgram.empty() ? places.working : places.besideProgram, false};
+}
+
+fs::path defaultToolRegister(const RegisterPlaces& places) {
+    if (present(places.besideProgram)) return places.besideProgram;
+    if (!places.installed.empty()) return places.installed;
+    return places.working;
+}
+
+std::string importCommand(const RegisterPlaces& places, const fs::path& dir) {
+#ifdef _WIN32
+    const fs::path tool = places.program / "vadem-data.exe";
+#else
+    const fs::path tool = places.program / "vadem-data";
+#endif
+    std::error_code ec;
+    const fs::path where = fs::absolute(dir, ec);
+    return "\"" + pathToUtf8(tool) + "\" import register.csv \"" + pathToUtf8(ec ? dir : where) +
+           "\"";
+}
+
+}  // namespace vadem::files

@@ -1,9 +1,12 @@
-# Installation and the Debian package. The program reads data/ in its working directory;
-# the desktop entry starts it in the installed folder that holds the register.
+# Installation and the Debian package. The package carries the program, the data tool and
+# the sample register (share/vadem/sample, read-only); the pharmacy's register lives in
+# /var/lib/vadem/data, which the maintainer scripts make for the group vadem and which is no
+# file of the package (packaging/debian). The desktop entry starts the program in
+# share/vadem, where no data folder is, so the program reads the installed register.
 include(GNUInstallDirs)
 
 set(VADEM_INSTALL_DATA_DIR "${CMAKE_BINARY_DIR}/data" CACHE PATH
-    "Folder with the ten register files to install (the sample register by default)")
+    "Folder with the ten files of the sample register to install")
 
 if(TARGET vadem)
     install(TARGETS vadem RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -12,7 +15,7 @@ if(TARGET vadem-data)
     install(TARGETS vadem-data RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 
-install(DIRECTORY "${VADEM_INSTALL_DATA_DIR}/" DESTINATION ${CMAKE_INSTALL_DATADIR}/vadem/data
+install(DIRECTORY "${VADEM_INSTALL_DATA_DIR}/" DESTINATION ${CMAKE_INSTALL_DATADIR}/vadem/sample
         FILES_MATCHING PATTERN "GX" PATTERN "TX" PATTERN "PX" PATTERN "RX" PATTERN "PakX"
                        PATTERN "COLX" PATTERN "LicTypeX" PATTERN "ID" PATTERN "UT" PATTERN "CX")
 
@@ -53,7 +56,10 @@ set(CPACK_PACKAGE_DESCRIPTION
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libqt6svg6 (>= 6.4), qt6-qpa-plugins, libxlsxwriter4 (>= 1.1), libstdc++6 (>= 12), libc6 (>= 2.36), fonts-noto-ui-core, fonts-liberation2, fonts-dejavu-core")
+    "adduser, libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libqt6svg6 (>= 6.4), qt6-qpa-plugins, libxlsxwriter4 (>= 1.1), libstdc++6 (>= 12), libc6 (>= 2.36), fonts-noto-ui-core, fonts-liberation2, fonts-dejavu-core")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/packaging/debian/postinst
+                                       ${PROJECT_SOURCE_DIR}/packaging/debian/postrm)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
 set(CPACK_OUTPUT_FILE_PREFIX ${CMAKE_BINARY_DIR}/package)
 include(CPack)

@@ -1,6 +1,9 @@
-; The Windows installer: vadem.exe, vadem-data.exe and the sample register (data\ beside
-; the program) under Program Files, a Start-menu shortcut that starts the program in its
-; folder, and an uninstaller registered with Windows. /S installs and uninstalls silently.
+; The Windows installer: vadem.exe, vadem-data.exe and the sample register (sample\ beside
+; the program, refreshed by every install) under Program Files, a Start-menu shortcut, and an
+; uninstaller registered with Windows. The pharmacy's register is never the installer's: it
+; lives in %ProgramData%\Vadem\data, which the installer makes and lets the PC's users change,
+; and which no install, repair, upgrade or silent uninstall touches. /S installs and
+; uninstalls silently.
 ; makensis -DVERSION=... -DBINDIR=... -DDATADIR=... -DOUTFILE=... vadem.nsi
 
 ; A 64-bit installer: a 32-bit one would install into the 32-bit Program Files and
@@ -33,6 +36,7 @@ BrandingText "${PRODUCT} ${VERSION}"
 !define MUI_FINISHPAGE_RUN_FUNCTION StartProgram
 !insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_COMPONENTS
 !insertmacro MUI_UNPAGE_INSTFILES
 
 !insertmacro MUI_LANGUAGE "English"
@@ -44,6 +48,10 @@ LangString ShortcutName ${LANG_ENGLISH} "Vadem"
 LangString ShortcutName ${LANG_ARABIC} "Vadem"
 LangString DataToolName ${LANG_ENGLISH} "Vadem register tool (vadem-data)"
 LangString DataToolName ${LANG_ARABIC} "أداة سجل الأدوية (vadem-data)"
+LangString UnProgramSection ${LANG_ENGLISH} "Vadem (the program and the sample)"
+LangString UnProgramSection ${LANG_ARABIC} "فادم (البرنامج والسجل التجريبي)"
+LangString RemoveRegister ${LANG_ENGLISH} "Also delete the drug register of this PC"
+LangString RemoveRegister ${LANG_ARABIC} "احذف ايضا سجل الأدوية في هذا الجهاز"
 
 Function .onInit
     SetRegView 64
@@ -56,18 +64,32 @@ Function un.onInit
     !insertmacro MUI_UNGETLANGUAGE
 FunctionEnd
 
-; The program reads data\ from its working folder: it starts in the install folder.
+; The program finds its register by itself; it starts in its own folder, as the shortcut.
 Function StartProgram
     SetOutPath "$INSTDIR"
     Exec '"$INSTDIR\vadem.exe"'
 FunctionEnd
+
+!macro TEN_FILES DO DIR
+    ${DO} "${DIR}\GX"
+    ${DO} "${DIR}\TX"
+    ${DO} "${DIR}\PX"
+    ${DO} "${DIR}\RX"
+    ${DO} "${DIR}\PakX"
+    ${DO} "${DIR}\COLX"
+    ${DO} "${DIR}\LicTypeX"
+    ${DO} "${DIR}\ID"
+    ${DO} "${DIR}\UT"
+    ${DO} "${DIR}\CX"
+!macroend
 
 Section "!$(ProgramSection)" SecProgram
     SectionIn RO
     SetOutPath "$INSTDIR"
     File "${BINDIR}\vadem.exe"
     File "${BINDIR}\vadem-data.exe"
-    SetOutPath "$INSTDIR\data"
+    ; The sample is the installer's own: refreshed on every install, never the live register.
+    SetOutPath "$INSTDIR\sample"
     File "${DATADIR}\GX"
     File "${DATADIR}\TX"
     File "${DATADIR}\PX"
@@ -79,9 +101,26 @@ Section "!$(ProgramSection)" SecProgram
     File "${DATADIR}\UT"
     File "${DATADIR}\CX"
 
+    ; The register's home, shared by every account of the PC. Made once; its content is the
+    ; pharmacy's. Users (by SID: the group's name differs by language) may change it, and
+    ; what they make in it inherits that.
+    SetShellVarContext all
+    CreateDirectory "$APPDATA\Vadem"
+    nsExec::Exec '"$SYSDIR\icacls.exe" "$APPDATA\Vadem" /grant *S-1-5-32-545:(OI)(CI)M'
+    Pop $0
+    ; Up to 12.1 the register was data\ in the install folder: it moves to the home when the
+    ; home holds none yet, and is otherwise left where it is (the program still finds it).
+    IfFileExists "$INSTDIR\data\TX" 0 moved
+    IfFileExists "$APPDATA\Vadem\data\TX" moved
+    RMDir "$APPDATA\Vadem\data"
+    Rename "$INSTDIR\data" "$APPDATA\Vadem\data"
+    ; A moved folder keeps the rights of Program Files: it takes its new home's instead.
+    nsExec::Exec '"$SYSDIR\icacls.exe" "$APPDATA\Vadem\data" /reset /T'
+    Pop $0
+    moved:
+
     ; The shortcut's working folder is the folder current when it is made.
     SetOutPath "$INSTDIR"
-    SetShellVarContext all
     CreateShortcut "$SMPROGRAMS\$(ShortcutName).lnk" "$INSTDIR\vadem.exe" "" "$INSTDIR\vadem.exe" 0
 
     WriteUninstaller "$INSTDIR\uninstall.exe"
@@ -98,25 +137,37 @@ Section "!$(ProgramSection)" SecProgram
     WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
 SectionEnd
 
-; Removes what the installer wrote and what the data tool leaves beside the register
-; (its lock file and the folders of an interrupted import), and nothing else: a folder the
-; user chose may hold files of their own.
-Section "Uninstall"
+; Removes what the installer wrote, and nothing else: the register stays (a folder the user
+; filled is never removed whole).
+Section "un.$(UnProgramSection)" UnProgram
+    SectionIn RO
     SetShellVarContext all
     Delete "$SMPROGRAMS\Vadem.lnk"
     Delete "$INSTDIR\vadem.exe"
     Delete "$INSTDIR\vadem-data.exe"
-    RMDir /r "$INSTDIR\data"
-    Delete "$INSTDIR\.data.lock"
-    FindFirst $0 $1 "$INSTDIR\.data.import-*"
+    !insertmacro TEN_FILES Delete "$INSTDIR\sample"
+    RMDir "$INSTDIR\sample"
+    DeleteRegKey HKLM "${UNINSTALL_KEY}"
+    Delete "$INSTDIR\uninstall.exe"
+    RMDir "$INSTDIR"
+SectionEnd
+
+; Only when the user ticks it (never with /S): the register's ten files, the data tool's lock
+; and the ten files of what interrupted imports left, each folder removed only when that
+; emptied it.
+Section /o "un.$(RemoveRegister)" UnRegister
+    SetShellVarContext all
+    !insertmacro TEN_FILES Delete "$APPDATA\Vadem\data"
+    RMDir "$APPDATA\Vadem\data"
+    Delete "$APPDATA\Vadem\.data.lock"
+    FindFirst $0 $1 "$APPDATA\Vadem\.data.import-*"
     loop:
         StrCmp $1 "" done
-        RMDir /r "$INSTDIR\$1"
+        !insertmacro TEN_FILES Delete "$APPDATA\Vadem\$1"
+        RMDir "$APPDATA\Vadem\$1"
         FindNext $0 $1
         Goto loop
     done:
     FindClose $0
-    DeleteRegKey HKLM "${UNINSTALL_KEY}"
-    Delete "$INSTDIR\uninstall.exe"
-    RMDir "$INSTDIR"
+    RMDir "$APPDATA\Vadem"
 SectionEnd

@@ -17,16 +17,24 @@ bool present(const fs::path& p) {
 
 }  // namespace
 
+bool holdsNoRegister(const fs::path& dir) {
+    for (const char* name :
+         {"GX", "TX", "PX", "RX", "PakX", "COLX", "LicTypeX", "ID", "UT", "CX"}) {
+        if (present(dir / name)) return false;
+    }
+    // Moved aside by an import killed between its renames: recovered, not a first start.
+    return !survivingFolder(dir).has_value();
+}
+
 RegisterChoice chooseRegister(const RegisterPlaces& places) {
     if (present(places.working)) return {places.working, false};
     if (present(places.besideProgram)) return {places.besideProgram, false};
-    if (!places.installed.empty()) {
-        const bool interrupted = survivingFolder(places.installed).has_value();
-        return {places.installed, !present(places.installed) && !interrupted};
+    if (!places.installed.empty()) return {places.installed, holdsNoRegister(places.installed)};
+    // The portable program's own folder, which does not depend on where it was started.
+    if (!places.besideProgram.empty()) {
+        return {places.besideProgram, holdsNoRegister(places.besideProgram)};
     }
-    // Nowhere: the portable program is told about the folder beside it, which does not
-    // depend on where it was started.
-    return {places.besideProgram.empty() ? places.working : places.besideProgram, false};
+    return {places.working, false};
 }
 
 fs::path defaultToolRegister(const RegisterPlaces& places) {

@@ -32,10 +32,17 @@ struct RegisterChoice {
 };
 
 // The first of working and besideProgram that exists (a user's choice wins); else the
-// installed home where there is one; else the working folder's, so that what is missing is
-// said of the designed place. A first start is the installed home missing with nothing of
-// an interrupted import beside it (that one is recovered, not offered a sample).
+// installed home where there is one; else besideProgram (a portable copy's own folder,
+// whatever folder it was started in); else the working folder's, so that what is missing
+// is said of the designed place. A first start is the installed home, or the portable
+// copy's folder, holding no register (see holdsNoRegister).
 RegisterChoice chooseRegister(const RegisterPlaces& places);
+
+// True when `dir` is missing or holds none of the ten files, and no interrupted import
+// moved a register aside from it (that one is recovered, not offered a sample). The
+// installers may make the home empty, so that the folder has its access rights before the
+// first register arrives.
+bool holdsNoRegister(const std::filesystem::path& dir);
 
 // The register the data tool works on when given no folder: the one the installed (or
 // portable) program beside it reads, whatever folder the command is typed in: data beside

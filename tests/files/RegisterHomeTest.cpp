@@ -37,10 +37,13 @@ TEST_F(RegisterHome, AUsersFolderWinsThenTheProgramsThenTheInstalledHome) {
     EXPECT_EQ(c.dir, places_.installed);
     EXPECT_TRUE(c.firstStart);
 
+    // The installer may make the home empty, for its access rights: still a first start.
     fs::create_directories(places_.installed);
+    EXPECT_TRUE(chooseRegister(places_).firstStart);
+    std::ofstream(places_.installed / "TX") << "x";
     c = chooseRegister(places_);
     EXPECT_EQ(c.dir, places_.installed);
-    EXPECT_FALSE(c.firstStart) << "a home that is there, even empty, is reported as today";
+    EXPECT_FALSE(c.firstStart) << "a home with a damaged register is reported as today";
 
     fs::create_directories(places_.besideProgram);
     EXPECT_EQ(chooseRegister(places_).dir, places_.besideProgram);
@@ -62,13 +65,15 @@ TEST_F(RegisterHome, AnInterruptedImportInTheHomeIsNoFirstStart) {
     EXPECT_FALSE(c.firstStart);
 }
 
-TEST_F(RegisterHome, WithoutAnInstalledHomeThePortableFolderIsNamed) {
+TEST_F(RegisterHome, WithoutAnInstalledHomeThePortableFolderIsTheHome) {
     places_.installed.clear();
     RegisterChoice c = chooseRegister(places_);
     EXPECT_EQ(c.dir, places_.besideProgram);
+    EXPECT_TRUE(c.firstStart);
+    places_.besideProgram.clear();  // Linux: the designed working folder, as today
+    c = chooseRegister(places_);
+    EXPECT_EQ(c.dir, places_.working);
     EXPECT_FALSE(c.firstStart);
-    places_.besideProgram.clear();  // Linux: the designed working folder
-    EXPECT_EQ(chooseRegister(places_).dir, places_.working);
 }
 
 TEST_F(RegisterHome, TheToolWorksOnTheRegisterTheProgramBesideItReads) {

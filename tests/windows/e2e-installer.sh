@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # The Windows installer and program end to end, under Wine on a real X server (Xvfb +
-# openbox, through scripts/xrun.sh): a fresh Wine prefix; the installer installs silently;
-# the installed vadem.exe, started through its Start-menu shortcut (so in the shortcut's
-# working folder), shows its window; real X key events typed into the trade-name box
-# change the list; the campaign window opens at its place and stays on top; the program
-# ends cleanly; a missing register gives its message and status 1; the uninstaller removes
-# everything; the portable zip's program starts where it is unpacked. Screenshots are kept
-# in build-windows/e2e-screenshots/ for a look.
+# openbox, through scripts/xrun.sh): a fresh Wine prefix; the installer installs silently,
+# the sample beside the program and no register; the installed vadem.exe, started through
+# its Start-menu shortcut, offers the sample at its first start and marks it SAMPLE in its
+# title; real X key events typed into the trade-name box change the list; the campaign
+# window opens at its place and stays on top; the program ends cleanly; a register
+# imported with vadem-data.exe into the default place (%ProgramData%\Vadem\data) is shown
+# unmarked and survives, byte for byte, installing again, a higher version and a silent
+# uninstall; a missing register in a folder the user chose gives its message and status 1;
+# the portable zip's program finds the register beside it from any working folder and
+# offers the sample when there is none. Screenshots are kept in
+# build-windows/e2e-screenshots/ for a look.
 #   e2e-installer.sh BUILD_DIR WINE
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -21,6 +25,7 @@ mkdir -p "$shots" "$work"
 
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all LC_ALL=C.UTF-8 WINEDLLOVERRIDES="mscoree,mshtml="
 installed="$WINEPREFIX/drive_c/Program Files/Vadem"
+home="$WINEPREFIX/drive_c/ProgramData/Vadem"
 shortcut="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Vadem.lnk"
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vadem'
 
@@ -48,20 +53,29 @@ for f in vadem.exe vadem-data.exe uninstall.exe; do
 done
 cmp -s "$installed/vadem.exe" "$build/package/stage/vadem.exe" || fail "the installed program is not the packaged one"
 for f in GX TX PX RX PakX COLX LicTypeX ID UT CX; do
-    cmp -s "$installed/data/$f" "$build/data/$f" || fail "the installed register's $f differs"
+    cmp -s "$installed/sample/$f" "$build/data/$f" || fail "the installed sample's $f differs"
 done
+[ -e "$installed/data" ] && fail "the installer put a register beside the program"
+[ -d "$home" ] || fail "no register home $home"
+[ -e "$home/data/TX" ] && fail "the installer put a register into the register's home"
 [ -f "$shortcut" ] || fail "no Start-menu shortcut"
-# The shortcut starts the program in its install folder, where data\ is.
+# The shortcut starts the program in its install folder.
 strings -el "$shortcut" | grep -qxF 'C:\Program Files\Vadem' ||
     fail "the shortcut's working folder is not the install folder"
 "$wine" reg query "$key" /v UninstallString 2>/dev/null | grep -qF 'C:\Program Files\Vadem\uninstall.exe' ||
     fail "no uninstaller registered"
 
-# --- The installed program, started through its shortcut
+# --- The installed program's first start, through its shortcut: no register yet, the
+# sample offered (Yes is the default button) and marked in the title
 "$wine" start /wait /unix "$shortcut" >"$work/vadem.log" 2>&1 &
 pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
-main=$(xdotool search --sync --onlyvisible --name 'VADEM 12' | head -n1)
+box=$(xdotool search --sync --onlyvisible --name '^Vadem$' | head -n1)
+sleep 1
+shot 00-first-start
+xdotool windowactivate --sync "$box"
+xdotool key Return
+main=$(xdotool search --sync --onlyvisible --name '^SAMPLE - .*VADEM 12' | head -n1)
 sleep 2
 [ "$(size "$main")" = "722x546" ] || fail "main window is $(size "$main"), not 722x546"
 shot 01-start
@@ -121,13 +135,31 @@ kill -0 "$pid" 2>/dev/null && fail "the program did not end with its last window
 wait "$pid" || fail "the program ended with status $?"
 trap - EXIT
 
+# --- A register of the pharmacy's, imported where the program reads it (no folder given)
+cat >"$work/own.csv" <<'CSV'
+TX,GX,PX,PakX,UT,CX,COLX,RX,ID,LicTypeX
+OWNPRODUCT 10MG TAB,paracetamol,12.50,20,tab,ZENECA-UK,,2010,1,Local
+OTHERPRODUCT SYRUP,ibuprofen,7.25,1,syr,ZENECA-UK,,2011,2,Local
+CSV
+(cd "$work" && "$wine" "$installed/vadem-data.exe" import own.csv >"$work/import.out" 2>"$work/import.err") ||
+    fail "importing into the default place failed: $(cat "$work/import.err")"
+grep -qF 'C:\ProgramData\Vadem\data' "$work/import.err" || fail "the tool did not say which folder: $(cat "$work/import.err")"
+[ -f "$home/data/TX" ] || fail "the import did not reach $home/data"
+cp -r "$home/data" "$work/imported"
+same_register() {
+    for f in GX TX PX RX PakX COLX LicTypeX ID UT CX; do
+        cmp -s "$home/data/$f" "$work/imported/$f" || fail "after $1 the register's $f is not the imported one"
+    done
+}
+
 # --- At 150 %: the program draws its design at the screen's density, not scaled up
 "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
 wineserver -w 2>/dev/null || true
 (cd "$installed" && "$wine" vadem.exe >"$work/vadem150.log" 2>&1) &
 pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
-main=$(xdotool search --sync --onlyvisible --name 'VADEM 12' | head -n1)
+# The pharmacy's own register: no mark.
+main=$(xdotool search --sync --onlyvisible --name '^VADEM 12' | head -n1)
 sleep 2
 [ "$(size "$main")" = "1083x819" ] || fail "at 150 % the main window is $(size "$main"), not 1083x819"
 xdotool windowactivate --sync "$main"
@@ -143,8 +175,19 @@ trap - EXIT
 "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
 wineserver -w 2>/dev/null || true
 
-# --- Without its register: the message in Arabic and English, status 1
-mkdir -p "$work/empty"
+# --- Installing again, and a higher version, keep the register; the sample is refreshed
+"$wine" "$setup" /S || fail "installing again ended with status $?"
+same_register "installing again"
+makensis -V1 -DVERSION=99.0.0 -DBINDIR="$build/package/stage" -DDATADIR="$build/data" \
+    -DICON="$build/app/windows/vadem.ico" -DOUTFILE="$work/vadem-setup-99.0.0.exe" \
+    "$(dirname "$0")/../../packaging/windows/vadem.nsi" >/dev/null || fail "no higher-version installer"
+"$wine" "$work/vadem-setup-99.0.0.exe" /S || fail "the upgrade ended with status $?"
+same_register "an upgrade"
+"$wine" reg query "$key" /v DisplayVersion 2>/dev/null | grep -qF 99.0.0 || fail "the upgrade is not registered"
+
+# --- Without its register, in a folder the user chose: the message in Arabic and English,
+# status 1 (data in the working folder wins, even empty)
+mkdir -p "$work/empty/data"
 (cd "$work/empty" && "$wine" "$installed/vadem.exe" >"$work/missing.out" 2>"$work/missing.err") &
 pid=$!
 box=$(xdotool search --sync --onlyvisible --name '^Vadem$' | head -n1)
@@ -158,23 +201,41 @@ wait "$pid" || status=$?
 grep -q 'The drug register could not be loaded' "$work/missing.err" || fail "no English message"
 grep -q 'تعذر تحميل سجل الادوية' "$work/missing.err" || fail "no Arabic message"
 
-# --- Uninstall: everything goes (the uninstaller finishes from a copy of itself)
+# --- Uninstall: the program goes, the register stays (the uninstaller finishes from a copy
+# of itself)
 "$wine" "$installed/uninstall.exe" /S || fail "the uninstaller ended with status $?"
 for _ in $(seq 100); do [ -e "$installed" ] || break; sleep 0.2; done
 [ -e "$installed" ] && fail "left behind: $(cd "$installed" && find . | head)"
 [ -e "$shortcut" ] && fail "the shortcut is still there"
 "$wine" reg query "$key" >/dev/null 2>&1 && fail "the uninstaller is still registered"
-# --- The portable zip: unpacked anywhere, the program starts on the register beside it
+same_register "a silent uninstall"
+# What is left is the pharmacy's; the portable program below starts on a PC without it.
+mv "$home" "$work/home-kept"
+# --- The portable zip: unpacked anywhere, no register yet: the sample is offered; with a
+# register in data\ beside the program, started from another folder, it shows that one
 unzip -q "$build/package/vadem-$version-windows-x64.zip" -d "$work/portable"
 folder="$work/portable/vadem-$version-windows-x64"
-for f in vadem.exe vadem-data.exe data/GX data/CX; do
+for f in vadem.exe vadem-data.exe sample/GX sample/CX; do
     [ -f "$folder/$f" ] || fail "the zip lacks $f"
 done
-(cd "$folder" && "$wine" vadem.exe >"$work/portable.log" 2>&1) &
+[ -e "$folder/data" ] && fail "the zip carries a register"
+(cd "$work" && "$wine" "$folder/vadem.exe" >"$work/portable-first.log" 2>&1) &
 pid=$!
-main=$(xdotool search --sync --onlyvisible --name 'VADEM 12' | head -n1)
+box=$(xdotool search --sync --onlyvisible --name '^Vadem$' | head -n1)
+sleep 1
+shot 10-portable-first-start
+xdotool windowactivate --sync "$box"
+xdotool key Tab Return            # No: the program ends without a register
+status=0
+wait "$pid" || status=$?
+[ "$status" -eq 1 ] || fail "declining the sample ended the portable program with status $status"
+(cd "$work" && "$wine" "$folder/vadem-data.exe" import own.csv "$folder/data" >/dev/null 2>&1) ||
+    fail "no register imported beside the portable program"
+(cd "$work/empty/.." && "$wine" "$folder/vadem.exe" >"$work/portable.log" 2>&1) &
+pid=$!
+main=$(xdotool search --sync --onlyvisible --name '^VADEM 12' | head -n1)
 sleep 1.5
-shot 10-portable
+shot 11-portable
 xdotool windowactivate --sync "$main"
 xdotool key --clearmodifiers alt+F4
 for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done

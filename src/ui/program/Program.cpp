@@ -6,6 +6,7 @@
 #include "base/Paths.h"
 #include "catalogue/DrugTableLoader.h"
 #include "catalogue/SampleRegister.h"
+#include "files/RegisterHome.h"
 
 namespace vadem::ui {
 
@@ -73,10 +74,9 @@ Result<void> Program::offerFirstStart() {
 
 Result<void> Program::afterReading(Result<void> loaded, const std::filesystem::path& dataDir) {
     if (loaded) return {};
-    // Only while the home is still missing: a register that appeared there meanwhile, or
-    // one that is damaged, is reported as any other.
-    std::error_code ec;
-    if (firstStart_ && !std::filesystem::exists(firstStart_->home, ec)) return offerFirstStart();
+    // Only while the home holds no register: one that appeared there meanwhile, or one that
+    // is damaged, is reported as any other.
+    if (firstStart_ && files::holdsNoRegister(firstStart_->home)) return offerFirstStart();
     return fail(loadFailureMessage(dataDir, loaded.error()));
 }
 

@@ -809,6 +809,34 @@ TEST(QtServicesTest, MessageBoxHasNoIconOneOkButtonAndTheProgramsTitle) {
     EXPECT_TRUE(rightToLeft);
 }
 
+// The first start's question: Yes and No by keyboard, Esc is No, no icons.
+TEST(QtServicesTest, AQuestionIsAnsweredByKeyboard) {
+    struct Case {
+        Qt::Key key;
+        bool yes;
+    };
+    for (const Case c : {Case{Qt::Key_Return, true}, Case{Qt::Key_Escape, false}}) {
+        QtServices services;
+        int buttons = -1;
+        bool buttonIcon = true;
+        QTimer poll;
+        poll.setInterval(0);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) return;
+            poll.stop();
+            buttons = static_cast<int>(box->buttons().size());
+            for (QAbstractButton* b : box->buttons())
+                buttonIcon = buttonIcon && !b->icon().isNull();
+            QTest::keyClick(box, c.key);
+        });
+        poll.start();
+        EXPECT_EQ(services.askYesNo("هل تريد فتح السجل التجريبي؟\nOpen the sample?"), c.yes);
+        EXPECT_EQ(buttons, 2);
+        EXPECT_FALSE(buttonIcon);
+    }
+}
+
 // A message that fits the screen on one line is shown on one line: a figure and its
 // "%" are never parted.
 TEST(QtServicesTest, AStatisticsMessageKeepsItsLineWhole) {

@@ -75,7 +75,7 @@ sleep 1
 shot 00-first-start
 xdotool windowactivate --sync "$box"
 xdotool key Return
-main=$(xdotool search --sync --onlyvisible --name '^SAMPLE - .*VADEM 12' | head -n1)
+main=$(xdotool search --sync --onlyvisible --name '^SAMPLE: .*VADEM 12' | head -n1)
 sleep 2
 [ "$(size "$main")" = "722x546" ] || fail "main window is $(size "$main"), not 722x546"
 shot 01-start

@@ -45,7 +45,7 @@ public:
     // products and prices are invented.
     void showSampleMark();
     static constexpr std::string_view kSampleTitle =
-        "SAMPLE - سجل تجريبي: الاصناف والاسعار وهمية - invented products and prices - ";
+        "SAMPLE: invented products and prices - اصناف واسعار وهمية - ";
     static constexpr std::string_view kSampleStatus =
         "SAMPLE REGISTER: its products and prices are invented. Not for use with patients.";
 

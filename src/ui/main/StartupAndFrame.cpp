@@ -33,7 +33,10 @@ Result<void> FormVadem717::Load(const std::function<Result<void>()>& loadTable) 
 }
 
 void FormVadem717::showSampleMark() {
-    setCaption(std::string(kSampleTitle) + caption());
+    // The mark and the program's name only: the designed title's publisher line would push
+    // the mark's Arabic out of a title bar the window's width.
+    const std::string& designed = caption();
+    setCaption(std::string(kSampleTitle) + designed.substr(0, designed.find("  ")));
     setStatus(std::string(kSampleStatus));
 }
 

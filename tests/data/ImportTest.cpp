@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "TempFolder.h"
+#include "base/Paths.h"
 #include "catalogue/DrugTableLoader.h"
 #include "data/DataTool.h"
 #include "data/RegisterFolder.h"
+#include "files/RegisterHome.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -388,6 +390,18 @@ TEST(DataToolUsage, HelpAndBadUsage) {
         const std::string& where = c.status == 0 ? r.out : r.err;
         EXPECT_NE(where.find(c.says), std::string::npos) << ::testing::PrintToString(c.args) << "\n"
                                                          << where;
+    }
+}
+
+// Given no folder, a command works on the register the program reads, and says which.
+TEST(DataToolUsage, WithoutAFolderTheProgramsRegisterIsNamed) {
+    const std::string expected =
+        pathToUtf8(fs::absolute(files::defaultToolRegister(files::registerPlaces())));
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"check"}, std::vector<std::string>{"export"}}) {
+        ToolRun r = runTool(args);
+        EXPECT_NE(r.status, 2) << r.err;
+        EXPECT_NE(r.err.find("the register folder: " + expected), std::string::npos) << r.err;
     }
 }
 

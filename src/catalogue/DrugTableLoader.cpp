@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <system_error>
 #include <vector>
 
 #include "catalogue/Cp1256.h"
@@ -81,6 +82,39 @@ Result<void> loadDrugTable(const std::filesystem::path& dataDir, DrugTable& tabl
         survivor = files::survivingFolder(dataDir);
     }
     return fail(describeLoadProblems(dataDir, problems, survivor));
+}
+
+std::string damageNotice(const std::filesystem::path& dataDir) {
+    struct Size {
+        std::string name;
+        std::uintmax_t bytes;
+    };
+    std::vector<Size> sizes;
+    std::uintmax_t most = 0;
+    for (const std::string& name : dataFileNames()) {
+        std::error_code ec;
+        const std::uintmax_t bytes = std::filesystem::file_size(dataDir / name, ec);
+        if (ec) continue;  // reported by the loader, not here
+        sizes.push_back({name, bytes});
+        most = std::max(most, std::min<std::uintmax_t>(bytes / record_file::kRecordSize,
+                                                       record_file::kMaxRecords));
+    }
+    std::string found;
+    for (const Size& s : sizes) {
+        const std::uintmax_t records = s.bytes / record_file::kRecordSize;
+        std::string what;
+        if (records < record_file::kMaxRecords && s.bytes % record_file::kRecordSize != 0) {
+            what = s.name + " cut inside record " + std::to_string(records + 1);
+        } else if (records < most) {
+            what = s.name + " has " + std::to_string(records) + " records, the others " +
+                   std::to_string(most);
+        }
+        if (what.empty()) continue;
+        found += (found.empty() ? "" : ", ") + what;
+    }
+    if (found.empty()) return {};
+    return "DAMAGED REGISTER: " + found +
+           ". vadem-data check tells more.  سجل الادوية تالف: افحصه بالامر vadem-data check";
 }
 
 }  // namespace vadem

@@ -46,4 +46,10 @@ void loadColumn(DrugTable& table, Column column, std::string_view fileBytes);
 Result<void> loadDrugTable(const std::filesystem::path& dataDir, DrugTable& table,
                            const files::StepHook& hook = {});
 
+// For a register that loads but is damaged (a file cut inside a record, or holding fewer
+// records than the others: rows past its end read empty): one line for the status line,
+// English and Arabic, naming each such file and pointing to vadem-data check. Empty when
+// there is no such damage. Looks at the files' sizes only.
+std::string damageNotice(const std::filesystem::path& dataDir);
+
 }  // namespace vadem

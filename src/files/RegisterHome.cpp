@@ -37,6 +37,20 @@ RegisterChoice chooseRegister(const RegisterPlaces& places) {
     return {places.working, false};
 }
 
+std::string registerStamp(const fs::path& dir) {
+    std::string stamp;
+    for (const char* name :
+         {"GX", "TX", "PX", "RX", "PakX", "COLX", "LicTypeX", "ID", "UT", "CX"}) {
+        std::error_code ec;
+        const auto size = fs::file_size(dir / name, ec);
+        if (ec) return {};
+        const auto time = fs::last_write_time(dir / name, ec);
+        if (ec) return {};
+        stamp += std::to_string(size) + ":" + std::to_string(time.time_since_epoch().count()) + ";";
+    }
+    return stamp;
+}
+
 fs::path defaultToolRegister(const RegisterPlaces& places) {
     if (present(places.besideProgram)) return places.besideProgram;
     if (!places.installed.empty()) return places.installed;

@@ -49,6 +49,10 @@ bool holdsNoRegister(const std::filesystem::path& dir);
 // the program, else the installed home, else data in the working folder.
 std::filesystem::path defaultToolRegister(const RegisterPlaces& places);
 
+// What tells one register in `dir` from another put there later: the ten files' sizes and
+// times of last change (an import writes every file anew). Empty when one is missing.
+std::string registerStamp(const std::filesystem::path& dir);
+
 // The data tool's command that brings a register file into `dir`, as the user would type
 // it on this computer (the tool named by its full path: it need not be on the PATH).
 std::string importCommand(const RegisterPlaces& places, const std::filesystem::path& dir);

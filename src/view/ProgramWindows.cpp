@@ -26,11 +26,16 @@ ProgramWindows::ProgramWindows(ui::Program& program, QtServices& services)
 }
 
 bool ProgramWindows::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == main_.get() && event->type() == QEvent::Paint) {
+    if (watched != main_.get()) return false;
+    if (event->type() == QEvent::Paint && !painted_) {
         // Once the window is drawn, the searches' index: the user sees the window without
         // waiting for it, and a key typed meanwhile is handled right after it.
-        main_->removeEventFilter(this);
+        painted_ = true;
         QTimer::singleShot(0, this, [this] { program_.mainWindow().prepareSearches(); });
+    } else if (event->type() == QEvent::WindowActivate) {
+        // The pharmacist comes back to the window: a register replaced meanwhile is read
+        // again (the mirror applies what that changes right after).
+        QTimer::singleShot(0, this, [this] { program_.checkRegister(); });
     }
     return false;
 }

@@ -32,6 +32,7 @@ private:
     QtServices& services_;
     std::unique_ptr<WindowMirror> main_;
     QPointer<WindowMirror> campaign_;
+    bool painted_ = false;
 };
 
 }  // namespace vadem::view

@@ -5,6 +5,8 @@ namespace vadem::winview {
 NativeProgram::NativeProgram(ui::Program& program, WinServices& services)
     : program_(program), main_(std::make_unique<NativeWindow>(program.mainWindow(), services)) {
     main_->onUserClose = [] { PostQuitMessage(0); };
+    // The pharmacist comes back to the window: a register replaced meanwhile is read again.
+    main_->onActivated = [this] { program_.checkRegister(); };
     program_.onWindowOpened = [this, &services](ui::Window& window) {
         retired_.reset();
         campaign_ = std::make_unique<NativeWindow>(window, services);

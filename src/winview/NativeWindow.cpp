@@ -446,6 +446,7 @@ LRESULT NativeWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
             if (userKeyDown(wp, false)) return 0;
             break;
         case WM_ACTIVATE:
+            if (LOWORD(wp) != WA_INACTIVE && model_ && onActivated) onActivated();
             // The focus comes back to where the model has it.
             if (LOWORD(wp) != WA_INACTIVE && model_) {
                 if (HWND w = hwndFor(model_->focus());

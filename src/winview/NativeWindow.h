@@ -51,6 +51,8 @@ public:
     std::function<void()> onUserClose;
     // The window has painted for the first time.
     std::function<void()> onFirstPaint;
+    // The window is activated (the user comes back to it).
+    std::function<void()> onActivated;
 
     // The window procedure of the program's window class.
     static LRESULT CALLBACK windowProc(HWND, UINT, WPARAM, LPARAM);

@@ -100,7 +100,8 @@ TEST_F(DamagedDataTest, AReadAheadRegisterStartsTheProgramAsReadingInPlaceDoes) 
                 EXPECT_EQ(early.table().cell(c, row), direct.table().cell(c, row));
         }
         DrugTable again;
-        EXPECT_FALSE(reading.take(again)) << "a reading is taken once";
+        std::string stamp;
+        EXPECT_FALSE(reading.take(again, stamp)) << "a reading is taken once";
     }
 }
 

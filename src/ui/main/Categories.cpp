@@ -14,6 +14,7 @@ namespace {
 bool listHospitals(FormVadem717& w) {
     w.List1->clear();
     const long revision = w.List1->revision();
+    FormVadem717::Scanning scanning(w);
     std::optional<search::Rows> rows =
         search::hospitalProducts(w.index(), [&w, revision] { return w.yieldDuringScan(revision); });
     if (!rows) return false;

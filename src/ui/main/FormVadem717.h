@@ -42,8 +42,29 @@ public:
     // the window does not wait for it; a search before then builds it itself.
     void prepareSearches() const { (void)index(); }
     // The register shown is the bundled sample: the title and the status line say that its
-    // products and prices are invented.
-    void showSampleMark();
+    // products and prices are invented. Off: the designed title again.
+    void showSampleMark(bool on = true);
+
+    // The register was replaced while the program runs: the window starts over as at
+    // start-up (boxes and lists emptied, the panels closed, the detail panel blank),
+    // `swapTable` puts the new register in place, and the search the user had typed into the
+    // focused box runs again on it.
+    void startOver(const std::function<void()>& swapTable);
+    // A scan that yields is running (a register must not be swapped under it).
+    bool scanning() const { return scanning_ > 0; }
+    // Asks the running scan to stop at its next yield; `onScanEnded` runs once it has.
+    void stopScanThen(std::function<void()> onScanEnded);
+    // Held around a scan that yields.
+    class Scanning final {
+    public:
+        explicit Scanning(FormVadem717& w) : w_(w) { ++w_.scanning_; }
+        Scanning(const Scanning&) = delete;
+        Scanning& operator=(const Scanning&) = delete;
+        ~Scanning();
+
+    private:
+        FormVadem717& w_;
+    };
     static constexpr std::string_view kSampleTitle =
         "SAMPLE: invented products and prices - اصناف واسعار وهمية - ";
     static constexpr std::string_view kSampleStatus =
@@ -242,6 +263,9 @@ private:
     platform::Services& services_;
     const DrugTable& table_;
     mutable std::optional<search::SearchIndex> index_;
+    int scanning_ = 0;
+    std::function<void()> afterScan_;     // set while a stop is asked of the running scan
+    std::string designedCaption_;         // the title before any mark
     Control* listCameFrom_ = nullptr;     // the box Down left for List1; Up at the top returns
     Control* companyCameFrom_ = nullptr;  // where the focus was when List2 opened
 };

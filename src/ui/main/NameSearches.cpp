@@ -151,6 +151,7 @@ void segmentChange(FormVadem717& w, const std::array<TextBox*, 3>& row, std::siz
         // The three-segment scans keep the window responsive. A newer search that writes
         // the list meanwhile wins: this one then stops and writes nothing.
         const long revision = w.List1->revision();
+        FormVadem717::Scanning scanning(w);
         std::optional<search::Rows> scanned = search::segmentRows(
             w.index(), column, changed, s, [&w, revision] { return w.yieldDuringScan(revision); });
         if (!scanned) return;

@@ -131,7 +131,8 @@ void FormVadem717::showSearch(const search::Rows& rows, std::optional<Rgb> color
 
 bool FormVadem717::yieldDuringScan(long listRevisionAtStart) {
     services_.yield();
-    return List1->revision() == listRevisionAtStart;
+    // A register replaced meanwhile: this scan's rows belong to the old one.
+    return List1->revision() == listRevisionAtStart && !afterScan_;
 }
 
 }  // namespace vadem::ui

@@ -1,4 +1,5 @@
 // Start-up, the intro panel, the campaign buttons and the hover effects of the frame.
+#include <functional>
 #include <string>
 
 #include "catalogue/CompanyList.h"
@@ -32,12 +33,52 @@ Result<void> FormVadem717::Load(const std::function<Result<void>()>& loadTable) 
     return {};
 }
 
-void FormVadem717::showSampleMark() {
+void FormVadem717::showSampleMark(bool on) {
+    if (designedCaption_.empty()) designedCaption_ = caption();
+    if (!on) {
+        setCaption(designedCaption_);
+        return;
+    }
     // The mark and the program's name only: the designed title's publisher line would push
     // the mark's Arabic out of a title bar the window's width.
-    const std::string& designed = caption();
-    setCaption(std::string(kSampleTitle) + designed.substr(0, designed.find("  ")));
+    setCaption(std::string(kSampleTitle) + designedCaption_.substr(0, designedCaption_.find("  ")));
     setStatus(std::string(kSampleStatus));
+}
+
+void FormVadem717::startOver(const std::function<void()>& swapTable) {
+    // The search typed: the focused box's, else (the focus went on to the list) the first
+    // box holding text.
+    auto* box = dynamic_cast<TextBox*>(focus());
+    for (TextBox* b :
+         {Text1, Text2, Text3, Text4, Text5, Text7, TextPriceTrade, TextGenEX1, TextGenEX2,
+          TextGenEX3, TextTradeEX1, TextTradeEX2, TextTradeEX3, TextCoSearch}) {
+        if (box && !box->text().empty()) break;
+        box = b;
+    }
+    const std::string typed = box ? box->text() : std::string();
+    QQClearForm();
+    List1->clear();
+    for (Control* panel : {static_cast<Control*>(PPPPadil), static_cast<Control*>(PPPCounting),
+                           static_cast<Control*>(List2)})
+        panel->setVisible(false);
+    for (Label* detail :
+         {LLLPrice, LLLGen, LLLRegDate, LLLCo, LLLUnit, LLLCoL, LLLLICTYPE, LLLRegID, LLLUT})
+        detail->setCaption("");
+    swapTable();
+    index_.reset();
+    // The user's search, on the new register (its Change handler runs).
+    if (box && !typed.empty()) box->setText(typed);
+}
+
+void FormVadem717::stopScanThen(std::function<void()> onScanEnded) {
+    afterScan_ = std::move(onScanEnded);
+}
+
+FormVadem717::Scanning::~Scanning() {
+    if (--w_.scanning_ > 0 || !w_.afterScan_) return;
+    auto then = std::move(w_.afterScan_);
+    w_.afterScan_ = nullptr;
+    then();
 }
 
 void FormVadem717::wireFrame() {

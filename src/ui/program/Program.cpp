@@ -80,27 +80,68 @@ Result<void> Program::afterReading(Result<void> loaded, const std::filesystem::p
     return fail(loadFailureMessage(dataDir, loaded.error()));
 }
 
-Result<void> Program::finish(Result<void> started) {
-    if (!started) return started;
+void Program::describeRegister() {
     // However the sample reached the folder, it must not pass for the real register.
     showingSample_ = isSampleRegister(table_);
-    if (showingSample_) main_->showSampleMark();
+    main_->showSampleMark(showingSample_);
+    // Damage that still loads (a file cut short) is said without stopping the counter.
+    const std::string damage = damageNotice(dataDir_);
+    if (!damage.empty()) main_->setStatus(damage);
+}
+
+Result<void> Program::finish(Result<void> started) {
+    if (!started) return started;
+    describeRegister();
     return started;
 }
 
 Result<void> Program::start(const std::filesystem::path& dataDir) {
-    return finish(main_->Load(
-        [&]() -> Result<void> { return afterReading(loadDrugTable(dataDir, table_), dataDir); }));
+    return finish(main_->Load([&]() -> Result<void> {
+        dataDir_ = dataDir;
+        stamp_ = files::registerStamp(dataDir);
+        return afterReading(loadDrugTable(dataDir, table_), dataDir);
+    }));
 }
 
 Result<void> Program::start(RegisterReading& reading) {
-    return finish(main_->Load(
-        [&]() -> Result<void> { return afterReading(reading.take(table_), reading.dataDir()); }));
+    return finish(main_->Load([&]() -> Result<void> {
+        dataDir_ = reading.dataDir();
+        return afterReading(reading.take(table_, stamp_), reading.dataDir());
+    }));
+}
+
+void Program::checkRegister() {
+    if (dataDir_.empty() || stamp_.empty()) return;
+    const std::string now = files::registerStamp(dataDir_);
+    // Missing for a moment (an import between its renames): nothing to read yet.
+    if (now.empty() || now == stamp_) return;
+    reloadRegister();
+}
+
+void Program::reloadRegister() {
+    if (main_->scanning()) {
+        main_->stopScanThen([this] { reloadRegister(); });
+        return;
+    }
+    std::string stamp = files::registerStamp(dataDir_);
+    DrugTable fresh;
+    Result<void> loaded = loadDrugTable(dataDir_, fresh);
+    if (!loaded) {
+        // Keep showing what was read; the next activation tries again.
+        main_->setStatus("The register in " + pathToUtf8(dataDir_) +
+                         " was replaced but cannot be read; still showing the one read before. "
+                         "Run vadem-data check.");
+        return;
+    }
+    stamp_ = std::move(stamp);
+    main_->startOver([&] { table_ = std::move(fresh); });
+    describeRegister();
 }
 
 RegisterReading::RegisterReading(std::filesystem::path dataDir) : dataDir_(std::move(dataDir)) {
     auto read = [dir = dataDir_] {
         Read out;
+        out.stamp = files::registerStamp(dir);
         out.result = loadDrugTable(dir, out.table);
         return out;
     };
@@ -118,10 +159,11 @@ RegisterReading::~RegisterReading() {
     if (reading_.valid()) reading_.wait();
 }
 
-Result<void> RegisterReading::take(DrugTable& into) {
+Result<void> RegisterReading::take(DrugTable& into, std::string& stamp) {
     if (!reading_.valid()) return fail("the register has already been taken");
     Read read = reading_.get();
     into = std::move(read.table);
+    stamp = std::move(read.stamp);
     return read.result;
 }
 

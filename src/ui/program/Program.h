@@ -27,13 +27,15 @@ public:
     ~RegisterReading();  // waits for the reading to end
 
     const std::filesystem::path& dataDir() const { return dataDir_; }
-    // Waits for the reading to end and moves the table read into `into`.
-    Result<void> take(DrugTable& into);
+    // Waits for the reading to end and moves the table read into `into`; `stamp` gets the
+    // folder's registerStamp as it was before the reading.
+    Result<void> take(DrugTable& into, std::string& stamp);
 
 private:
     struct Read {
         DrugTable table;
         Result<void> result;
+        std::string stamp;  // taken before the reading
     };
     std::filesystem::path dataDir_;
     std::future<Read> reading_;
@@ -73,6 +75,15 @@ public:
     std::function<void(Window&)> onWindowOpened;
     std::function<void(Window&)> onWindowClosing;
 
+    // When the window is activated: the register shown was replaced on disk meanwhile (an
+    // import, an update made from another PC) — read it again (reloadRegister).
+    void checkRegister();
+    // Reads the register again from the folder it was read from and switches to it: the
+    // windows start over as at start-up and the search typed runs again on it. A register
+    // that cannot be read leaves the one shown, and the status line says why. During a scan
+    // that yields, waits for it to stop.
+    void reloadRegister();
+
     // True when the register shown is the bundled sample (its window title and status line
     // say so).
     bool showingSample() const { return showingSample_; }
@@ -92,6 +103,8 @@ private:
     Result<void> afterReading(Result<void> loaded, const std::filesystem::path& dataDir);
     Result<void> offerFirstStart();
     Result<void> finish(Result<void> started);
+    // The status line's notice when the register read is damaged, and the sample's mark.
+    void describeRegister();
 
     struct FirstStart {
         std::filesystem::path home;
@@ -102,6 +115,8 @@ private:
     platform::Services& services_;
     std::optional<FirstStart> firstStart_;
     bool showingSample_ = false;
+    std::filesystem::path dataDir_;  // where the register shown was read from
+    std::string stamp_;              // its registerStamp, taken before reading it
     DrugTable table_;
     std::unique_ptr<FormVadem717> main_;
     std::unique_ptr<FormScriptAsks> campaign_;

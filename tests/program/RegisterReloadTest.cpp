@@ -1,0 +1,146 @@
+// The register replaced on disk while the program runs (an import, an update from another
+// PC): noticed when the window is activated, read again, the window started over and the
+// typed search run again on it; never swapped under a running scan; a damaged register
+// said at start-up without stopping the program.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "catalogue/RecordFile.h"
+#include "platform/RecordingServices.h"
+#include "ui/program/Program.h"
+
+namespace vadem::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using Names = std::vector<std::string>;
+
+const fs::path kSample = fs::path(VADEM_BIN_DIR).parent_path() / "data";
+
+class RegisterReload : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("vadem-reload-" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "data");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // A register of trade names (the other columns "x", licence "Hospitals"), written as an
+    // import writes it: every file anew, so its time of last change moves.
+    void write(const Names& tradeNames) {
+        for (const char* name :
+             {"GX", "TX", "PX", "RX", "PakX", "COLX", "LicTypeX", "ID", "UT", "CX"}) {
+            std::string bytes;
+            for (const auto& tx : tradeNames) {
+                const std::string file = name;
+                bytes += record_file::encode({file == "TX"         ? tx
+                                              : file == "LicTypeX" ? std::string("Hospitals")
+                                                                   : "x"});
+            }
+            const fs::path p = dir / "data" / name;
+            fs::remove(p);
+            std::ofstream(p, std::ios::binary)
+                .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            fs::last_write_time(
+                p, fs::file_time_type::clock::now() + std::chrono::seconds(++generation));
+        }
+    }
+    std::vector<std::string> listed() {
+        std::vector<std::string> out;
+        for (int i = 0; i < w().List1->count(); ++i)
+            out.emplace_back(w().List1->text(i));
+        return out;
+    }
+    ui::FormVadem717& w() { return program.mainWindow(); }
+
+    fs::path dir;
+    int generation = 0;
+    platform::RecordingServices services;
+    ui::Program program{services};
+};
+
+TEST_F(RegisterReload, AReplacedRegisterIsReadAgainAndTheTypedSearchRunsOnIt) {
+    write({"AMOXIL", "PANADOL", "AMRIX"});
+    ASSERT_TRUE(program.start(dir / "data").ok());
+    w().Command7->userClick();  // the intro goes; the trade-name box has the keyboard
+    w().Text1->userType("am");
+    w().List1->userSelect(0);
+    ASSERT_EQ(listed(), (Names{"AMOXIL", "AMRIX"}));
+    ASSERT_EQ(w().LLLPrice->caption(), "x");
+
+    program.checkRegister();  // nothing changed: nothing happens
+    EXPECT_EQ(w().LLLPrice->caption(), "x");
+
+    write({"AMLOR", "PANADOL", "ZAMRA", "AMBRO"});  // prices moved, products came and went
+    program.checkRegister();
+    EXPECT_EQ(program.table().cell(Column::TX, 4), "AMBRO");
+    EXPECT_EQ(w().Text1->text(), "am");
+    EXPECT_EQ(listed(), (Names{"AMLOR", "ZAMRA", "AMBRO"}));
+    EXPECT_EQ(w().LLLPrice->caption(), "") << "the product shown may be gone: the panel is blank";
+    EXPECT_NE(w().LLLStatus->caption().find("Found item  =   3"), std::string::npos);
+}
+
+TEST_F(RegisterReload, AnUnreadableReplacementKeepsTheRegisterShown) {
+    write({"AMOXIL"});
+    ASSERT_TRUE(program.start(dir / "data").ok());
+    write({"NEW"});
+    fs::remove(dir / "data" / "PX");
+    program.reloadRegister();
+    EXPECT_EQ(program.table().cell(Column::TX, 1), "AMOXIL");
+    EXPECT_NE(w().LLLStatus->caption().find("cannot be read"), std::string::npos)
+        << w().LLLStatus->caption();
+    EXPECT_TRUE(services.messages.empty()) << "the counter is not stopped by a box";
+}
+
+TEST_F(RegisterReload, NeverSwappedUnderARunningScan) {
+    write({"H1", "H2"});
+    ASSERT_TRUE(program.start(dir / "data").ok());
+    int yields = 0;
+    services.onYield = [&] {
+        if (++yields == 50) {
+            write({"N1", "N2", "N3"});
+            program.checkRegister();
+            // Still the old register while the scan is on the stack.
+            EXPECT_EQ(program.table().cell(Column::TX, 1), "H1");
+        }
+    };
+    w().Combo1->userPick(0);  // "Hospitals": a scan that yields per row
+    EXPECT_EQ(yields, 50) << "the scan stopped at its next yield";
+    EXPECT_EQ(program.table().cell(Column::TX, 3), "N3") << "read once the scan had stopped";
+    EXPECT_TRUE(listed().empty()) << "the old scan wrote nothing";
+}
+
+TEST_F(RegisterReload, TheSamplesMarkFollowsTheRegister) {
+    fs::remove_all(dir / "data");
+    fs::copy(kSample, dir / "data");
+    ASSERT_TRUE(program.start(dir / "data").ok());
+    ASSERT_TRUE(program.showingSample());
+    write({"OWN"});
+    program.checkRegister();
+    EXPECT_FALSE(program.showingSample());
+    EXPECT_TRUE(w().caption().starts_with("VADEM 12.01    ")) << w().caption();
+}
+
+TEST_F(RegisterReload, ADamagedRegisterIsSaidAtStartWithoutStopping) {
+    fs::remove_all(dir / "data");
+    fs::copy(kSample, dir / "data");
+    fs::resize_file(dir / "data" / "TX", 781 * 128 + 40);  // cut inside record 782
+    ASSERT_TRUE(program.start(dir / "data").ok());
+    EXPECT_TRUE(services.messages.empty());
+    const std::string& status = w().LLLStatus->caption();
+    EXPECT_NE(status.find("DAMAGED REGISTER: TX cut inside record 782"), std::string::npos)
+        << status;
+    EXPECT_NE(status.find("vadem-data check"), std::string::npos);
+    EXPECT_NE(status.find("تالف"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vadem::testing

@@ -405,8 +405,9 @@ Result<void> readFolder(const fs::path& dir, const std::vector<std::string>& nam
                         const StepHook& hook) {
     // Held without FILE_SHARE_DELETE, the folder cannot be renamed or its files removed
     // until every file is read: a replacement waits for the reader. The one moment to wait
-    // for is the other way round: between a replacement's two renames the folder is missing
-    // for an instant, while the old one, moved aside, survives beside it.
+    // for is the other way round: a replacement renaming the folder holds it open to delete
+    // it (which refuses a reader who will not share that), and between its two renames the
+    // folder is missing for an instant, while the old one, moved aside, survives beside it.
     constexpr int kAttempts = 50;
     Handle folder;
     for (int attempt = 1;; ++attempt) {
@@ -414,6 +415,10 @@ Result<void> readFolder(const fs::path& dir, const std::vector<std::string>& nam
                                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
         if (folder) break;
         const DWORD e = ::GetLastError();
+        if (e == ERROR_SHARING_VIOLATION && attempt < kAttempts) {
+            ::Sleep(10);
+            continue;
+        }
         if (!isMissingError(e)) return fail(winText(e));
         if (attempt == kAttempts || !survivingFolder(dir)) return fail(std::string(kMissing));
         ::Sleep(10);

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/Paths.h"
@@ -420,6 +421,25 @@ TEST_F(Files, AReadOnlyFolderLeavesNoOldCopyBehind) {
 #endif
 }
 
+#ifdef _WIN32
+// A replacement renaming the folder holds it open to delete it for a moment; a reader that
+// starts then waits for it, as it waits between the two renames, instead of failing.
+TEST_F(Files, AReaderWaitsForARenameInProgress) {
+    const fs::path dir = root / "d";
+    registerIn(dir, "A");
+    HANDLE renaming = ::CreateFileW(dir.c_str(), DELETE | SYNCHRONIZE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    ASSERT_NE(renaming, INVALID_HANDLE_VALUE);
+    std::thread release([renaming] {
+        ::Sleep(200);
+        ::CloseHandle(renaming);
+    });
+    auto got = readAll(dir);
+    release.join();
+    EXPECT_EQ(got, (std::vector<std::string>{"a-A", "b-A"}));
+}
+#endif
 
 }  // namespace
 }  // namespace vadem::files

@@ -77,6 +77,34 @@ TEST(SpreadsheetCsv, EncodingsAndSeparatorsAreReadAsSpreadsheetsSaveThem) {
          csvOf(',', {row(kArabic, kArabic, "1"), row(kArabic, kArabic, "2"),
                      row(kArabic, "x\xFF", "3")}),
          CsvEncoding::Detect, "line 4, column TX: the text is not valid UTF-8 (byte 2)"},
+        // Mostly-Latin UTF-8 registers hold few multi-byte characters: a name typed in
+        // Windows-1256, or two stray bytes, must not outvote them.
+        {"a few \u00B5 and a name typed in Windows-1256",
+         csvOf(',', {row("g", "Vit B12 500\u00B5g", "1"), row("g", "Folic 400\u00B5g", "2"),
+                     row("g", "t", "3"),
+                     row("g",
+                         cp1256Of("\u062F\u0648\u0627\u0621 \u0634\u0631\u0627\u0628 "
+                                  "\u0644\u0644\u0623\u0637\u0641\u0627\u0644"),
+                         "4")}),
+         CsvEncoding::Detect, "line 5, column TX: the text is not valid UTF-8 (byte 1)"},
+        {"two \u00B5 and two stray bytes among 200 rows",
+         [] {
+             std::vector<std::vector<std::string>> rows(200, row("g", "t", "1"));
+             rows[10] = row("g", "Vit B12 500\u00B5g", "1");
+             rows[20] = row("g", "t", "7\xA0");
+             rows[30] = row("g", "D3 10\u00B5g", "1");
+             rows[40] = row("g", "x\xA0y", "1");
+             return csvOf(',', rows);
+         }(),
+         CsvEncoding::Detect, "line 22, column PX: the text is not valid UTF-8 (byte 2)"},
+        {"a mostly-Latin Windows-1256 file, detected",
+         csvOf(',', {row("g", cp1256Of("Caf\u00E9 500\u00B5g"), "1")}), CsvEncoding::Detect, "",
+         "Caf\u00E9 500\u00B5g", CsvEncoding::Windows1256, true},
+        // "\u0637\u060C" in Windows-1256 happens to be a well-formed UTF-8 character.
+        {"Windows-1256 Arabic that holds a UTF-8 character by chance, detected",
+         csvOf(',', {row("g", cp1256Of("\u0634\u0631\u064A\u0637\u060C 10"), "1")}),
+         CsvEncoding::Detect, "", "\u0634\u0631\u064A\u0637\u060C 10", CsvEncoding::Windows1256,
+         true},
         {"commas and semicolons in the header: commas",
          "GX;TX,PX,RX,PakX,COLX,LicTypeX,ID,UT,CX\r\n", CsvEncoding::Detect,
          "line 1, column 1: unknown column \"GX;TX\""},

@@ -1,6 +1,7 @@
 #include "data/RegisterCsv.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <optional>
 #include <sstream>
@@ -47,24 +48,52 @@ std::size_t invalidUtf8At(std::string_view s) {
     return std::string_view::npos;
 }
 
-// Whether a file without a byte-order mark is to be read as UTF-8: it is valid UTF-8, or
-// its well-formed multi-byte characters outnumber its faults. Windows-1256 Arabic forms a
-// valid sequence only by chance (a letter before a few punctuation bytes), so the second
-// rule keeps a UTF-8 file with a stray damaged byte from being read, silently garbled, as
-// Windows-1256: its faults are reported instead.
+// Whether a Windows-1256 byte stands for `cp`: a character a register can hold.
+bool writableIn1256(char32_t cp) {
+    static const std::array<char32_t, 128> upper = [] {
+        std::array<char32_t, 128> out{};
+        for (unsigned b = 0x80; b <= 0xFF; ++b)
+            out[b - 0x80] = cp1256::toUnicode(static_cast<unsigned char>(b));
+        std::sort(out.begin(), out.end());
+        return out;
+    }();
+    return std::binary_search(upper.begin(), upper.end(), cp);
+}
+
+// At most one cell's worth of damage: what "a few faults" means below.
+constexpr std::size_t kFewFaults = record_file::kMaxText;
+
+// Whether a file without a byte-order mark is to be read as UTF-8: it is valid UTF-8, or it
+// has well-formed multi-byte characters that a register can hold on lines free of faults,
+// and few faults (no more than one cell holds, or no more than those characters). A
+// mostly-Latin UTF-8 register has few such characters (a µ here and there), so the faults
+// of one damaged cell must not outvote them; Windows-1256 text makes such a character only
+// by chance (a letter before certain punctuation), and then on a line full of faults. Read
+// as Windows-1256, a UTF-8 file would be written garbled without a word; read as UTF-8,
+// a Windows-1256 file is refused with its faults named and --encoding offered.
 bool readsAsUtf8(std::string_view s) {
-    std::size_t valid = 0, faults = 0;
+    std::size_t characters = 0, faults = 0;
     while (!s.empty()) {
-        const std::size_t at = invalidUtf8At(s);
-        const std::string_view good = s.substr(0, std::min(at, s.size()));
-        for (char ch : good) {
-            if ((static_cast<unsigned char>(ch) & 0xC0U) == 0xC0U) ++valid;  // a lead byte
+        const std::size_t end = s.find('\n');
+        const std::string_view line = s.substr(0, end);
+        s.remove_prefix(end == std::string_view::npos ? s.size() : end + 1);
+        std::size_t lineCharacters = 0, lineFaults = 0;
+        std::string_view rest = line;
+        while (!rest.empty()) {
+            const std::size_t at = invalidUtf8At(rest);
+            const std::string_view good = rest.substr(0, std::min(at, rest.size()));
+            for (std::size_t i = 0; i < good.size();) {
+                const char32_t cp = utf8::next(good, i);
+                if (cp >= 0x80 && writableIn1256(cp)) ++lineCharacters;
+            }
+            if (at == std::string_view::npos) break;
+            ++lineFaults;
+            rest.remove_prefix(at + 1);
         }
-        if (at == std::string_view::npos) break;
-        ++faults;
-        s.remove_prefix(at + 1);
+        faults += lineFaults;
+        if (lineFaults == 0) characters += lineCharacters;
     }
-    return faults == 0 || valid > faults;
+    return faults == 0 || (characters > 0 && (faults <= kFewFaults || faults <= characters));
 }
 
 // The header line decides: semicolons and no comma in it mean semicolons throughout.

@@ -142,6 +142,8 @@ TEST(SpreadsheetCsv, TheFormsSpreadsheetsGiveIdsAndPrices) {
     const char* const sci = "a number in scientific notation";
     const char* const date = "a date";
     const char* const comma = "a price with a decimal comma";
+    const char* const commaOrThousands = "a price with a decimal comma or a thousands separator";
+    const char* const thousands = "a price with a thousands separator";
     struct Case {
         std::string cell;
         Column column;
@@ -177,12 +179,35 @@ TEST(SpreadsheetCsv, TheFormsSpreadsheetsGiveIdsAndPrices) {
         {"1.23E+05", Column::TX, nullptr},
         {"15,50", Column::PX, comma, ';'},
         {"7,5", Column::PX, comma, ';'},
-        {"15,50", Column::PX, nullptr},        // a comma file quotes it: the register's own text
-        {"15,500", Column::PX, nullptr, ';'},  // a thousands mark, not a decimal one
+        {"15,50", Column::PX, nullptr},  // a comma file quotes it: the register's own text
         {"15,50", Column::ID, nullptr, ';'},
+        // What spreadsheets in French, German or Arabic write, in the semicolon files of
+        // those locales: the program would read 7, 12, 0, 1.
+        {"1,23457E+11", Column::ID, sci, ';'},
+        {"1,5E+03", Column::PX, sci, ';'},
+        {"7,125", Column::PX, commaOrThousands, ';'},
+        {"12,350", Column::PX, commaOrThousands, ';'},
+        {"0,875", Column::PX, commaOrThousands, ';'},
+        {"1.234,50", Column::PX, thousands, ';'},
+        {"1 234,50", Column::PX, thousands, ';'},
+        {"1\u00A0234", Column::PX, thousands, ';'},
+        {"1.234.567", Column::PX, thousands, ';'},
+        {"1.234", Column::PX, nullptr, ';'},  // a price of three decimals (dinars) as it stands
+        {"12,3456", Column::PX, nullptr, ';'},
+        {"d\u00E9c.-05", Column::ID, date},
+        {"janv.-07", Column::ID, date},
+        {"05-d\u00E9c.-2005", Column::ID, date},
+        {"f\u00E9vr.-08", Column::ID, date},
+        {"Dez 05", Column::ID, date},
+        {"05. Okt 2005", Column::PX, date},
+        {"\u062F\u064A\u0633\u0645\u0628\u0631-05", Column::ID, date},
+        {"05-\u0623\u0643\u062A\u0648\u0628\u0631-2005", Column::ID, date},
+        {"\u0643\u0627\u0646\u0648\u0646 \u0627\u0644\u0623\u0648\u0644 05", Column::ID, date},
+        {"Mai", Column::ID, nullptr},
+        {"Dezimal-05", Column::ID, nullptr},
     };
     for (const auto& c : cases) {
-        const char* form = data::spreadsheetForm(c.cell, c.column, c.separator);
+        const char* form = data::spreadsheetForm(cp1256Of(c.cell), c.column, c.separator);
         EXPECT_STREQ(form, c.form) << c.cell << " in " << columnName(c.column);
     }
 }
@@ -210,6 +235,14 @@ TEST(SpreadsheetCsv, DamageIsRefusedOnlyWhereTheColumnShowsIt) {
         {"a decimal comma beside the register's decimal point, in a semicolon file",
          {row("g", "a", "15.50"), row("g", "b", "7,25")},
          {"line 3, column PX: \"7,25\" is a price with a decimal comma"},
+         ';'},
+        {"a semicolon file from a French spreadsheet",
+         {row("g", "a", "15.50", "41491"), row("g", "b", "7,125", cp1256Of("d\u00E9c.-05")),
+          row("g", "c", "1.234,50", "1,23457E+11")},
+         {"line 3, column ID: \"d\u00E9c.-05\" is a date",
+          "line 4, column ID: \"1,23457E+11\" is a number in scientific notation",
+          "line 3, column PX: \"7,125\" is a price with a decimal comma or a thousands separator",
+          "line 4, column PX: \"1.234,50\" is a price with a thousands separator"},
          ';'},
         {"a semicolon file whose every price has a comma is the register's own",
          {row("g", "a", "15,50"), row("g", "b", "7,25")},

@@ -105,6 +105,16 @@ TEST(SpreadsheetCsv, EncodingsAndSeparatorsAreReadAsSpreadsheetsSaveThem) {
          csvOf(',', {row("g", cp1256Of("\u0634\u0631\u064A\u0637\u060C 10"), "1")}),
          CsvEncoding::Detect, "", "\u0634\u0631\u064A\u0637\u060C 10", CsvEncoding::Windows1256,
          true},
+        // What a spreadsheet saves as "Unicode Text" or "Text (Tab delimited)" is not CSV.
+        {"UTF-16 text", [] {
+             std::string utf16 = "\xFF\xFE";
+             for (char ch : std::string("GX\tTX\tPX\r\n"))
+                 utf16 += std::string(1, ch) + '\0';
+             return utf16;
+         }(),
+         CsvEncoding::Detect, "line 1: the file is UTF-16 text"},
+        {"tabs between the cells", "GX\tTX\tPX\tRX\tPakX\tCOLX\tLicTypeX\tID\tUT\tCX\r\n",
+         CsvEncoding::Detect, "line 1: the cells are separated by tabs"},
         {"commas and semicolons in the header: commas",
          "GX;TX,PX,RX,PakX,COLX,LicTypeX,ID,UT,CX\r\n", CsvEncoding::Detect,
          "line 1, column 1: unknown column \"GX;TX\""},

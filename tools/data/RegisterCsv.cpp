@@ -96,6 +96,34 @@ bool readsAsUtf8(std::string_view s) {
     return faults == 0 || (characters > 0 && (faults <= kFewFaults || faults <= characters));
 }
 
+constexpr const char* kSaveAsCsv =
+    "; save it from the spreadsheet as \"CSV UTF-8 (Comma delimited)\" or as plain \"CSV\" "
+    "instead";
+
+// What a spreadsheet saves as "Unicode Text" (UTF-16, tabs between the cells) or "Text (Tab
+// delimited)", which would otherwise be refused for its header alone, without a word on why.
+std::optional<std::string> notCsvText(std::string_view text) {
+    const bool utf16Mark = text.substr(0, 2) == "\xFF\xFE" || text.substr(0, 2) == "\xFE\xFF";
+    const bool utf16Zeros = text.size() >= 4 && ((text[1] == '\0' && text[3] == '\0') ||
+                                                 (text[0] == '\0' && text[2] == '\0'));
+    if (utf16Mark || utf16Zeros) {
+        return std::string(
+                   "the file is UTF-16 text (what a spreadsheet saves as \"Unicode "
+                   "Text\"), not CSV") +
+               kSaveAsCsv;
+    }
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    const std::string_view header = text.substr(0, text.find('\n'));
+    if (header.find('\t') != std::string_view::npos &&
+        header.find_first_of(",;") == std::string_view::npos) {
+        return std::string(
+                   "the cells are separated by tabs (what a spreadsheet saves as \"Text "
+                   "(Tab delimited)\"), not by commas or semicolons") +
+               kSaveAsCsv;
+    }
+    return std::nullopt;
+}
+
 // The header line decides: semicolons and no comma in it mean semicolons throughout.
 char separatorOf(std::string_view text) {
     const std::string_view header = text.substr(0, text.find('\n'));
@@ -475,6 +503,10 @@ ImportResult readRegisterCsv(std::string_view text, std::size_t maxProblems, Csv
                                    "the file begins with the mark of UTF-8 text (a byte-order "
                                    "mark), but Windows-1256 was asked for; give "
                                    "--encoding utf-8 or leave --encoding out"});
+        return result;
+    }
+    if (auto notCsv = notCsvText(text)) {
+        result.problems.push_back({1, "", *notCsv});
         return result;
     }
     result.separator = separatorOf(byteOrderMark ? text.substr(3) : text);

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <cwctype>
 #include <utility>
 
 #include "base/LargeBlock.h"
@@ -262,6 +263,19 @@ struct Resolved {
     fs::path dir() const { return parent / pathFromUtf8(name); }
 };
 
+// Whether Windows takes `name` for a device in any folder: CON, PRN, AUX, NUL, COM1-9 and
+// LPT1-9, in any letter case, also with an extension ("nul.data") or trailing blanks.
+bool isReservedDeviceName(std::wstring name) {
+    name = name.substr(0, name.find(L'.'));
+    while (!name.empty() && name.back() == L' ')
+        name.pop_back();
+    for (auto& ch : name)
+        ch = static_cast<wchar_t>(std::towupper(ch));
+    if (name == L"CON" || name == L"PRN" || name == L"AUX" || name == L"NUL") return true;
+    return name.size() == 4 && (name.rfind(L"COM", 0) == 0 || name.rfind(L"LPT", 0) == 0) &&
+           name[3] >= L'1' && name[3] <= L'9';
+}
+
 Result<Resolved> resolve(const fs::path& given) {
     std::wstring s = given.native();
     while (s.size() > 1 && (s.back() == L'/' || s.back() == L'\\'))
@@ -273,6 +287,12 @@ Result<Resolved> resolve(const fs::path& given) {
         return fail(show(given) +
                     " names a folder by \".\" or \"..\"; give the folder by its own name "
                     "(for example ..\\data)");
+    }
+    if (isReservedDeviceName(last)) {
+        return fail(pathToUtf8(fs::path(last)) +
+                    " is a device name that Windows reserves in every folder (CON, PRN, AUX, "
+                    "NUL, COM1 to COM9, LPT1 to LPT9, also with an extension, such as "
+                    "nul.data); give the folder another name");
     }
     const DWORD need = ::GetFullPathNameW(s.c_str(), 0, nullptr, nullptr);
     if (need == 0)

@@ -422,6 +422,21 @@ TEST_F(Files, AReadOnlyFolderLeavesNoOldCopyBehind) {
 }
 
 #ifdef _WIN32
+// Windows reserves device names in every folder; the folder is refused by what it is, not
+// as a folder "\\." that does not exist.
+TEST_F(Files, AReservedDeviceNameIsRefusedAsOne) {
+    for (const fs::path& dir : {fs::path("NUL"), fs::path("con"), root / "AUX", root / "COM1",
+                                root / "lpt1", root / "nul.data"}) {
+        auto r = Replacement::begin(dir, names);
+        ASSERT_FALSE(r.ok()) << pathToUtf8(dir);
+        EXPECT_NE(r.error().message.find("is a device name that Windows reserves"),
+                  std::string::npos)
+            << r.error().message;
+    }
+    for (const char* free : {"COM10", "console", "nullable"})
+        EXPECT_TRUE(Replacement::begin(root / free, names).ok()) << free;
+}
+
 // A replacement renaming the folder holds it open to delete it for a moment; a reader that
 // starts then waits for it, as it waits between the two renames, instead of failing.
 TEST_F(Files, AReaderWaitsForARenameInProgress) {

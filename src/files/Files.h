@@ -87,10 +87,13 @@ public:
     // Resolves `dir` as the kernel does (its parent through every symbolic link and "..";
     // `dir` itself must not be a link), takes the lock — refusing when another
     // replacement of `dir` holds it — and then recovers from replacements that were
-    // interrupted: when `dir` is missing and the folder an interrupted replacement had moved
-    // aside survives beside it, it is put back; other folders left beside `dir` by
-    // interrupted replacements are removed, never recursively. recovery() says what was
-    // done.
+    // interrupted: the folder an interrupted replacement had moved aside is put back when
+    // `dir` is missing, holds no whole register, or stands there since that replacement died
+    // between its renames (what stood there is kept as "NAME.set-aside-N" beside it, or
+    // removed when an empty folder). Which folder moved aside was in place last is told by
+    // the numbers in their names, never by file times. Other folders left beside `dir` are
+    // removed, never recursively, and never one holding a whole register while `dir` holds
+    // none. recovery() says what was done.
     static Result<Replacement> begin(const std::filesystem::path& dir,
                                      std::vector<std::string> names, ReplaceHooks hooks = {});
 

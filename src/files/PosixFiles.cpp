@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <random>
 #include <utility>
 
 #include "files/Files.h"
@@ -226,22 +225,15 @@ std::vector<std::string> leftoversOf(int parentFd, const std::string& name) {
     return out;
 }
 
-// Of the folders moved aside, the one moved last (the register that was in place last).
-std::optional<std::string> lastMovedAside(int parentFd, const std::vector<std::string>& leftovers) {
-    std::optional<std::string> best;
-    struct timespec bestTime {};
-    for (const auto& entry : leftovers) {
-        if (!isMovedAside(entry)) continue;
+// Whether the folder `entry` of `parentFd` (not a link) holds each of `names` as a regular
+// file: a whole register, as the tool leaves one.
+bool holdsRegister(int parentFd, const std::string& entry, const std::vector<std::string>& names) {
+    Fd d(::openat(parentFd, entry.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!d) return false;
+    return std::all_of(names.begin(), names.end(), [&](const std::string& n) {
         struct stat st {};
-        if (::fstatat(parentFd, entry.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-        const auto& t = st.st_ctim;
-        if (!best || t.tv_sec > bestTime.tv_sec ||
-            (t.tv_sec == bestTime.tv_sec && t.tv_nsec >= bestTime.tv_nsec)) {
-            best = entry;
-            bestTime = t;
-        }
-    }
-    return best;
+        return ::fstatat(d.get(), n.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
+    });
 }
 
 // Removes the folder `entry` of `parentFd` when it holds nothing but regular files named as
@@ -266,6 +258,12 @@ Result<std::uint64_t> removeOwnFolder(int parentFd, const std::string& entry,
     }
     if (!foreign.empty()) {
         return fail(shared::foreignContent(foreign));
+    }
+    // The folder keeps the mode of the register it held: a read-only one must be made
+    // writable, or its files stay for good.
+    struct stat self {};
+    if (::fstat(d.get(), &self) == 0 && (self.st_mode & S_IRWXU) != S_IRWXU) {
+        ::fchmod(d.get(), (self.st_mode & 07777) | S_IRWXU);
     }
     for (const auto& n : *inside) {
         if (::unlinkat(d.get(), n.c_str(), 0) != 0) return fail(errnoText(errno));
@@ -415,35 +413,64 @@ struct Replacement::State {
         return fail("cannot lock " + path.string() + ": it keeps being replaced");
     }
 
-    // Under the lock: puts back a register that an interrupted replacement left moved aside
-    // with `dir` missing, and removes the other leftovers.
+    // Under the lock: puts back the register that an interrupted replacement left moved
+    // aside when `dir` holds none (or a folder made since stands in its place), and removes
+    // the other leftovers, but never one holding a whole register while `dir` holds none.
     Report recover() {
         Report report;
         std::vector<std::string> leftovers = leftoversOf(parent.get(), where.name);
         if (leftovers.empty()) return report;
+        const int p = parent.get();
         struct stat st {};
         const bool dirMissing =
-            ::fstatat(parent.get(), where.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 &&
-            errno == ENOENT;
-        if (dirMissing) {
-            if (auto aside = lastMovedAside(parent.get(), leftovers)) {
+            ::fstatat(p, where.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
+        bool dirWhole = !dirMissing && holdsRegister(p, where.name, names);
+        if (auto aside = lastMovedAside(leftovers, where.name)) {
+            // Its new folder beside it: the import died between its renames, so whatever
+            // stands at `dir` now was put there afterwards.
+            const bool diedBetween = isOneOf(newFolderOf(*aside), leftovers);
+            const bool putBack =
+                dirMissing || ((!dirWhole || diedBetween) && holdsRegister(p, *aside, names));
+            if (putBack) {
                 const fs::path from = where.parent / *aside;
-                if (::renameat(parent.get(), aside->c_str(), parent.get(), where.name.c_str()) ==
-                    0) {
-                    ::fsync(parent.get());
-                    report.notes.push_back(putBackNote(dir.string(), from.string()));
-                    leftovers.erase(std::find(leftovers.begin(), leftovers.end(), *aside));
-                } else {
+                std::string keptAs;
+                if (!dirMissing && ::unlinkat(p, where.name.c_str(), AT_REMOVEDIR) != 0) {
+                    keptAs = setAsideName(where.name, [&](const std::string& n) {
+                        struct stat any {};
+                        return ::fstatat(p, n.c_str(), &any, AT_SYMLINK_NOFOLLOW) == 0;
+                    });
+                    if (::renameat(p, where.name.c_str(), p, keptAs.c_str()) != 0) {
+                        report.warnings.push_back(notPutBackWarning(
+                            dir.string(), from.string(),
+                            "cannot move " + dir.string() + " aside: " + errnoText(errno)));
+                        return report;
+                    }
+                }
+                if (::renameat(p, aside->c_str(), p, where.name.c_str()) != 0) {
                     report.warnings.push_back(
                         notPutBackWarning(dir.string(), from.string(), errnoText(errno)));
                     return report;
                 }
+                ::fsync(p);
+                report.notes.push_back(
+                    dirMissing
+                        ? putBackNote(dir.string(), from.string())
+                        : putBackOverNote(
+                              dir.string(), from.string(),
+                              keptAs.empty() ? std::string() : (where.parent / keptAs).string()));
+                leftovers.erase(std::find(leftovers.begin(), leftovers.end(), *aside));
+                dirWhole = holdsRegister(p, where.name, names);
             }
         }
         std::vector<std::string> removed;
         std::uint64_t freed = 0;
         for (const auto& entry : leftovers) {
-            auto r = removeOwnFolder(parent.get(), entry, names);
+            if (!dirWhole && isMovedAside(entry) && holdsRegister(p, entry, names)) {
+                report.warnings.push_back(leftoverLeftWarning((where.parent / entry).string(),
+                                                              onlyRegisterWarning(dir.string())));
+                continue;
+            }
+            auto r = removeOwnFolder(p, entry, names);
             if (r) {
                 removed.push_back(entry);
                 freed += *r;
@@ -535,12 +562,14 @@ Result<Report> Replacement::replace(
     };
 
     // The new folder, beside the old one so that the swap stays on one file system.
+    // Numbered above every leftover: should this one be interrupted too, its number tells
+    // that it came last.
     std::string fresh;
     {
-        std::random_device rd;
-        for (int attempt = 0; attempt < 100 && fresh.empty(); ++attempt) {
-            const std::string candidate = leftoverPrefix(name) + std::to_string(::getpid()) + "-" +
-                                          std::to_string(rd() % 1000000);
+        const std::uint64_t first = nextLeftoverNumber(leftoversOf(parent, name), name);
+        for (std::uint64_t n = first; n < first + 100 && fresh.empty(); ++n) {
+            const std::string candidate =
+                leftoverPrefix(name) + std::to_string(::getpid()) + "-" + std::to_string(n);
             if (int e = s.injected("create folder")) {
                 return fail("cannot create a folder in " + s.where.parent.string() + ": " +
                             errnoText(e));
@@ -703,7 +732,7 @@ std::optional<fs::path> survivingFolder(const fs::path& dir) {
     if (::fstatat(parent.get(), where->name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
         return std::nullopt;
     }
-    auto aside = lastMovedAside(parent.get(), leftoversOf(parent.get(), where->name));
+    auto aside = lastMovedAside(leftoversOf(parent.get(), where->name), where->name);
     if (!aside) return std::nullopt;
     return where->parent / *aside;
 }

@@ -10,7 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <random>
+#include <cwctype>
 #include <utility>
 
 #include "base/LargeBlock.h"
@@ -263,6 +263,19 @@ struct Resolved {
     fs::path dir() const { return parent / pathFromUtf8(name); }
 };
 
+// Whether Windows takes `name` for a device in any folder: CON, PRN, AUX, NUL, COM1-9 and
+// LPT1-9, in any letter case, also with an extension ("nul.data") or trailing blanks.
+bool isReservedDeviceName(std::wstring name) {
+    name = name.substr(0, name.find(L'.'));
+    while (!name.empty() && name.back() == L' ')
+        name.pop_back();
+    for (auto& ch : name)
+        ch = static_cast<wchar_t>(std::towupper(ch));
+    if (name == L"CON" || name == L"PRN" || name == L"AUX" || name == L"NUL") return true;
+    return name.size() == 4 && (name.rfind(L"COM", 0) == 0 || name.rfind(L"LPT", 0) == 0) &&
+           name[3] >= L'1' && name[3] <= L'9';
+}
+
 Result<Resolved> resolve(const fs::path& given) {
     std::wstring s = given.native();
     while (s.size() > 1 && (s.back() == L'/' || s.back() == L'\\'))
@@ -274,6 +287,12 @@ Result<Resolved> resolve(const fs::path& given) {
         return fail(show(given) +
                     " names a folder by \".\" or \"..\"; give the folder by its own name "
                     "(for example ..\\data)");
+    }
+    if (isReservedDeviceName(last)) {
+        return fail(pathToUtf8(fs::path(last)) +
+                    " is a device name that Windows reserves in every folder (CON, PRN, AUX, "
+                    "NUL, COM1 to COM9, LPT1 to LPT9, also with an extension, such as "
+                    "nul.data); give the folder another name");
     }
     const DWORD need = ::GetFullPathNameW(s.c_str(), 0, nullptr, nullptr);
     if (need == 0)
@@ -332,31 +351,17 @@ std::vector<std::string> leftoversOf(const fs::path& parent, const std::string& 
     return out;
 }
 
-// When the folder last changed its name or place (the time a rename sets), or 0.
-std::uint64_t changeTime(const fs::path& p) {
-    Handle h(::CreateFileW(p.c_str(), FILE_READ_ATTRIBUTES,
-                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
-                           nullptr));
-    FILE_BASIC_INFO info{};
-    if (!h || !::GetFileInformationByHandleEx(h.get(), FileBasicInfo, &info, sizeof info)) return 0;
-    return static_cast<std::uint64_t>(info.ChangeTime.QuadPart);
-}
-
-// Of the folders moved aside, the one moved last (the register that was in place last).
-std::optional<std::string> lastMovedAside(const fs::path& parent,
-                                          const std::vector<std::string>& leftovers) {
-    std::optional<std::string> best;
-    std::uint64_t bestTime = 0;
-    for (const auto& entry : leftovers) {
-        if (!isMovedAside(entry)) continue;
-        const std::uint64_t t = changeTime(parent / pathFromUtf8(entry));
-        if (!best || t >= bestTime) {
-            best = entry;
-            bestTime = t;
-        }
-    }
-    return best;
+// Whether the folder `entry` of `parent` (not a link) holds each of `names` as a regular
+// file: a whole register, as the tool leaves one.
+bool holdsRegister(const fs::path& parent, const std::string& entry,
+                   const std::vector<std::string>& names) {
+    const fs::path folder = parent / pathFromUtf8(entry);
+    const auto attrs = attributesOf(folder);
+    if (!attrs || isLink(*attrs) || !isFolder(*attrs)) return false;
+    return std::all_of(names.begin(), names.end(), [&](const std::string& n) {
+        const auto a = attributesOf(folder / pathFromUtf8(n));
+        return a && isRegular(*a);
+    });
 }
 
 // Removes the folder `entry` of `parent` when it holds nothing but regular files named as
@@ -381,6 +386,10 @@ Result<std::uint64_t> removeOwnFolder(const fs::path& parent, const std::string&
     }
     if (!foreign.empty()) {
         return fail(shared::foreignContent(foreign));
+    }
+    // A read-only folder cannot be removed (and under Wine not emptied either).
+    if (*attrs & FILE_ATTRIBUTE_READONLY) {
+        ::SetFileAttributesW(folder.c_str(), *attrs & ~DWORD{FILE_ATTRIBUTE_READONLY});
     }
     for (const auto& e : *inside) {
         const fs::path file = folder / pathFromUtf8(e.name);
@@ -416,8 +425,9 @@ Result<void> readFolder(const fs::path& dir, const std::vector<std::string>& nam
                         const StepHook& hook) {
     // Held without FILE_SHARE_DELETE, the folder cannot be renamed or its files removed
     // until every file is read: a replacement waits for the reader. The one moment to wait
-    // for is the other way round: between a replacement's two renames the folder is missing
-    // for an instant, while the old one, moved aside, survives beside it.
+    // for is the other way round: a replacement renaming the folder holds it open to delete
+    // it (which refuses a reader who will not share that), and between its two renames the
+    // folder is missing for an instant, while the old one, moved aside, survives beside it.
     constexpr int kAttempts = 50;
     Handle folder;
     for (int attempt = 1;; ++attempt) {
@@ -425,6 +435,10 @@ Result<void> readFolder(const fs::path& dir, const std::vector<std::string>& nam
                                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
         if (folder) break;
         const DWORD e = ::GetLastError();
+        if (e == ERROR_SHARING_VIOLATION && attempt < kAttempts) {
+            ::Sleep(10);
+            continue;
+        }
         if (!isMissingError(e)) return fail(winText(e));
         if (attempt == kAttempts || !survivingFolder(dir)) return fail(std::string(kMissing));
         ::Sleep(10);
@@ -493,35 +507,63 @@ struct Replacement::State {
         return {};
     }
 
-    // Under the lock: puts back a register that an interrupted replacement left moved aside
-    // with `dir` missing, and removes the other leftovers.
+    // Under the lock: puts back the register that an interrupted replacement left moved
+    // aside when `dir` holds none (or a folder made since stands in its place), and removes
+    // the other leftovers, but never one holding a whole register while `dir` holds none.
     Report recover() {
         Report report;
         std::vector<std::string> leftovers = leftoversOf(where.parent, where.name);
         if (leftovers.empty()) return report;
+        const fs::path& p = where.parent;
         const bool dirMissing = !attributesOf(dir) && isMissingError(::GetLastError());
-        if (dirMissing) {
-            if (auto aside = lastMovedAside(where.parent, leftovers)) {
-                const fs::path from = where.parent / pathFromUtf8(*aside);
-                if (const DWORD e = moveWrittenThrough(from, dir); e == 0) {
-                    report.notes.push_back(putBackNote(show(dir), show(from)));
-                    leftovers.erase(std::find(leftovers.begin(), leftovers.end(), *aside));
-                } else {
+        bool dirWhole = !dirMissing && holdsRegister(p, where.name, names);
+        if (auto aside = lastMovedAside(leftovers, where.name)) {
+            // Its new folder beside it: the import died between its renames, so whatever
+            // stands at `dir` now was put there afterwards.
+            const bool diedBetween = isOneOf(newFolderOf(*aside), leftovers);
+            const bool putBack =
+                dirMissing || ((!dirWhole || diedBetween) && holdsRegister(p, *aside, names));
+            if (putBack) {
+                const fs::path from = p / pathFromUtf8(*aside);
+                std::string keptAs;
+                if (!dirMissing && !::RemoveDirectoryW(dir.c_str())) {
+                    keptAs = setAsideName(where.name, [&](const std::string& n) {
+                        return attributesOf(p / pathFromUtf8(n)).has_value();
+                    });
+                    const fs::path keptPath = p / pathFromUtf8(keptAs);
+                    if (const DWORD e = moveWrittenThrough(dir, keptPath); e != 0) {
+                        report.warnings.push_back(notPutBackWarning(
+                            show(dir), show(from),
+                            "cannot move " + show(dir) + " aside: " + winText(e) + inUseHint(e)));
+                        return report;
+                    }
+                    keptAs = show(keptPath);
+                }
+                if (const DWORD e = moveWrittenThrough(from, dir); e != 0) {
                     report.warnings.push_back(notPutBackWarning(show(dir), show(from), winText(e)));
                     return report;
                 }
+                report.notes.push_back(dirMissing ? putBackNote(show(dir), show(from))
+                                                  : putBackOverNote(show(dir), show(from), keptAs));
+                leftovers.erase(std::find(leftovers.begin(), leftovers.end(), *aside));
+                dirWhole = holdsRegister(p, where.name, names);
             }
         }
         std::vector<std::string> removed;
         std::uint64_t freed = 0;
         for (const auto& entry : leftovers) {
-            auto r = removeOwnFolder(where.parent, entry, names);
+            const std::string shown = show(p / pathFromUtf8(entry));
+            if (!dirWhole && isMovedAside(entry) && holdsRegister(p, entry, names)) {
+                report.warnings.push_back(
+                    leftoverLeftWarning(shown, onlyRegisterWarning(show(dir))));
+                continue;
+            }
+            auto r = removeOwnFolder(p, entry, names);
             if (r) {
                 removed.push_back(entry);
                 freed += *r;
             } else {
-                report.warnings.push_back(leftoverLeftWarning(
-                    show(where.parent / pathFromUtf8(entry)), r.error().message));
+                report.warnings.push_back(leftoverLeftWarning(shown, r.error().message));
             }
         }
         if (!removed.empty()) {
@@ -588,13 +630,16 @@ Result<Report> Replacement::replace(
     }
 
     // The new folder, beside the old one so that the renames stay on one volume.
+    // Numbered above every leftover: should this one be interrupted too, its number tells
+    // that it came last.
     std::string fresh;
     {
-        std::random_device rd;
-        for (int attempt = 0; attempt < 100 && fresh.empty(); ++attempt) {
+        const std::uint64_t first =
+            nextLeftoverNumber(leftoversOf(parent, s.where.name), s.where.name);
+        for (std::uint64_t n = first; n < first + 100 && fresh.empty(); ++n) {
             const std::string candidate = leftoverPrefix(s.where.name) +
                                           std::to_string(::GetCurrentProcessId()) + "-" +
-                                          std::to_string(rd() % 1000000);
+                                          std::to_string(n);
             if (int e = s.injected("create folder")) {
                 return fail("cannot create a folder in " + show(parent) + ": " + errnoText(e));
             }
@@ -709,7 +754,7 @@ std::optional<fs::path> survivingFolder(const fs::path& dir) {
     auto where = resolve(dir);
     if (!where) return std::nullopt;
     if (attributesOf(where->dir())) return std::nullopt;
-    auto aside = lastMovedAside(where->parent, leftoversOf(where->parent, where->name));
+    auto aside = lastMovedAside(leftoversOf(where->parent, where->name), where->name);
     if (!aside) return std::nullopt;
     return where->parent / pathFromUtf8(*aside);
 }

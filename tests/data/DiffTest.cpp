@@ -114,9 +114,18 @@ TEST(Diff, PercentHasOneDecimalAndRisesArePositive) {
         std::string text;
     };
     const Case cases[] = {
-        {10, 11, "+10.0%"},    {3, 2, "-33.3%"},  {15, 15.01, "+0.1%"},
-        {0.5, 0.75, "+50.0%"}, {1, 3, "+200.0%"}, {12.5, 0, "-100.0%"},
-        {-2, -1, "+50.0%"},    {0, 5, "from 0"},  {0, -5, "from 0"},
+        {10, 11, "+10.0%"},
+        {3, 2, "-33.3%"},
+        {15, 15.01, "+0.1%"},
+        {0.5, 0.75, "+50.0%"},
+        {1, 3, "+200.0%"},
+        {12.5, 0, "-100.0%"},
+        {-2, -1, "+50.0%"},
+        {0, 5, "from 0"},
+        {0, -5, "from 0"},
+        // An absurd price is shown whole, percent sign and all.
+        {1, 1e70, "+1.00e+72%"},
+        {1, 1e308 * 10, "+inf%"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(data::percentText(c.before, c.after), c.text) << c.before << " to " << c.after;

@@ -1,4 +1,12 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+#endif
 
 #include <map>
 #include <set>
@@ -71,6 +79,78 @@ TEST_F(ExportCheck, AWorkbookIsWrittenWholeOrNotAtAll) {
     EXPECT_NE(no.err.find("cannot write " + nowhere.string()), std::string::npos) << no.err;
     EXPECT_EQ(namesIn(root), (std::vector<std::string>{"data", "in.csv", "register.xlsx"}));
 }
+
+#ifndef _WIN32
+// The workbook replaces a regular file or takes a new name, and nothing else: not a file of
+// the user's that happens to bear the name of its draft, not a device, a FIFO, a folder, nor
+// a link (whose target would be left as it was, and the link lost).
+TEST_F(ExportCheck, AWorkbookReplacesOnlyARegularFile) {
+    importInto(root / "data", "TX,GX,PX,RX,PakX,COLX,LicTypeX,ID,UT,CX\nt,g,7,,,,,1,,\n");
+    const fs::path book = root / "register.xlsx";
+    writeBytes(root / "register.xlsx.partial", "the user's own");
+    writeBytes(book, "an older workbook");
+    ToolRun r = runTool({"export", "--xlsx", book.string(), (root / "data").string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(readBytes(book).substr(0, 2), "PK");
+    EXPECT_EQ(readBytes(root / "register.xlsx.partial"), "the user's own");
+    EXPECT_EQ(namesIn(root), (std::vector<std::string>{"data", "in.csv", "register.xlsx",
+                                                       "register.xlsx.partial"}));
+
+    writeBytes(root / "target.xlsx", "kept");
+    fs::create_symlink(root / "target.xlsx", root / "link.xlsx");
+    fs::create_directory(root / "folder.xlsx");
+    ASSERT_EQ(::mkfifo((root / "fifo.xlsx").c_str(), 0600), 0);
+    const bool device = ::mknod((root / "null.xlsx").c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+    struct Case {
+        const char* name;
+        std::string says;
+    };
+    std::vector<Case> cases = {
+        {"link.xlsx", "is a symbolic link"},
+        {"folder.xlsx", "is a folder"},
+        {"fifo.xlsx", "is a FIFO"},
+    };
+    if (device) cases.push_back({"null.xlsx", "is a device"});
+    const Snapshot before = snapshot(root);
+    for (const auto& c : cases) {
+        ToolRun no =
+            runTool({"export", "--xlsx", (root / c.name).string(), (root / "data").string()});
+        EXPECT_EQ(no.status, 1) << c.name;
+        EXPECT_NE(no.err.find((root / c.name).string() + " " + c.says), std::string::npos)
+            << no.err;
+        EXPECT_EQ(no.err.find("Success"), std::string::npos) << no.err;
+    }
+    EXPECT_EQ(snapshot(root), before);
+    EXPECT_TRUE(fs::is_symlink(root / "link.xlsx"));
+}
+
+// A full disk: the tool's one message, not the workbook library's own lines before it, and
+// nothing left behind.
+TEST_F(ExportCheck, AWorkbookThatCannotBeWrittenSaysSoOnce) {
+    importInto(root / "data", "TX,GX,PX,RX,PakX,COLX,LicTypeX,ID,UT,CX\nt,g,7,,,,,1,,\n");
+    const fs::path book = root / "register.xlsx";
+    const fs::path stderrFile = root / "stderr.txt";
+    ChildRun run = runInChild(root, [&] {
+        // Files may not grow past 1 KB: every write beyond fails as on a full disk.
+        const int fd = ::open(stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(fd, 2);
+        ::close(fd);
+        ::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit {
+            1024, 1024
+        };
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ToolRun t = runTool({"export", "--xlsx", book.string(), (root / "data").string()});
+        return ChildResult{t.status, t.out, t.err};
+    });
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("cannot write " + book.string()), std::string::npos) << run.err;
+    EXPECT_EQ(readBytes(stderrFile), "");
+    fs::remove(stderrFile);
+    EXPECT_EQ(namesIn(root), (std::vector<std::string>{"data", "in.csv"}));
+}
+#endif
 #endif
 
 TEST_F(ExportCheck, TextsThatNeedCareSurviveExportAndImport) {

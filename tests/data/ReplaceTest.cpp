@@ -263,6 +263,28 @@ TEST_F(Replace, AKillBetweenTheTwoRenamesIsPutRightByTheNextRun) {
     }
 }
 
+// A folder made where the missing register was (a user's mkdir against "folder missing",
+// a reinstall) does not make a read-only command delete the register moved aside: it is put
+// back, and what stood there kept beside it.
+TEST_F(Replace, AFolderMadeAfterAKillDoesNotCostTheRegister) {
+    for (const char* next : {"check", "export", "diff"}) {
+        SCOPED_TRACE(next);
+        for (const auto& e : fs::directory_iterator(root))
+            fs::remove_all(e.path());
+        ASSERT_EQ(importInto(dir, "A").status, 0);
+        killBetweenTheRenames("B");
+        fs::create_directory(dir);
+        writeBytes(dir / "GX", "half a copy");
+        ToolRun r = std::string(next) == "diff" ? runTool({"diff", dir.string(), dir.string()})
+                                                : runTool({next, dir.string()});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.err.find("put back the register"), std::string::npos) << r.err;
+        EXPECT_EQ(tradeName(dir), "t-A-1");
+        EXPECT_EQ(beside(), (std::vector<std::string>{"data", "data.set-aside-1"}));
+        EXPECT_EQ(readBytes(root / "data.set-aside-1" / "GX"), "half a copy");
+    }
+}
+
 // Point 2: while an import holds the lock, readers do not touch the folders beside; they
 // say where the register is.
 TEST_F(Replace, WhileAnImportRunsReadersSayWhereTheRegisterIs) {

@@ -77,6 +77,44 @@ TEST(SpreadsheetCsv, EncodingsAndSeparatorsAreReadAsSpreadsheetsSaveThem) {
          csvOf(',', {row(kArabic, kArabic, "1"), row(kArabic, kArabic, "2"),
                      row(kArabic, "x\xFF", "3")}),
          CsvEncoding::Detect, "line 4, column TX: the text is not valid UTF-8 (byte 2)"},
+        // Mostly-Latin UTF-8 registers hold few multi-byte characters: a name typed in
+        // Windows-1256, or two stray bytes, must not outvote them.
+        {"a few \u00B5 and a name typed in Windows-1256",
+         csvOf(',', {row("g", "Vit B12 500\u00B5g", "1"), row("g", "Folic 400\u00B5g", "2"),
+                     row("g", "t", "3"),
+                     row("g",
+                         cp1256Of("\u062F\u0648\u0627\u0621 \u0634\u0631\u0627\u0628 "
+                                  "\u0644\u0644\u0623\u0637\u0641\u0627\u0644"),
+                         "4")}),
+         CsvEncoding::Detect, "line 5, column TX: the text is not valid UTF-8 (byte 1)"},
+        {"two \u00B5 and two stray bytes among 200 rows",
+         [] {
+             std::vector<std::vector<std::string>> rows(200, row("g", "t", "1"));
+             rows[10] = row("g", "Vit B12 500\u00B5g", "1");
+             rows[20] = row("g", "t", "7\xA0");
+             rows[30] = row("g", "D3 10\u00B5g", "1");
+             rows[40] = row("g", "x\xA0y", "1");
+             return csvOf(',', rows);
+         }(),
+         CsvEncoding::Detect, "line 22, column PX: the text is not valid UTF-8 (byte 2)"},
+        {"a mostly-Latin Windows-1256 file, detected",
+         csvOf(',', {row("g", cp1256Of("Caf\u00E9 500\u00B5g"), "1")}), CsvEncoding::Detect, "",
+         "Caf\u00E9 500\u00B5g", CsvEncoding::Windows1256, true},
+        // "\u0637\u060C" in Windows-1256 happens to be a well-formed UTF-8 character.
+        {"Windows-1256 Arabic that holds a UTF-8 character by chance, detected",
+         csvOf(',', {row("g", cp1256Of("\u0634\u0631\u064A\u0637\u060C 10"), "1")}),
+         CsvEncoding::Detect, "", "\u0634\u0631\u064A\u0637\u060C 10", CsvEncoding::Windows1256,
+         true},
+        // What a spreadsheet saves as "Unicode Text" or "Text (Tab delimited)" is not CSV.
+        {"UTF-16 text", [] {
+             std::string utf16 = "\xFF\xFE";
+             for (char ch : std::string("GX\tTX\tPX\r\n"))
+                 utf16 += std::string(1, ch) + '\0';
+             return utf16;
+         }(),
+         CsvEncoding::Detect, "line 1: the file is UTF-16 text"},
+        {"tabs between the cells", "GX\tTX\tPX\tRX\tPakX\tCOLX\tLicTypeX\tID\tUT\tCX\r\n",
+         CsvEncoding::Detect, "line 1: the cells are separated by tabs"},
         {"commas and semicolons in the header: commas",
          "GX;TX,PX,RX,PakX,COLX,LicTypeX,ID,UT,CX\r\n", CsvEncoding::Detect,
          "line 1, column 1: unknown column \"GX;TX\""},
@@ -114,6 +152,8 @@ TEST(SpreadsheetCsv, TheFormsSpreadsheetsGiveIdsAndPrices) {
     const char* const sci = "a number in scientific notation";
     const char* const date = "a date";
     const char* const comma = "a price with a decimal comma";
+    const char* const commaOrThousands = "a price with a decimal comma or a thousands separator";
+    const char* const thousands = "a price with a thousands separator";
     struct Case {
         std::string cell;
         Column column;
@@ -149,12 +189,35 @@ TEST(SpreadsheetCsv, TheFormsSpreadsheetsGiveIdsAndPrices) {
         {"1.23E+05", Column::TX, nullptr},
         {"15,50", Column::PX, comma, ';'},
         {"7,5", Column::PX, comma, ';'},
-        {"15,50", Column::PX, nullptr},        // a comma file quotes it: the register's own text
-        {"15,500", Column::PX, nullptr, ';'},  // a thousands mark, not a decimal one
+        {"15,50", Column::PX, nullptr},  // a comma file quotes it: the register's own text
         {"15,50", Column::ID, nullptr, ';'},
+        // What spreadsheets in French, German or Arabic write, in the semicolon files of
+        // those locales: the program would read 7, 12, 0, 1.
+        {"1,23457E+11", Column::ID, sci, ';'},
+        {"1,5E+03", Column::PX, sci, ';'},
+        {"7,125", Column::PX, commaOrThousands, ';'},
+        {"12,350", Column::PX, commaOrThousands, ';'},
+        {"0,875", Column::PX, commaOrThousands, ';'},
+        {"1.234,50", Column::PX, thousands, ';'},
+        {"1 234,50", Column::PX, thousands, ';'},
+        {"1\u00A0234", Column::PX, thousands, ';'},
+        {"1.234.567", Column::PX, thousands, ';'},
+        {"1.234", Column::PX, nullptr, ';'},  // a price of three decimals (dinars) as it stands
+        {"12,3456", Column::PX, nullptr, ';'},
+        {"d\u00E9c.-05", Column::ID, date},
+        {"janv.-07", Column::ID, date},
+        {"05-d\u00E9c.-2005", Column::ID, date},
+        {"f\u00E9vr.-08", Column::ID, date},
+        {"Dez 05", Column::ID, date},
+        {"05. Okt 2005", Column::PX, date},
+        {"\u062F\u064A\u0633\u0645\u0628\u0631-05", Column::ID, date},
+        {"05-\u0623\u0643\u062A\u0648\u0628\u0631-2005", Column::ID, date},
+        {"\u0643\u0627\u0646\u0648\u0646 \u0627\u0644\u0623\u0648\u0644 05", Column::ID, date},
+        {"Mai", Column::ID, nullptr},
+        {"Dezimal-05", Column::ID, nullptr},
     };
     for (const auto& c : cases) {
-        const char* form = data::spreadsheetForm(c.cell, c.column, c.separator);
+        const char* form = data::spreadsheetForm(cp1256Of(c.cell), c.column, c.separator);
         EXPECT_STREQ(form, c.form) << c.cell << " in " << columnName(c.column);
     }
 }
@@ -182,6 +245,14 @@ TEST(SpreadsheetCsv, DamageIsRefusedOnlyWhereTheColumnShowsIt) {
         {"a decimal comma beside the register's decimal point, in a semicolon file",
          {row("g", "a", "15.50"), row("g", "b", "7,25")},
          {"line 3, column PX: \"7,25\" is a price with a decimal comma"},
+         ';'},
+        {"a semicolon file from a French spreadsheet",
+         {row("g", "a", "15.50", "41491"), row("g", "b", "7,125", cp1256Of("d\u00E9c.-05")),
+          row("g", "c", "1.234,50", "1,23457E+11")},
+         {"line 3, column ID: \"d\u00E9c.-05\" is a date",
+          "line 4, column ID: \"1,23457E+11\" is a number in scientific notation",
+          "line 3, column PX: \"7,125\" is a price with a decimal comma or a thousands separator",
+          "line 4, column PX: \"1.234,50\" is a price with a thousands separator"},
          ';'},
         {"a semicolon file whose every price has a comma is the register's own",
          {row("g", "a", "15,50"), row("g", "b", "7,25")},

@@ -1,6 +1,7 @@
 #include "data/RegisterCsv.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <optional>
 #include <sstream>
@@ -47,24 +48,80 @@ std::size_t invalidUtf8At(std::string_view s) {
     return std::string_view::npos;
 }
 
-// Whether a file without a byte-order mark is to be read as UTF-8: it is valid UTF-8, or
-// its well-formed multi-byte characters outnumber its faults. Windows-1256 Arabic forms a
-// valid sequence only by chance (a letter before a few punctuation bytes), so the second
-// rule keeps a UTF-8 file with a stray damaged byte from being read, silently garbled, as
-// Windows-1256: its faults are reported instead.
+// Whether a Windows-1256 byte stands for `cp`: a character a register can hold.
+bool writableIn1256(char32_t cp) {
+    static const std::array<char32_t, 128> upper = [] {
+        std::array<char32_t, 128> out{};
+        for (unsigned b = 0x80; b <= 0xFF; ++b)
+            out[b - 0x80] = cp1256::toUnicode(static_cast<unsigned char>(b));
+        std::sort(out.begin(), out.end());
+        return out;
+    }();
+    return std::binary_search(upper.begin(), upper.end(), cp);
+}
+
+// At most one cell's worth of damage: what "a few faults" means below.
+constexpr std::size_t kFewFaults = record_file::kMaxText;
+
+// Whether a file without a byte-order mark is to be read as UTF-8: it is valid UTF-8, or it
+// has well-formed multi-byte characters that a register can hold on lines free of faults,
+// and few faults (no more than one cell holds, or no more than those characters). A
+// mostly-Latin UTF-8 register has few such characters (a µ here and there), so the faults
+// of one damaged cell must not outvote them; Windows-1256 text makes such a character only
+// by chance (a letter before certain punctuation), and then on a line full of faults. Read
+// as Windows-1256, a UTF-8 file would be written garbled without a word; read as UTF-8,
+// a Windows-1256 file is refused with its faults named and --encoding offered.
 bool readsAsUtf8(std::string_view s) {
-    std::size_t valid = 0, faults = 0;
+    std::size_t characters = 0, faults = 0;
     while (!s.empty()) {
-        const std::size_t at = invalidUtf8At(s);
-        const std::string_view good = s.substr(0, std::min(at, s.size()));
-        for (char ch : good) {
-            if ((static_cast<unsigned char>(ch) & 0xC0U) == 0xC0U) ++valid;  // a lead byte
+        const std::size_t end = s.find('\n');
+        const std::string_view line = s.substr(0, end);
+        s.remove_prefix(end == std::string_view::npos ? s.size() : end + 1);
+        std::size_t lineCharacters = 0, lineFaults = 0;
+        std::string_view rest = line;
+        while (!rest.empty()) {
+            const std::size_t at = invalidUtf8At(rest);
+            const std::string_view good = rest.substr(0, std::min(at, rest.size()));
+            for (std::size_t i = 0; i < good.size();) {
+                const char32_t cp = utf8::next(good, i);
+                if (cp >= 0x80 && writableIn1256(cp)) ++lineCharacters;
+            }
+            if (at == std::string_view::npos) break;
+            ++lineFaults;
+            rest.remove_prefix(at + 1);
         }
-        if (at == std::string_view::npos) break;
-        ++faults;
-        s.remove_prefix(at + 1);
+        faults += lineFaults;
+        if (lineFaults == 0) characters += lineCharacters;
     }
-    return faults == 0 || valid > faults;
+    return faults == 0 || (characters > 0 && (faults <= kFewFaults || faults <= characters));
+}
+
+constexpr const char* kSaveAsCsv =
+    "; save it from the spreadsheet as \"CSV UTF-8 (Comma delimited)\" or as plain \"CSV\" "
+    "instead";
+
+// What a spreadsheet saves as "Unicode Text" (UTF-16, tabs between the cells) or "Text (Tab
+// delimited)", which would otherwise be refused for its header alone, without a word on why.
+std::optional<std::string> notCsvText(std::string_view text) {
+    const bool utf16Mark = text.substr(0, 2) == "\xFF\xFE" || text.substr(0, 2) == "\xFE\xFF";
+    const bool utf16Zeros = text.size() >= 4 && ((text[1] == '\0' && text[3] == '\0') ||
+                                                 (text[0] == '\0' && text[2] == '\0'));
+    if (utf16Mark || utf16Zeros) {
+        return std::string(
+                   "the file is UTF-16 text (what a spreadsheet saves as \"Unicode "
+                   "Text\"), not CSV") +
+               kSaveAsCsv;
+    }
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    const std::string_view header = text.substr(0, text.find('\n'));
+    if (header.find('\t') != std::string_view::npos &&
+        header.find_first_of(",;") == std::string_view::npos) {
+        return std::string(
+                   "the cells are separated by tabs (what a spreadsheet saves as \"Text "
+                   "(Tab delimited)\"), not by commas or semicolons") +
+               kSaveAsCsv;
+    }
+    return std::nullopt;
 }
 
 // The header line decides: semicolons and no comma in it mean semicolons throughout.
@@ -448,6 +505,10 @@ ImportResult readRegisterCsv(std::string_view text, std::size_t maxProblems, Csv
                                    "--encoding utf-8 or leave --encoding out"});
         return result;
     }
+    if (auto notCsv = notCsvText(text)) {
+        result.problems.push_back({1, "", *notCsv});
+        return result;
+    }
     result.separator = separatorOf(byteOrderMark ? text.substr(3) : text);
     RegisterReader reader(result, maxProblems);
     std::optional<csv::Error> error = csv::read(
@@ -497,7 +558,8 @@ bool isScientific(std::string_view s) {
     std::string_view mantissa = s.substr(0, e);
     const std::string_view exponent = s.substr(e + 2);
     if (s[e + 1] != '+' && s[e + 1] != '-') return false;
-    const std::size_t point = mantissa.find('.');
+    // The decimal mark of the spreadsheet's locale: a point, or a comma ("1,23457E+11").
+    const std::size_t point = mantissa.find_first_of(".,");
     if (point != std::string_view::npos) {
         if (!isDigits(mantissa.substr(point + 1), 1, 30)) return false;
         mantissa = mantissa.substr(0, point);
@@ -505,29 +567,146 @@ bool isScientific(std::string_view s) {
     return isDigits(mantissa, 1, 30) && isDigits(exponent, 2, 3);
 }
 
-// The English month names and their three-letter forms, in any letter case.
-bool isMonth(std::string_view s) {
-    static constexpr const char* kMonths[] = {"january",   "february", "march",    "april",
-                                              "may",       "june",     "july",     "august",
-                                              "september", "october",  "november", "december"};
-    if (s.size() < 3) return false;
-    const std::string folded = search::foldAscii(s);
-    for (const char* m : kMonths) {
-        const std::string_view month(m);
-        if (folded == month || folded == month.substr(0, 3)) return true;
-        if (folded == "sept" && month == "september") return true;
+// A month's name as a cell holds it (Windows-1256 bytes) in UTF-8, lower case and without
+// the accents of French, so that "DÉC" and "déc" are "dec".
+std::string foldedMonth(std::string_view cell) {
+    std::string text = search::foldAscii(cp1256::decode(cell));
+    static constexpr std::pair<std::string_view, std::string_view> kAccents[] = {
+        {"\xC3\xA9", "e"}, {"\xC3\x89", "e"}, {"\xC3\xA8", "e"}, {"\xC3\xAA", "e"},
+        {"\xC3\xBB", "u"}, {"\xC3\x9B", "u"}, {"\xC3\xB9", "u"}, {"\xC3\xBC", "u"},
+        {"\xC3\xA0", "a"}, {"\xC3\xA2", "a"}, {"\xC3\xB4", "o"}, {"\xC3\xAE", "i"},
+        {"\xC3\xAF", "i"}, {"\xC3\xA7", "c"},
+    };
+    for (const auto& [accented, plain] : kAccents) {
+        for (auto at = text.find(accented); at != std::string::npos; at = text.find(accented, at))
+            text.replace(at, accented.size(), plain);
     }
-    return false;
+    return text;
 }
 
-// "Dec-05", "5-Dec", "05-Dec-2005", "5 December 2005": a month name with one or two
-// numbers, joined by hyphens or blanks.
-bool isNamedDate(std::string_view s) {
+// The names and short forms of the months as spreadsheets write them in English, French,
+// German and Arabic (Egypt and the Gulf, and the Levant's), folded as above.
+bool isMonth(std::string_view cell) {
+    static constexpr std::string_view kMonths[] = {
+        // English
+        "january",
+        "february",
+        "march",
+        "april",
+        "may",
+        "june",
+        "july",
+        "august",
+        "september",
+        "october",
+        "november",
+        "december",
+        "jan",
+        "feb",
+        "mar",
+        "apr",
+        "jun",
+        "jul",
+        "aug",
+        "sep",
+        "sept",
+        "oct",
+        "nov",
+        "dec",
+        // French (also "mai", "juin", "mars", "sept", "oct", "nov" above or below)
+        "janvier",
+        "janv",
+        "fevrier",
+        "fevr",
+        "fev",
+        "mars",
+        "avril",
+        "avr",
+        "mai",
+        "juin",
+        "juillet",
+        "juil",
+        "aout",
+        "septembre",
+        "octobre",
+        "novembre",
+        "decembre",
+        // German
+        "januar",
+        "februar",
+        "maerz",
+        "mrz",
+        "juni",
+        "juli",
+        "oktober",
+        "okt",
+        "dezember",
+        "dez",
+        // Arabic, Egypt and the Gulf
+        "\u064A\u0646\u0627\u064A\u0631",
+        "\u0641\u0628\u0631\u0627\u064A\u0631",
+        "\u0645\u0627\u0631\u0633",
+        "\u0623\u0628\u0631\u064A\u0644",
+        "\u0627\u0628\u0631\u064A\u0644",
+        "\u0625\u0628\u0631\u064A\u0644",
+        "\u0645\u0627\u064A\u0648",
+        "\u064A\u0648\u0646\u064A\u0648",
+        "\u064A\u0648\u0646\u064A\u0647",
+        "\u064A\u0648\u0644\u064A\u0648",
+        "\u064A\u0648\u0644\u064A\u0647",
+        "\u0623\u063A\u0633\u0637\u0633",
+        "\u0627\u063A\u0633\u0637\u0633",
+        "\u0633\u0628\u062A\u0645\u0628\u0631",
+        "\u0623\u0643\u062A\u0648\u0628\u0631",
+        "\u0627\u0643\u062A\u0648\u0628\u0631",
+        "\u0646\u0648\u0641\u0645\u0628\u0631",
+        "\u062F\u064A\u0633\u0645\u0628\u0631",
+        // Arabic, the Levant (the two-word names are joined by isNamedDate)
+        "\u0634\u0628\u0627\u0637",
+        "\u0622\u0630\u0627\u0631",
+        "\u0646\u064A\u0633\u0627\u0646",
+        "\u0623\u064A\u0627\u0631",
+        "\u062D\u0632\u064A\u0631\u0627\u0646",
+        "\u062A\u0645\u0648\u0632",
+        "\u0622\u0628",
+        "\u0623\u064A\u0644\u0648\u0644",
+        "\u062A\u0634\u0631\u064A\u0646_1",
+        "\u062A\u0634\u0631\u064A\u0646_2",
+        "\u0643\u0627\u0646\u0648\u0646_1",
+        "\u0643\u0627\u0646\u0648\u0646_2",
+    };
+    if (cell.size() < 3 && !(cell.size() == 2 && static_cast<unsigned char>(cell[0]) >= 0x80)) {
+        return false;  // "آب" is two bytes in Windows-1256
+    }
+    std::string folded = foldedMonth(cell);
+    if (!folded.empty() && folded.back() == '.') folded.pop_back();  // "déc.", "janv."
+    return std::find(std::begin(kMonths), std::end(kMonths), folded) != std::end(kMonths);
+}
+
+// "Dec-05", "5-Dec", "05-Dec-2005", "5 December 2005", "déc.-05", "05. Okt 2005": a month
+// name with one or two numbers, joined by hyphens or blanks.
+bool isNamedDate(std::string_view cell) {
+    // The Levant's two-word months ("كانون الأول") as one word, in Windows-1256.
+    std::string s(cell);
+    static const std::pair<std::string, std::string> kTwoWords[] = {
+        {*cp1256::encode("\u062A\u0634\u0631\u064A\u0646 \u0627\u0644\u0623\u0648\u0644"),
+         *cp1256::encode("\u062A\u0634\u0631\u064A\u0646_1")},
+        {*cp1256::encode("\u062A\u0634\u0631\u064A\u0646 \u0627\u0644\u062B\u0627\u0646\u064A"),
+         *cp1256::encode("\u062A\u0634\u0631\u064A\u0646_2")},
+        {*cp1256::encode("\u0643\u0627\u0646\u0648\u0646 \u0627\u0644\u0623\u0648\u0644"),
+         *cp1256::encode("\u0643\u0627\u0646\u0648\u0646_1")},
+        {*cp1256::encode("\u0643\u0627\u0646\u0648\u0646 \u0627\u0644\u062B\u0627\u0646\u064A"),
+         *cp1256::encode("\u0643\u0627\u0646\u0648\u0646_2")},
+    };
+    for (const auto& [words, word] : kTwoWords) {
+        if (auto at = s.find(words); at != std::string::npos) s.replace(at, words.size(), word);
+    }
     std::vector<std::string_view> parts;
+    const std::string_view text(s);
     std::size_t start = 0;
-    for (std::size_t i = 0; i <= s.size(); ++i) {
-        if (i == s.size() || s[i] == '-' || s[i] == ' ') {
-            parts.push_back(s.substr(start, i - start));
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || text[i] == '-' || text[i] == ' ') {
+            parts.push_back(text.substr(start, i - start));
             start = i + 1;
         }
     }
@@ -536,11 +715,41 @@ bool isNamedDate(std::string_view s) {
     for (std::string_view p : parts) {
         if (isMonth(p)) {
             ++months;
-        } else if (!isDigits(p, 1, 4)) {
-            return false;
+            continue;
         }
+        if (!p.empty() && p.back() == '.') p.remove_suffix(1);  // the German day, "05."
+        if (!isDigits(p, 1, 4)) return false;
     }
     return months == 1;
+}
+
+// "1.234,50", "1 234,50", "1 234" (the blank a space or a no-break space), "1.234.567":
+// digits in groups of three after the first, as a semicolon file's locale writes a
+// thousands separator. A single point without a comma is left alone: "1.234" is a price of
+// three decimals as registers write them.
+bool hasThousandsSeparator(std::string_view s) {
+    const std::size_t comma = s.find(',');
+    const std::string_view whole = s.substr(0, comma);
+    if (comma != std::string_view::npos && !isDigits(s.substr(comma + 1), 1, 3)) return false;
+    std::vector<std::string_view> groups;
+    char mark = 0;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= whole.size(); ++i) {
+        if (i < whole.size() && (whole[i] < '0' || whole[i] > '9')) {
+            const char c = whole[i];
+            if ((c != '.' && c != ' ' && c != '\xA0') || (mark && c != mark)) return false;
+            mark = c;
+        } else if (i < whole.size()) {
+            continue;
+        }
+        groups.push_back(whole.substr(start, i - start));
+        start = i + 1;
+    }
+    if (groups.size() < 2 || !isDigits(groups[0], 1, 3)) return false;
+    for (std::size_t g = 1; g < groups.size(); ++g) {
+        if (!isDigits(groups[g], 3, 3)) return false;
+    }
+    return mark != '.' || comma != std::string_view::npos || groups.size() > 2;
 }
 
 // "01.05.2026", "1/5/26", "2026-05-01": three numbers with one separator, a year first or
@@ -570,10 +779,13 @@ const char* spreadsheetForm(std::string_view cell, Column column, char separator
     if (column == Column::PX && isNumericDate(cell)) return "a date";
     if (column == Column::PX && separator == ';') {
         const std::size_t comma = cell.find(',');
-        if (comma != std::string_view::npos && isDigits(cell.substr(0, comma), 1, 9) &&
-            isDigits(cell.substr(comma + 1), 1, 2)) {
-            return "a price with a decimal comma";
+        if (comma != std::string_view::npos && isDigits(cell.substr(0, comma), 1, 9)) {
+            if (isDigits(cell.substr(comma + 1), 1, 2)) return "a price with a decimal comma";
+            if (isDigits(cell.substr(comma + 1), 3, 3)) {
+                return "a price with a decimal comma or a thousands separator";
+            }
         }
+        if (hasThousandsSeparator(cell)) return "a price with a thousands separator";
     }
     return nullptr;
 }

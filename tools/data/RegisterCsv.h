@@ -68,9 +68,11 @@ ImportResult readRegisterCsv(std::string_view text, std::size_t maxProblems = 20
 
 // What a spreadsheet makes of a registration id or price it took for a number or a date,
 // when it saves the CSV again: "scientific notation" for "1.23E+05", "a date" for "Dec-05",
-// "5-May-2005" or (prices only) "01.05.2026"; and, in a file separated by semicolons (what a
-// spreadsheet writes where the decimal mark is a comma), "a price with a decimal comma" for
-// "15,50", which the program would read as 15. nullptr for anything else. A column is
+// "5-May-2005", "déc.-05", "Dez 05" (English, French, German and Arabic month names) or
+// (prices only) "01.05.2026"; and, in a file separated by semicolons (what a spreadsheet
+// writes where the decimal mark is a comma), a price with a decimal comma ("15,50"), three
+// digits after a comma ("7,125") or a thousands separator ("1.234,50", "1 234"), which the
+// program would read as 15, 7 and 1. nullptr for anything else. A column is
 // refused only when it also holds cells not of these forms: a column wholly of them is the
 // register's own way of writing it.
 const char* spreadsheetForm(std::string_view cell, Column column, char separator = ',');

@@ -123,8 +123,10 @@ double percentChange(double before, double after) {
 
 std::string percentText(double before, double after) {
     if (before == 0) return "from 0";
+    // Beyond a billion percent, a price is absurd: in figures it would run past any line.
+    const double percent = percentChange(before, after);
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%+.1f%%", percentChange(before, after));
+    std::snprintf(buf, sizeof buf, std::fabs(percent) < 1e9 ? "%+.1f%%" : "%+.2e%%", percent);
     return buf;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/RecordingServices.h"
 
+#include <utility>
+
 namespace vadem::platform {
 
 void RecordingServices::activateKeyboardLayout(std::string_view layoutId) {
@@ -20,6 +22,11 @@ void RecordingServices::messageBox(std::string_view text) {
 bool RecordingServices::askYesNo(std::string_view text) {
     messageBox(text);
     return answerYes;
+}
+
+std::string RecordingServices::chooseFile(std::string_view title) {
+    fileDialogs.emplace_back(title);
+    return std::exchange(chosenFile, std::string());
 }
 
 void RecordingServices::clearClipboard() {

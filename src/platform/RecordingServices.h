@@ -18,6 +18,8 @@ public:
     void messageBox(std::string_view text) override;
     // Recorded with the messages; answered with `answerYes`.
     bool askYesNo(std::string_view text) override;
+    // Answered with `chosenFile`, once (then empty: the user cancelled).
+    std::string chooseFile(std::string_view title) override;
     void clearClipboard() override;
     void setClipboardText(std::string_view text) override;
     void yield() override;
@@ -29,6 +31,8 @@ public:
     std::vector<std::string> messages;       // every message box, in order
     std::string clipboard;
     bool answerYes = false;
+    std::string chosenFile;
+    std::vector<std::string> fileDialogs;  // every file dialog's title, in order
     int clipboardClears = 0;
     int yields = 0;
     int redraws = 0;

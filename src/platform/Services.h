@@ -36,6 +36,9 @@ public:
     // Modal, as messageBox but with the buttons Yes and No. True when Yes was chosen;
     // closing the box is No.
     virtual bool askYesNo(std::string_view text) = 0;
+    // The platform's own dialog for opening a file, under `title`: the path chosen (UTF-8),
+    // or empty when the user cancelled.
+    virtual std::string chooseFile(std::string_view title) = 0;
 
     virtual void clearClipboard() = 0;
     virtual void setClipboardText(std::string_view text) = 0;

@@ -97,9 +97,11 @@ std::optional<ui::KeyPress> windowKey(const QKeyEvent& event, bool characters) {
         default:
             break;
     }
-    if (!characters && !k.alt) return std::nullopt;
-    // Ctrl with a letter is the window's only in a list (Ctrl+C copies its entry).
-    if (isKeypad(event) || (k.ctrl && !characters)) return std::nullopt;
+    // A plain character is the window's only in a list; with Ctrl the window is asked first
+    // (its own commands: Ctrl+O, Ctrl+P, Ctrl+Shift+Z, a list's Ctrl+C), and a key it does
+    // not use goes on to the control (a box's Ctrl+V).
+    if (!characters && !k.alt && !k.ctrl) return std::nullopt;
+    if (isKeypad(event)) return std::nullopt;
     std::string_view text = platform::keyboard::keyText(
         platform::kEnglishLayout, static_cast<int>(event.nativeScanCode()), false);
     if (text.empty() && event.key() > 0 && event.key() < 0x80) {

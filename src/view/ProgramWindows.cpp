@@ -1,7 +1,13 @@
 #include "view/ProgramWindows.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QEvent>
+#include <QMimeData>
 #include <QTimer>
+#include <QUrl>
+#include <filesystem>
+#include <string>
 
 namespace vadem::view {
 
@@ -10,18 +16,29 @@ ProgramWindows::ProgramWindows(ui::Program& program, QtServices& services)
       services_(services),
       main_(std::make_unique<WindowMirror>(program.mainWindow(), services)) {
     main_->installEventFilter(this);
+    // A register file dropped on the window is taken as Ctrl+O takes one.
+    main_->setAcceptDrops(true);
     program_.onWindowOpened = [this](ui::Window& window) {
-        campaign_ = new WindowMirror(window, services_);
-        campaign_->onUserClose = [this] { program_.closeCampaign(); };
-        campaign_->show();
+        const bool isUpdate = &window == program_.updateWindow();
+        QPointer<WindowMirror>& slot = isUpdate ? update_ : campaign_;
+        slot = new WindowMirror(window, services_);
+        if (isUpdate) {
+            slot->onUserClose = [this] { program_.cancelUpdate(); };
+        } else {
+            slot->onUserClose = [this] { program_.closeCampaign(); };
+        }
+        slot->show();
+        if (isUpdate) slot->activateWindow();
     };
     program_.onWindowClosing = [this](ui::Window& window) {
-        if (!campaign_ || campaign_->model() != &window) return;
-        // The model goes as soon as this returns; the widgets when the event loop allows.
-        campaign_->detach();
-        campaign_->hide();
-        campaign_->deleteLater();
-        campaign_ = nullptr;
+        for (QPointer<WindowMirror>* slot : {&campaign_, &update_}) {
+            if (!*slot || (*slot)->model() != &window) continue;
+            // The model goes as soon as this returns; the widgets when the event loop allows.
+            (*slot)->detach();
+            (*slot)->hide();
+            (*slot)->deleteLater();
+            *slot = nullptr;
+        }
     };
 }
 
@@ -32,6 +49,23 @@ bool ProgramWindows::eventFilter(QObject* watched, QEvent* event) {
         // waiting for it, and a key typed meanwhile is handled right after it.
         painted_ = true;
         QTimer::singleShot(0, this, [this] { program_.mainWindow().prepareSearches(); });
+    } else if (event->type() == QEvent::DragEnter) {
+        auto* drag = static_cast<QDragEnterEvent*>(event);
+        const QList<QUrl> urls = drag->mimeData()->urls();
+        if (urls.size() == 1 && urls.front().isLocalFile()) drag->acceptProposedAction();
+        return true;
+    } else if (event->type() == QEvent::Drop) {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const QList<QUrl> urls = drop->mimeData()->urls();
+        if (urls.size() != 1 || !urls.front().isLocalFile()) return true;
+        drop->acceptProposedAction();
+        const std::string file = urls.front().toLocalFile().toStdString();
+        // After the drop has ended: the preview is a window of its own.
+        QTimer::singleShot(0, this, [this, file] {
+            program_.takeRegisterFile(std::filesystem::path(
+                std::u8string(reinterpret_cast<const char8_t*>(file.data()), file.size())));
+        });
+        return true;
     } else if (event->type() == QEvent::WindowActivate) {
         // The pharmacist comes back to the window: a register replaced meanwhile is read
         // again (the mirror applies what that changes right after).
@@ -44,6 +78,7 @@ ProgramWindows::~ProgramWindows() {
     program_.onWindowOpened = nullptr;
     program_.onWindowClosing = nullptr;
     delete campaign_.data();
+    delete update_.data();
 }
 
 }  // namespace vadem::view

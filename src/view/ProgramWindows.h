@@ -23,6 +23,8 @@ public:
     WindowMirror& mainWindow() { return *main_; }
     // Null while the campaign window is not open.
     WindowMirror* campaignWindow() { return campaign_.data(); }
+    // Null while the update's preview is not open.
+    WindowMirror* updateWindow() { return update_.data(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -32,6 +34,7 @@ private:
     QtServices& services_;
     std::unique_ptr<WindowMirror> main_;
     QPointer<WindowMirror> campaign_;
+    QPointer<WindowMirror> update_;  // the update's preview, while it is open
     bool painted_ = false;
 };
 

@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QFileDialog>
 #include <QIcon>
 #include <QLabel>
 #include <QMessageBox>
@@ -166,6 +167,14 @@ bool QtServices::showBox(std::string_view text, bool yesNo) {
     box.setWindowFlags(box.windowFlags() | Qt::WindowStaysOnTopHint);
     box.exec();
     return box.clickedButton() == box.button(QMessageBox::Yes);
+}
+
+std::string QtServices::chooseFile(std::string_view title) {
+    QWidget* owner = acting_ ? static_cast<QWidget*>(acting_) : QApplication::activeWindow();
+    const QString chosen = QFileDialog::getOpenFileName(
+        owner, QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())), QString(),
+        QStringLiteral("Register (*.csv *.txt);;All files (*)"));
+    return chosen.toStdString();
 }
 
 void QtServices::clearClipboard() {

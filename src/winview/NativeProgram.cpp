@@ -7,19 +7,37 @@ NativeProgram::NativeProgram(ui::Program& program, WinServices& services)
     main_->onUserClose = [] { PostQuitMessage(0); };
     // The pharmacist comes back to the window: a register replaced meanwhile is read again.
     main_->onActivated = [this] { program_.checkRegister(); };
+    // Updating the register: a file dropped on the window, and the system menu's commands.
+    main_->onFilesDropped = [this](const std::vector<std::filesystem::path>& files) {
+        if (files.size() == 1) program_.takeRegisterFile(files.front());
+    };
+    main_->addSystemCommand(kUpdateCommand,
+                            L"تحديث سجل الادوية... / Update the register...\tCtrl+O",
+                            [this] { program_.openRegisterFile(); });
+    main_->addSystemCommand(kUndoCommand,
+                            L"التراجع عن اخر تحديث / Undo the last update\tCtrl+Shift+Z",
+                            [this] { program_.undoLastUpdate(); });
     program_.onWindowOpened = [this, &services](ui::Window& window) {
-        retired_.reset();
-        campaign_ = std::make_unique<NativeWindow>(window, services);
-        campaign_->onUserClose = [this] { program_.closeCampaign(); };
-        campaign_->show();
+        retired_.clear();
+        const bool isUpdate = &window == program_.updateWindow();
+        std::unique_ptr<NativeWindow>& slot = isUpdate ? update_ : campaign_;
+        slot = std::make_unique<NativeWindow>(window, services);
+        if (isUpdate) {
+            slot->onUserClose = [this] { program_.cancelUpdate(); };
+        } else {
+            slot->onUserClose = [this] { program_.closeCampaign(); };
+        }
+        slot->show();
     };
     program_.onWindowClosing = [this](ui::Window& window) {
-        if (!campaign_ || campaign_->model() != &window) return;
-        // The model goes as soon as this returns; the window may be handling the very
-        // message that closes it, so it is hidden now and destroyed later.
-        campaign_->detach();
-        ShowWindow(campaign_->hwnd(), SW_HIDE);
-        retired_ = std::move(campaign_);
+        for (std::unique_ptr<NativeWindow>* slot : {&campaign_, &update_}) {
+            if (!*slot || (*slot)->model() != &window) continue;
+            // The model goes as soon as this returns; the window may be handling the very
+            // message that closes it, so it is hidden now and destroyed later.
+            (*slot)->detach();
+            ShowWindow((*slot)->hwnd(), SW_HIDE);
+            retired_.push_back(std::move(*slot));
+        }
     };
 }
 
@@ -27,7 +45,8 @@ NativeProgram::~NativeProgram() {
     program_.onWindowOpened = nullptr;
     program_.onWindowClosing = nullptr;
     campaign_.reset();
-    retired_.reset();
+    update_.reset();
+    retired_.clear();
 }
 
 int NativeProgram::run() {

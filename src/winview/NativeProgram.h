@@ -22,6 +22,12 @@ public:
     NativeWindow& mainWindow() { return *main_; }
     // Null while the campaign window is not open.
     NativeWindow* campaignWindow() { return campaign_.get(); }
+    // Null while the update's preview is not open.
+    NativeWindow* updateWindow() { return update_.get(); }
+
+    // The main window's system menu: update the register, undo the last update.
+    static constexpr UINT kUpdateCommand = 0x0010;
+    static constexpr UINT kUndoCommand = 0x0020;
 
     // Handles the windows' messages until the main window is closed; returns the status.
     static int run();
@@ -30,8 +36,9 @@ private:
     ui::Program& program_;
     std::unique_ptr<NativeWindow> main_;
     std::unique_ptr<NativeWindow> campaign_;
-    // A closed campaign window, hidden: it goes once no message of its own can be running.
-    std::unique_ptr<NativeWindow> retired_;
+    std::unique_ptr<NativeWindow> update_;
+    // Closed windows, hidden: they go once no message of their own can be running.
+    std::vector<std::unique_ptr<NativeWindow>> retired_;
 };
 
 }  // namespace vadem::winview

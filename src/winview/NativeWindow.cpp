@@ -1,6 +1,7 @@
 #include "winview/NativeWindow.h"
 
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include <utility>
 
@@ -220,7 +221,16 @@ void NativeWindow::build() {
     }
 }
 
+void NativeWindow::addSystemCommand(UINT id, const std::wstring& label, std::function<void()> run) {
+    HMENU menu = GetSystemMenu(hwnd_, FALSE);
+    if (!menu) return;
+    if (systemCommands_.empty()) AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(menu, MF_STRING, id, label.c_str());
+    systemCommands_[id] = std::move(run);
+}
+
 void NativeWindow::show() {
+    if (onFilesDropped) DragAcceptFiles(hwnd_, TRUE);
     ShowWindow(hwnd_, SW_SHOW);
     SetForegroundWindow(hwnd_);
     if (model_) {
@@ -456,6 +466,26 @@ LRESULT NativeWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
                 }
             }
             break;
+        case WM_SYSCOMMAND:
+            if (auto it = systemCommands_.find(static_cast<UINT>(wp & 0xFFF0));
+                it != systemCommands_.end()) {
+                userAction(it->second);
+                return 0;
+            }
+            break;
+        case WM_DROPFILES: {
+            const auto drop = reinterpret_cast<HDROP>(wp);
+            std::vector<std::filesystem::path> files;
+            const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+            for (UINT i = 0; i < count; ++i) {
+                std::wstring name(DragQueryFileW(drop, i, nullptr, 0) + 1, L'\0');
+                name.resize(DragQueryFileW(drop, i, name.data(), static_cast<UINT>(name.size())));
+                files.emplace_back(name);
+            }
+            DragFinish(drop);
+            if (onFilesDropped) userAction([&] { onFilesDropped(files); });
+            return 0;
+        }
         case WM_INPUTLANGCHANGE:
             services_.noteSystemLayout(reinterpret_cast<HKL>(lp));
             break;

@@ -2,10 +2,14 @@
 
 #include <windows.h>
 
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "ui/controls/ControlView.h"
 #include "ui/controls/Window.h"
@@ -53,12 +57,17 @@ public:
     std::function<void()> onFirstPaint;
     // The window is activated (the user comes back to it).
     std::function<void()> onActivated;
+    // Files dropped on the window (set before show(): the window then accepts them).
+    std::function<void(const std::vector<std::filesystem::path>&)> onFilesDropped;
+    // A command of the window's system menu: `id` a multiple of 16 below 0xF000.
+    void addSystemCommand(UINT id, const std::wstring& label, std::function<void()> run);
 
     // The window procedure of the program's window class.
     static LRESULT CALLBACK windowProc(HWND, UINT, WPARAM, LPARAM);
 
 private:
     LRESULT handle(UINT msg, WPARAM wp, LPARAM lp);
+    std::map<UINT, std::function<void()>> systemCommands_;
     void build();
     void onModelChanged(ui::Control* control, ui::Prop prop);
     NativeControl* mirrorFor(HWND hwnd) const;

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cwchar>
+
+#include <commdlg.h>
 #include <utility>
 
 #include "winview/NativeWindow.h"
@@ -109,6 +111,22 @@ int WinServices::showBox(std::string_view text, UINT buttons) {
     if (boxHook) UnhookWindowsHookEx(boxHook);
     boxHook = outer;
     return chosen;
+}
+
+std::string WinServices::chooseFile(std::string_view title) {
+    std::wstring file(32768, L'\0');
+    const std::wstring caption = wide(title);
+    OPENFILENAMEW ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = messageBoxOwner();
+    ofn.lpstrFilter = L"Register (*.csv;*.txt)\0*.csv;*.txt\0All files (*.*)\0*.*\0";
+    ofn.lpstrFile = file.data();
+    ofn.nMaxFile = static_cast<DWORD>(file.size());
+    ofn.lpstrTitle = caption.c_str();
+    ofn.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+    if (!GetOpenFileNameW(&ofn)) return {};
+    file.resize(std::wcslen(file.c_str()));
+    return utf8(file);
 }
 
 void WinServices::clearClipboard() {

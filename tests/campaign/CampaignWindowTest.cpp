@@ -53,6 +53,10 @@ public:
     std::string activeKeyboardLayout() const override { return {}; }
     void placeTopMost(std::string_view name) override { log("topmost " + std::string(name)); }
     void messageBox(std::string_view text) override { log("message " + std::string(text)); }
+    std::string chooseFile(std::string_view title) override {
+        log("file " + std::string(title));
+        return {};
+    }
     bool askYesNo(std::string_view text) override {
         log("ask " + std::string(text));
         return false;

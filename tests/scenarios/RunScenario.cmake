@@ -8,6 +8,23 @@ set(expectedExit 0)
 if(exitLine)
     string(REGEX REPLACE "^# expect-exit: ([0-9]+)$" "\\1" expectedExit "${exitLine}")
 endif()
+# A line "# scratch: register" runs the script in a folder of its own holding a copy of the
+# sample register and the CSV files beside the script: the scripts that update the register
+# must not change the one every other table reads.
+file(STRINGS "${SCRIPT}" scratchLine REGEX "^# scratch: register$")
+if(scratchLine)
+    get_filename_component(name "${SCRIPT}" NAME_WE)
+    get_filename_component(scriptDir "${SCRIPT}" DIRECTORY)
+    set(scratch "${WORKDIR}/scenario-scratch/${name}")
+    file(REMOVE_RECURSE "${scratch}")
+    file(MAKE_DIRECTORY "${scratch}")
+    file(COPY "${WORKDIR}/data" DESTINATION "${scratch}")
+    file(GLOB csvs "${scriptDir}/*.csv")
+    if(csvs)
+        file(COPY ${csvs} DESTINATION "${scratch}")
+    endif()
+    set(WORKDIR "${scratch}")
+endif()
 execute_process(
     COMMAND ${EMULATOR} "${RUNNER}" "${SCRIPT}"
     WORKING_DIRECTORY "${WORKDIR}"

@@ -26,6 +26,8 @@
 #include <QWindow>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -869,6 +871,51 @@ TEST(QtServicesTest, ClipboardAndLayout) {
     services.activateKeyboardLayout(platform::kArabicLayout);
     services.activateKeyboardLayout("00000407");  // unknown: the current one stays
     EXPECT_EQ(services.activeKeyboardLayout(), platform::kArabicLayout);
+}
+
+// The update of the register on screen: Ctrl+O in the main window asks the model, the
+// preview is a window of its own, Esc cancels it and Enter confirms, by keyboard alone.
+TEST(UpdateView, ThePreviewIsAnsweredByKeyboard) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / "vadem-update-view";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::copy(fs::path(VADEM_BIN_DIR).parent_path() / "data", dir / "data");
+    std::ofstream(dir / "new.csv")
+        << "TX,GX,PX,PakX,UT,CX,COLX,RX,ID,LicTypeX\n"
+           "OWN 10MG TAB,paracetamol,12.50,20,tab,ZENECA-UK,,2010,1,Local\n";
+    QtServices services;
+    ui::Program program(services);
+    ASSERT_TRUE(program.start(dir / "data").ok());
+    ProgramWindows windows(program, services);
+    windows.mainWindow().show();
+    int asked = 0;
+    program.mainWindow().openRegisterFile = [&] { ++asked; };
+    QTest::keyClick(windows.mainWindow().widgetFor(program.mainWindow().focus()), Qt::Key_O,
+                    Qt::ControlModifier);
+    EXPECT_EQ(asked, 1) << "Ctrl+O reaches the model";
+
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+        program.takeRegisterFile(dir / "new.csv");
+        WindowMirror* preview = windows.updateWindow();
+        ASSERT_NE(preview, nullptr);
+        EXPECT_TRUE(preview->isVisible());
+        ui::FormUpdate& form = *program.updateWindow();
+        auto* count = dynamic_cast<QLabel*>(preview->widgetFor(form.LblCount[0]));
+        ASSERT_NE(count, nullptr);
+        EXPECT_EQ(count->text(), QStringLiteral("1"));
+        auto* caption = dynamic_cast<QLabel*>(preview->widgetFor(form.LblCountCaption[0]));
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(caption->layoutDirection(), Qt::RightToLeft);
+        QTest::keyClick(preview, key);
+        EXPECT_EQ(program.updateWindow(), nullptr);
+        EXPECT_EQ(windows.updateWindow(), nullptr);
+    }
+    // Esc left the sample; Enter wrote the file's register and the window shows it.
+    EXPECT_EQ(program.table().cell(Column::TX, 1), "OWN 10MG TAB");
+    EXPECT_FALSE(program.showingSample());
+    EXPECT_TRUE(fs::exists(dir / "data.previous" / "TX"));
+    fs::remove_all(dir);
 }
 
 TEST(CampaignWindowView, TheSameMirrorShowsTheCampaignWindowEachTimeItOpens) {

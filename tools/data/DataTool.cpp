@@ -247,34 +247,6 @@ bool print(std::ostream& out, std::ostream& err, const std::string& text) {
     return false;
 }
 
-// Reads a CSV register as import does, telling on `err` how it was read when that is not
-// plain UTF-8 with commas, and every problem found.
-std::optional<ImportResult> readCsvFile(const std::string& file, CsvEncoding encoding,
-                                        std::ostream& err) {
-    auto csv = files::readFile(pathFromUtf8(file), kMaxCsvBytes);
-    if (!csv) {
-        const std::string& why = csv.error().message;
-        tell(err, "cannot read " + file + ": " + (why == files::kMissing ? "no such file" : why));
-        return std::nullopt;
-    }
-    if (csv->size > kMaxCsvBytes) {
-        tell(err, file + " is " + std::to_string(csv->size) +
-                      " bytes, larger than a register of 13000 rows can be in CSV (under 50 MB)");
-        return std::nullopt;
-    }
-    ImportResult imported = readRegisterCsv(csv->bytes, 20, encoding);
-    csv->bytes = std::string();
-    if (!imported.readAs().empty()) tell(err, file + ": " + imported.readAs());
-    if (!imported.ok()) {
-        for (const auto& p : imported.problems)
-            err << file << ": " << p.describe() << "\n";
-        if (imported.more) err << file << ": ... and more problems\n";
-        if (!imported.advice.empty()) tell(err, imported.advice);
-        return std::nullopt;
-    }
-    return imported;
-}
-
 int runImport(const std::vector<std::string>& a, std::ostream& out, std::ostream& err) {
     Args args;
     if (auto wrong = parseArgs(a, {"--allow-empty"}, {"--encoding"}, args)) {
@@ -302,7 +274,7 @@ int runImport(const std::vector<std::string>& a, std::ostream& out, std::ostream
     }
     tell(err, replacement->recovery());
 
-    std::optional<ImportResult> imported = readCsvFile(file, encoding, err);
+    std::optional<ImportResult> imported = readRegisterFile(file, encoding, err);
     if (!imported) return unchanged();
     if (imported->cells.rows() == 0 && !args.has("--allow-empty")) {
         tell(err, file + " holds no data lines: importing it would leave an empty register in " +
@@ -390,7 +362,7 @@ std::optional<RegisterText> readRegisterSource(const std::string& path, CsvEncod
     const bool folder = std::filesystem::is_directory(where, ec) ||
                         (!std::filesystem::exists(where, ec) && files::survivingFolder(where));
     if (!folder) {
-        std::optional<ImportResult> imported = readCsvFile(path, encoding, err);
+        std::optional<ImportResult> imported = readRegisterFile(path, encoding, err);
         if (!imported) return std::nullopt;
         return registerText(imported->cells);
     }
@@ -433,6 +405,34 @@ int runDiff(const std::vector<std::string>& a, std::ostream& out, std::ostream& 
 }
 
 }  // namespace
+
+// Reads a CSV register as import does, telling on `err` how it was read when that is not
+// plain UTF-8 with commas, and every problem found.
+std::optional<ImportResult> readRegisterFile(const std::string& file, CsvEncoding encoding,
+                                             std::ostream& err) {
+    auto csv = files::readFile(pathFromUtf8(file), kMaxCsvBytes);
+    if (!csv) {
+        const std::string& why = csv.error().message;
+        tell(err, "cannot read " + file + ": " + (why == files::kMissing ? "no such file" : why));
+        return std::nullopt;
+    }
+    if (csv->size > kMaxCsvBytes) {
+        tell(err, file + " is " + std::to_string(csv->size) +
+                      " bytes, larger than a register of 13000 rows can be in CSV (under 50 MB)");
+        return std::nullopt;
+    }
+    ImportResult imported = readRegisterCsv(csv->bytes, 20, encoding);
+    csv->bytes = std::string();
+    if (!imported.readAs().empty()) tell(err, file + ": " + imported.readAs());
+    if (!imported.ok()) {
+        for (const auto& p : imported.problems)
+            err << file << ": " << p.describe() << "\n";
+        if (imported.more) err << file << ": ... and more problems\n";
+        if (!imported.advice.empty()) tell(err, imported.advice);
+        return std::nullopt;
+    }
+    return imported;
+}
 
 int runDataTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args.empty()) return usageError(err, "no command given", kUsage);

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "Json.h"
+#include "base/Paths.h"
 #include "ui/controls/ComboBox.h"
 #include "ui/controls/ListBox.h"
 #include "ui/controls/TextEditing.h"
@@ -24,6 +25,7 @@ constexpr VerbName kVerbs[] = {
     {"pick", Verb::Pick},           {"select", Verb::Select},       {"mousemove", Verb::MouseMove},
     {"mousedown", Verb::MouseDown}, {"mouseup", Verb::MouseUp},     {"key", Verb::Key},
     {"close", Verb::Close},         {"print", Verb::Print},         {"menu", Verb::Menu},
+    {"file", Verb::File},           {"drop", Verb::Drop},           {"answer", Verb::Answer},
 };
 
 std::string_view trim(std::string_view s) {
@@ -135,6 +137,18 @@ Result<std::optional<Command>> parseLine(std::string_view line) {
         c.key = std::move(*key);
         return c;
     }
+    if (c.verb == Verb::File || c.verb == Verb::Drop) {
+        std::size_t used = 0;
+        auto text = json::parseString(rest, used);
+        if (!text || !trim(rest.substr(used)).empty()) return fail("expected one JSON string");
+        c.text = std::move(*text);
+        return c;
+    }
+    if (c.verb == Verb::Answer) {
+        if (rest != "yes" && rest != "no") return fail("answer is yes or no");
+        c.text = std::string(rest);
+        return c;
+    }
     std::string_view target = nextToken(rest);
     if (target.empty()) {
         return fail("a control is missing");
@@ -195,6 +209,7 @@ ScriptRunner::ScriptRunner(std::ostream& out, std::ostream& err)
 
 Result<ui::Control*> ScriptRunner::resolve(const std::string& name) {
     constexpr std::string_view kCampaign = "FormScriptAsks.";
+    constexpr std::string_view kUpdate = "FormUpdate.";
     constexpr std::string_view kMain = "FormVadem717.";
     ui::Window* window = &program_.mainWindow();
     std::string_view local = name;
@@ -202,6 +217,10 @@ Result<ui::Control*> ScriptRunner::resolve(const std::string& name) {
         window = program_.campaignWindow();
         local.remove_prefix(kCampaign.size());
         if (!window) return fail("FormScriptAsks is not open");
+    } else if (local.starts_with(kUpdate)) {
+        window = program_.updateWindow();
+        local.remove_prefix(kUpdate.size());
+        if (!window) return fail("FormUpdate is not open");
     } else if (local.starts_with(kMain)) {
         local.remove_prefix(kMain.size());
     }
@@ -211,21 +230,37 @@ Result<ui::Control*> ScriptRunner::resolve(const std::string& name) {
 }
 
 ui::Window& ScriptRunner::activeWindow() {
-    if (active_ && active_ == program_.campaignWindow()) return *active_;
+    if (active_ && (active_ == program_.campaignWindow() || active_ == program_.updateWindow()))
+        return *active_;
     return program_.mainWindow();
 }
 
 Result<void> ScriptRunner::execute(const Command& c) {
     // A window that opens comes to the front; a closed one hands over to the main window.
     ui::Window* campaignBefore = program_.campaignWindow();
+    ui::Window* updateBefore = program_.updateWindow();
     Result<void> done = run(c);
     ui::Window* campaignAfter = program_.campaignWindow();
+    ui::Window* updateAfter = program_.updateWindow();
     if (campaignAfter && campaignAfter != campaignBefore) active_ = campaignAfter;
+    if (updateAfter && updateAfter != updateBefore) active_ = updateAfter;
     return done;
 }
 
 Result<void> ScriptRunner::run(const Command& c) {
     if (c.verb == Verb::Print) return print(c);
+    if (c.verb == Verb::File) {
+        services_.chosenFile = c.text;
+        return {};
+    }
+    if (c.verb == Verb::Drop) {
+        program_.takeRegisterFile(pathFromUtf8(c.text));
+        return {};
+    }
+    if (c.verb == Verb::Answer) {
+        services_.answerYes = c.text == "yes";
+        return {};
+    }
     if (c.verb == Verb::Key) {
         activeWindow().userKey(c.key);
         return {};
@@ -332,7 +367,7 @@ Result<void> ScriptRunner::print(const Command& c) {
         ui::Window* w = &activeWindow();
         ui::Control* f = w->focus();
         std::string name = f ? f->fullName() : "";
-        if (f && w != &program_.mainWindow()) name = "FormScriptAsks." + name;
+        if (f && w != &program_.mainWindow()) name = w->name() + "." + name;
         line(json::quote(name));
         return {};
     }
@@ -344,10 +379,12 @@ Result<void> ScriptRunner::print(const Command& c) {
         line(json::quote(services_.clipboard));
         return {};
     }
-    if (c.target == "FormScriptAsks" || c.target == "FormVadem717") {
+    if (c.target == "FormScriptAsks" || c.target == "FormVadem717" || c.target == "FormUpdate") {
         bool isCampaign = c.target == "FormScriptAsks";
         ui::Window* w = isCampaign ? static_cast<ui::Window*>(program_.campaignWindow())
-                                   : &program_.mainWindow();
+                        : c.target == "FormUpdate"
+                            ? static_cast<ui::Window*>(program_.updateWindow())
+                            : &program_.mainWindow();
         if (c.prop == "open") {
             line(w ? "true" : "false");
             return {};
@@ -360,7 +397,7 @@ Result<void> ScriptRunner::print(const Command& c) {
             line(w && placed ? "true" : "false");
             return {};
         }
-        if (!w) return fail("FormScriptAsks is not open");
+        if (!w) return fail(c.target + " is not open");
         if (c.prop == "caption") {
             line(json::quote(w->caption()));
             return {};

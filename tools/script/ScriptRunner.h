@@ -31,6 +31,9 @@ struct Command {
         Close,
         Print,
         Menu,
+        File,    // the next file dialog answers this path
+        Drop,    // a file dropped on the main window
+        Answer,  // the next questions are answered yes or no
     };
     Verb verb{};
     std::string target;  // control or window name; for print, what is printed

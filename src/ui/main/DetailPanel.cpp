@@ -14,6 +14,12 @@ void FormVadem717::onListClick() {
     const int r = List1->selected() < 0 ? 0 : List1->row(List1->selected());
     if (r == 0) return;
     LLLPrice->setCaption(std::string(table_.cell(Column::PX, r)));
+    // A price that moved in the last update: the old one where the panel says "Price", and
+    // in full in the price's tool tip (old stock is sold at its printed price).
+    const std::optional<OldPrice> old = oldPriceOf ? oldPriceOf(r) : std::nullopt;
+    Label23->setCaption(old ? "was " + old->price : "Price");
+    LLLPrice->setToolTip(old ? "was " + old->price + " before the last update (" + old->change + ")"
+                             : std::string());
     LLLGen->setCaption(std::string(table_.cell(Column::GX, r)));
     LLLGen->setFontSize(utf8::length(LLLGen->caption()) > 60 ? 8 : 10);
     LLLRegDate->setCaption(std::string(table_.cell(Column::RX, r)));

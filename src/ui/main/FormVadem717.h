@@ -33,6 +33,22 @@ public:
     // Shows the campaign window, creating it (and running its Load) when it is not open.
     std::function<void()> showCampaign;
 
+    // Updating the register (the program does it): Ctrl+O takes a register file, Ctrl+Shift+Z
+    // undoes the last update, Ctrl+P lists the prices that moved in it.
+    std::function<void()> openRegisterFile;
+    std::function<void()> undoLastUpdate;
+    std::function<void()> listChangedPrices;
+    // The price a row had before the last update, when it moved ("12.50"), and how much.
+    struct OldPrice {
+        std::string price;
+        std::string change;  // "+12.0%"
+    };
+    std::function<std::optional<OldPrice>(int row)> oldPriceOf;
+    // Lists `rows` (the prices that moved, largest rise first) and says what the list is.
+    void showChangedPrices(const std::vector<int>& rows);
+    static constexpr std::string_view kChangedPrices =
+        "Prices changed in the last update (largest rise first)";
+
     // Start-up. Loads the table through `loadTable`, whose error is the message to show.
     // On failure the message has been shown and is returned; the program ends with
     // status 1.

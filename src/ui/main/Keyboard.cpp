@@ -20,6 +20,17 @@ bool FormVadem717::onKeyPress(const KeyPress& key) {
         if (isTabStop(Command4)) openAlternatives(true);
         return true;
     }
+    // Updating the register: no button on the designed form, keys only.
+    if (key.key == Key::Character && key.ctrl && !key.alt) {
+        const std::function<void()>* command = nullptr;
+        if (key.character == "o" && !key.shift) command = &openRegisterFile;
+        if (key.character == "z" && key.shift) command = &undoLastUpdate;
+        if (key.character == "p" && !key.shift) command = &listChangedPrices;
+        if (command) {
+            if (*command) (*command)();
+            return true;
+        }
+    }
     Control* f = focus();
     if (f == List1 && key.key == Key::Character && key.ctrl && !key.alt && !key.shift &&
         key.character == "c") {

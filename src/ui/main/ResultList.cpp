@@ -66,6 +66,10 @@ std::string FormVadem717::resultToolTip(int i) const {
     if (r == 0) return {};
     std::string tip(table_.cell(Column::GX, r));
     tip.append("\nPrice: ").append(table_.cell(Column::PX, r));
+    if (oldPriceOf) {
+        if (const std::optional<OldPrice> old = oldPriceOf(r))
+            tip.append(" (was ").append(old->price).append(", ").append(old->change).append(")");
+    }
     tip.append("   Pack: ").append(packOf(r));
     tip.append("\n").append(table_.cell(Column::CX, r));
     return tip;
@@ -127,6 +131,11 @@ void FormVadem717::showSearch(const search::Rows& rows, std::optional<Rgb> color
     if (color) List1->setForeColor(*color);
     setStatusWithCount(std::move(description));
     if (notice) QQTrySearchRong();
+}
+
+void FormVadem717::showChangedPrices(const std::vector<int>& rows) {
+    List1->clear();
+    showSearch(rows, palette::kCategory, std::string(kChangedPrices), false);
 }
 
 bool FormVadem717::yieldDuringScan(long listRevisionAtStart) {

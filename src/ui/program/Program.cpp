@@ -1,5 +1,6 @@
 #include "ui/program/Program.h"
 
+#include <cstdio>
 #include <system_error>
 #include <utility>
 
@@ -13,6 +14,18 @@ namespace vadem::ui {
 Program::Program(platform::Services& services)
     : services_(services), main_(std::make_unique<FormVadem717>(services, table_)) {
     main_->showCampaign = [this] { showCampaign(); };
+    main_->openRegisterFile = [this] { openRegisterFile(); };
+    main_->undoLastUpdate = [this] { undoLastUpdate(); };
+    main_->listChangedPrices = [this] { listChangedPrices(); };
+    main_->oldPriceOf = [this](int row) -> std::optional<FormVadem717::OldPrice> {
+        const std::vector<PriceMove>& moves = priceMoves();
+        if (row < 1 || static_cast<std::size_t>(row) >= moveOfRow_.size() || !moveOfRow_[row])
+            return std::nullopt;
+        const PriceMove& m = moves[static_cast<std::size_t>(moveOfRow_[row] - 1)];
+        char change[32];
+        std::snprintf(change, sizeof change, "%+.1f%%", m.percent);
+        return FormVadem717::OldPrice{m.oldPrice, change};
+    };
 }
 
 std::string Program::loadFailureMessage(const std::filesystem::path& dataDir,
@@ -45,8 +58,10 @@ std::string Program::firstStartMessage(const std::string& importCommand, bool wi
     std::string text =
         "لا يوجد سجل ادوية على هذا الجهاز بعد.\n"
         "There is no drug register on this computer yet.\n\n"
-        "لاستعمال سجل الادوية الخاص بك، اغلق البرنامج ونفذ هذا الامر:\n"
-        "To use your drug register, close the program and run:\n\n" +
+        "لاستعمال سجل الادوية الخاص بك افتح السجل التجريبي ثم اضغط Ctrl+O واختر ملف السجل، "
+        "او اغلق البرنامج ونفذ هذا الامر:\n"
+        "To use your drug register, open the sample, press Ctrl+O and choose the register "
+        "file you received; or close the program and run:\n\n" +
         importCommand + "\n";
     if (withSample) {
         text +=
@@ -68,7 +83,12 @@ Result<void> Program::offerFirstStart() {
     // No: the user brings their register in first. Nothing more to say.
     if (!services_.askYesNo(text)) return fail("");
     Result<void> loaded = loadDrugTable(offer.sample, table_);
-    if (loaded) return {};
+    if (loaded) {
+        // The sample is read where it is; an update (Ctrl+O) writes the home.
+        dataDir_ = offer.sample;
+        writeTo_ = offer.home;
+        return {};
+    }
     return fail(loadFailureMessage(offer.sample, loaded.error()));
 }
 
@@ -134,8 +154,101 @@ void Program::reloadRegister() {
         return;
     }
     stamp_ = std::move(stamp);
+    moves_.reset();
     main_->startOver([&] { table_ = std::move(fresh); });
     describeRegister();
+}
+
+const std::vector<PriceMove>& Program::priceMoves() {
+    if (moves_) return *moves_;
+    moves_.emplace();
+    moveOfRow_.assign(kRowCount + 1, 0);
+    DrugTable previous;
+    if (!std::filesystem::exists(previousOf(registerFolder())) ||
+        !loadDrugTable(previousOf(registerFolder()), previous))
+        return *moves_;
+    *moves_ = pricesMoved(previous, table_);
+    for (std::size_t i = 0; i < moves_->size(); ++i)
+        moveOfRow_[static_cast<std::size_t>((*moves_)[i].row)] = static_cast<int>(i + 1);
+    return *moves_;
+}
+
+void Program::openRegisterFile() {
+    const std::string file =
+        services_.chooseFile("تحديث سجل الادوية - Update the register: the file received");
+    if (!file.empty()) takeRegisterFile(pathFromUtf8(file));
+}
+
+void Program::takeRegisterFile(const std::filesystem::path& file) {
+    if (update_) closeUpdate();
+    Result<UpdatePreview> preview = previewUpdate(file, table_);
+    if (!preview) {
+        services_.messageBox(
+            "لم يتغير سجل الادوية: الملف مرفوض.\n"
+            "The drug register was not changed: the file was refused.\n\n" +
+            preview.error().message);
+        return;
+    }
+    preview_ = std::make_unique<UpdatePreview>(std::move(*preview));
+    update_ = std::make_unique<FormUpdate>(*preview_);
+    update_->onConfirm = [this] { confirmUpdate(); };
+    update_->onCancel = [this] { cancelUpdate(); };
+    if (onWindowOpened) onWindowOpened(*update_);
+}
+
+void Program::closeUpdate() {
+    if (!update_) return;
+    if (onWindowClosing) onWindowClosing(*update_);
+    update_.reset();
+    preview_.reset();
+}
+
+void Program::cancelUpdate() {
+    closeUpdate();
+}
+
+void Program::confirmUpdate() {
+    if (!preview_) return;
+    const std::filesystem::path target = registerFolder();
+    const std::filesystem::path file = preview_->file;
+    Result<std::string> done = applyUpdate(target, preview_->cells);
+    closeUpdate();
+    if (!done) {
+        services_.messageBox("لم يتغير سجل الادوية.\nThe drug register was not changed.\n\n" +
+                             done.error().message);
+        return;
+    }
+    dataDir_ = target;
+    writeTo_.clear();
+    reloadRegister();
+    if (main_->List1->count() == 0) {
+        main_->setStatus("The register was updated from " + pathToUtf8(file.filename()) + ": " +
+                         std::to_string(priceMoves().size()) +
+                         " prices changed (Ctrl+P lists them, Ctrl+Shift+Z undoes the update).");
+    }
+}
+
+void Program::undoLastUpdate() {
+    if (!services_.askYesNo("التراجع عن اخر تحديث لسجل الادوية؟\n"
+                            "Undo the last update of the drug register?"))
+        return;
+    Result<std::string> done = undoUpdate(registerFolder());
+    if (!done) {
+        services_.messageBox("لم يتغير سجل الادوية.\nThe drug register was not changed.\n\n" +
+                             done.error().message);
+        return;
+    }
+    dataDir_ = registerFolder();
+    writeTo_.clear();
+    reloadRegister();
+    if (main_->List1->count() == 0) main_->setStatus("The last update was undone.");
+}
+
+void Program::listChangedPrices() {
+    std::vector<int> rows;
+    for (const PriceMove& m : priceMoves())
+        rows.push_back(m.row);
+    main_->showChangedPrices(rows);
 }
 
 RegisterReading::RegisterReading(std::filesystem::path dataDir) : dataDir_(std::move(dataDir)) {

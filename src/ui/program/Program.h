@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/Result.h"
 #include "catalogue/DrugTable.h"
@@ -13,6 +14,8 @@
 #include "platform/Services.h"
 #include "ui/campaign/FormScriptAsks.h"
 #include "ui/main/FormVadem717.h"
+#include "ui/program/FormUpdate.h"
+#include "ui/program/RegisterUpdate.h"
 
 namespace vadem::ui {
 
@@ -84,6 +87,30 @@ public:
     // that yields, waits for it to stop.
     void reloadRegister();
 
+    // --- Updating the register from the file the pharmacist received (Ctrl+O, a file dropped
+    // on the window, the Windows system menu)
+    // Asks for the file with the platform's dialog and takes it.
+    void openRegisterFile();
+    // Reads `file` as vadem-data import does: a refusal is shown (the tool's words) and
+    // changes nothing; otherwise the preview window opens (onWindowOpened) with what would
+    // change.
+    void takeRegisterFile(const std::filesystem::path& file);
+    // Null while no preview is open.
+    FormUpdate* updateWindow() { return update_.get(); }
+    // The preview's buttons. Confirming writes the file's register in place of the one in
+    // use, keeping that one as the previous generation, and switches to the new one.
+    void confirmUpdate();
+    void cancelUpdate();
+    // Puts the previous generation back, after asking, and switches to it.
+    void undoLastUpdate();
+    // Lists the products whose price moved in the last update, largest rise first.
+    void listChangedPrices();
+    // Where updates write: the folder read, or the installed home while the first start's
+    // sample is shown.
+    const std::filesystem::path& registerFolder() const {
+        return writeTo_.empty() ? dataDir_ : writeTo_;
+    }
+
     // True when the register shown is the bundled sample (its window title and status line
     // say so).
     bool showingSample() const { return showingSample_; }
@@ -105,6 +132,10 @@ private:
     Result<void> finish(Result<void> started);
     // The status line's notice when the register read is damaged, and the sample's mark.
     void describeRegister();
+    void closeUpdate();
+    // The prices that moved in the last update (the previous generation against the
+    // register shown), worked out when first asked for.
+    const std::vector<PriceMove>& priceMoves();
 
     struct FirstStart {
         std::filesystem::path home;
@@ -117,6 +148,11 @@ private:
     bool showingSample_ = false;
     std::filesystem::path dataDir_;  // where the register shown was read from
     std::string stamp_;              // its registerStamp, taken before reading it
+    std::filesystem::path writeTo_;  // the installed home, while its first start shows the sample
+    std::unique_ptr<UpdatePreview> preview_;
+    std::unique_ptr<FormUpdate> update_;
+    std::optional<std::vector<PriceMove>> moves_;
+    std::vector<int> moveOfRow_;  // per row, 1 + its index in *moves_, or 0
     DrugTable table_;
     std::unique_ptr<FormVadem717> main_;
     std::unique_ptr<FormScriptAsks> campaign_;

@@ -1,0 +1,79 @@
+#include "ui/program/FormUpdate.h"
+
+#include <string>
+
+#include "base/Paths.h"
+#include "ui/common/Faces.h"
+
+namespace vadem::ui {
+namespace {
+
+const std::string kArabic(faces::kArabicTransparent);
+const std::string kLatin(faces::kSansSerif);
+constexpr Rgb kBack{236, 244, 250};
+constexpr Rgb kCaptionBlue{5, 29, 163};
+constexpr Rgb kData{0, 0, 0};
+
+constexpr std::array<const char*, 5> kCaptions = {"عدد الاصناف في الملف", "اصناف جديدة",
+                                                  "اصناف حذفت", "اصناف تغيرت", "اسعار تغيرت"};
+
+}  // namespace
+
+FormUpdate::FormUpdate(const UpdatePreview& preview)
+    : Window("FormUpdate", "تحديث سجل الادوية - Update the register",
+             Frame{.clientWidth = 9600,
+                   .clientHeight = 7050,
+                   .look = {.back = kBack, .font = kArabic, .size = 9.75},
+                   .fixedBorder = true,
+                   .maxButton = false,
+                   .icon = "icon",
+                   .screenLeft = 1500,
+                   .screenTop = 1500}) {
+    const Look data{.fore = kData, .font = kLatin, .size = 9.75, .transparent = true};
+    const Look caption{.fore = kCaptionBlue,
+                       .font = kArabic,
+                       .size = 11.25,
+                       .align = Align::Right,
+                       .transparent = true};
+    LblFile = &make<Label>("LblFile", -1, nullptr, Rect{240, 180, 9120, 300}, data,
+                           "File: " + pathToUtf8(preview.file.filename()));
+    LblReadAs =
+        &make<Label>("LblReadAs", -1, nullptr, Rect{240, 480, 9120, 300}, data, preview.readAs);
+    const std::array<std::size_t, 5> counts = {preview.rows, preview.added, preview.removed,
+                                               preview.changed, preview.pricesMoved};
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+        const int top = 840 + static_cast<int>(i) * 375;
+        LblCountCaption[i] = &make<Label>("LblCountCaption", static_cast<int>(i), nullptr,
+                                          Rect{4800, top, 4560, 360}, caption, kCaptions[i]);
+        LblCount[i] =
+            &make<Label>("LblCount", static_cast<int>(i), nullptr, Rect{2400, top, 2280, 360},
+                         Look{.fore = kData,
+                              .font = kLatin,
+                              .size = 11.25,
+                              .align = Align::Right,
+                              .transparent = true},
+                         std::to_string(counts[i]));
+    }
+    LblPrices = &make<Label>("LblPrices", -1, nullptr, Rect{240, 2760, 9120, 360}, caption,
+                             "تغير الاسعار، الاكبر زيادة اولا");
+    ListPrices = &make<ListBox>(
+        "ListPrices", -1, nullptr, Rect{240, 3150, 9120, 2940},
+        Look{.back = Rgb{255, 255, 255}, .fore = kData, .font = kLatin, .size = 9.75});
+    for (const std::string& line : preview.priceLines)
+        ListPrices->addItem(line);
+    CmdUpdate = &make<Button>("CmdUpdate", -1, nullptr, Rect{5160, 6300, 4200, 540},
+                              Look{.font = kArabic, .size = 11.25}, "تحديث السجل / Update");
+    CmdCancel = &make<Button>("CmdCancel", -1, nullptr, Rect{240, 6300, 4200, 540},
+                              Look{.font = kArabic, .size = 11.25}, "الغاء / Cancel");
+    CmdCancel->setCancel(true);
+    setTabOrder({CmdUpdate, CmdCancel, ListPrices});
+    CmdUpdate->onClick = [this] {
+        if (onConfirm) onConfirm();
+    };
+    CmdCancel->onClick = [this] {
+        if (onCancel) onCancel();
+    };
+    setFocus(CmdUpdate);
+}
+
+}  // namespace vadem::ui

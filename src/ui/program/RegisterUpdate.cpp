@@ -1,0 +1,156 @@
+#include "ui/program/RegisterUpdate.h"
+
+#include <sstream>
+#include <utility>
+
+#include "base/Paths.h"
+#include "catalogue/DrugTableLoader.h"
+#include "catalogue/RecordFile.h"
+#include "data/DataTool.h"
+#include "data/RegisterDiff.h"
+#include "data/RegisterFolder.h"
+#include "files/Files.h"
+
+namespace vadem::ui {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string sentences(const files::Report& report) {
+    std::string out;
+    for (const auto& note : report.notes)
+        out += note + "\n";
+    for (const auto& warning : report.warnings)
+        out += "warning: " + warning + "\n";
+    return out;
+}
+
+// The ten files of the register in `dir`, as they are.
+Result<std::vector<std::string>> rawFiles(const fs::path& dir) {
+    const std::vector<std::string> names = dataFileNames();
+    std::vector<std::string> bytes(names.size());
+    std::string problem;
+    auto read = files::readFolder(dir, names, record_file::kMaxFileBytes,
+                                  [&](std::size_t i, const Result<files::FileView>& file) {
+                                      if (!file) {
+                                          problem += names[i] + ": " + file.error().message + "\n";
+                                          return;
+                                      }
+                                      bytes[i] = std::string(file->bytes);
+                                  });
+    if (!read) return fail(pathToUtf8(dir) + ": " + read.error().message);
+    if (!problem.empty()) return fail(pathToUtf8(dir) + ":\n" + problem);
+    return bytes;
+}
+
+// Replaces the register folder `dir` with the ten files `bytes` (in dataFileNames() order).
+Result<files::Report> replaceWith(files::Replacement& replacement,
+                                  const std::vector<std::string>& bytes) {
+    const std::vector<std::string> names = dataFileNames();
+    return replacement.replace([&](const std::string& name) {
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (names[i] == name) return bytes[i];
+        }
+        return std::string();
+    });
+}
+
+}  // namespace
+
+fs::path previousOf(const fs::path& dir) {
+    fs::path d = dir;
+    if (d.filename().empty()) d = d.parent_path();  // "data/"
+    return d.parent_path() / (d.filename().string() + ".previous");
+}
+
+Result<UpdatePreview> previewUpdate(const fs::path& file, const DrugTable& current) {
+    std::ostringstream told;
+    std::optional<data::ImportResult> imported =
+        data::readRegisterFile(pathToUtf8(file), data::CsvEncoding::Detect, told);
+    if (!imported) return fail(told.str());
+    if (imported->cells.rows() == 0) {
+        return fail(pathToUtf8(file) +
+                    " holds no data lines: it would leave an empty register. Nothing was changed.");
+    }
+    UpdatePreview p;
+    p.file = file;
+    p.readAs = imported->readAs();
+    const data::RegisterText before = data::registerText(current);
+    const data::RegisterText after = data::registerText(imported->cells);
+    const data::RegisterDiff diff = data::diffRegisters(before, after);
+    p.rows = imported->cells.rows();
+    p.added = diff.added.size();
+    p.removed = diff.removed.size();
+    p.changed = diff.changed.size();
+    p.pricesMoved = diff.priceChanges();
+    for (const data::RowChange* c : data::priceChangesInOrder(diff)) {
+        const std::string_view oldPx = before.cell(Column::PX, c->oldRow);
+        const std::string_view newPx = after.cell(Column::PX, c->newRow);
+        p.priceLines.push_back(std::string(after.cell(Column::TX, c->newRow)) + "   " +
+                               std::string(oldPx) + " -> " + std::string(newPx) + "   (" +
+                               data::percentText(c->oldPrice, c->newPrice) + ")");
+    }
+    p.cells = std::move(imported->cells);
+    return p;
+}
+
+Result<std::string> applyUpdate(const fs::path& dir, const data::EncodedRegister& cells) {
+    const std::vector<std::string> names = dataFileNames();
+    // Both locks before anything is written: one update at a time, and no import meanwhile.
+    auto live = files::Replacement::begin(dir, names);
+    if (!live) return live.error();
+    auto kept = files::Replacement::begin(previousOf(dir), names);
+    if (!kept) return kept.error();
+    std::string told = sentences(live->recovery()) + sentences(kept->recovery());
+    auto current = rawFiles(live->dir());
+    if (!current) return current.error();
+    auto keptDone = replaceWith(*kept, *current);
+    if (!keptDone)
+        return fail(
+            "the register in use could not be kept aside, so nothing was "
+            "changed: " +
+            keptDone.error().message);
+    told += sentences(*keptDone);
+    auto written =
+        live->replace([&](const std::string& name) { return data::encodedFile(cells, name); });
+    if (!written) return written.error();
+    return told + sentences(*written);
+}
+
+Result<std::string> undoUpdate(const fs::path& dir) {
+    const std::vector<std::string> names = dataFileNames();
+    auto live = files::Replacement::begin(dir, names);
+    if (!live) return live.error();
+    auto kept = files::Replacement::begin(previousOf(dir), names);
+    if (!kept) return kept.error();
+    std::string told = sentences(live->recovery()) + sentences(kept->recovery());
+    auto previous = rawFiles(kept->dir());
+    if (!previous)
+        return fail("there is no earlier register to put back (" + previous.error().message + ")");
+    auto current = rawFiles(live->dir());
+    if (!current) return current.error();
+    auto back = replaceWith(*live, *previous);
+    if (!back) return back.error();
+    told += sentences(*back);
+    // The undone register becomes the kept one: undoing again redoes.
+    auto swapped = replaceWith(*kept, *current);
+    if (!swapped)
+        told += "warning: the register undone could not be kept: " + swapped.error().message + "\n";
+    else
+        told += sentences(*swapped);
+    return told;
+}
+
+std::vector<PriceMove> pricesMoved(const DrugTable& previous, const DrugTable& current) {
+    const data::RegisterText before = data::registerText(previous);
+    const data::RegisterText after = data::registerText(current);
+    const data::RegisterDiff diff = data::diffRegisters(before, after);
+    std::vector<PriceMove> out;
+    for (const data::RowChange* c : data::priceChangesInOrder(diff)) {
+        out.push_back({static_cast<int>(c->newRow), std::string(before.cell(Column::PX, c->oldRow)),
+                       data::percentChange(c->oldPrice, c->newPrice)});
+    }
+    return out;
+}
+
+}  // namespace vadem::ui

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/Result.h"
+#include "catalogue/DrugTable.h"
+#include "data/RegisterCsv.h"
+
+// Updating the register from the file the pharmacist received, with the data tool's own
+// code: read as `vadem-data import` reads it, compared as `vadem-data diff` compares, and
+// written by the same replacement, under the same lock, whole or not at all. The register
+// replaced is kept as one generation beside the live one (DIR.previous, itself a register
+// folder replaced the same way), so that the update can be undone and the prices that moved
+// shown.
+namespace vadem::ui {
+
+// What an update would change, for the user to confirm.
+struct UpdatePreview {
+    std::filesystem::path file;
+    data::EncodedRegister cells;  // what will be written
+    std::string readAs;           // how the file was read, when not plain UTF-8 with commas
+    std::size_t rows = 0, added = 0, removed = 0, changed = 0, pricesMoved = 0;
+    // The price changes as diff orders them (largest rise first): "TRADE NAME  12.50 -> 14.00
+    // (+12.0%)".
+    std::vector<std::string> priceLines;
+};
+
+// Reads `file` and compares it with `current`. The error is the tool's refusal, in its
+// words (line, column, what to do); nothing is changed either way.
+Result<UpdatePreview> previewUpdate(const std::filesystem::path& file, const DrugTable& current);
+
+// The folder that keeps the register an update replaced: "DIR.previous" beside DIR.
+std::filesystem::path previousOf(const std::filesystem::path& dir);
+
+// Writes `cells` into `dir`, keeping the register it replaces in previousOf(dir). The
+// report's sentences (what recovery did, anything left to the user), or why nothing was
+// written.
+Result<std::string> applyUpdate(const std::filesystem::path& dir,
+                                const data::EncodedRegister& cells);
+
+// Puts the register of previousOf(dir) back into `dir`, and the one it replaces into
+// previousOf(dir), so that undoing again redoes. An error when there is nothing to undo.
+Result<std::string> undoUpdate(const std::filesystem::path& dir);
+
+// A price that moved from the previous generation to the current register.
+struct PriceMove {
+    int row = 0;           // in the current register
+    std::string oldPrice;  // as the previous register wrote it
+    double percent = 0;    // rising positive
+};
+// Matched as diff matches rows; largest rise first.
+std::vector<PriceMove> pricesMoved(const DrugTable& previous, const DrugTable& current);
+
+}  // namespace vadem::ui

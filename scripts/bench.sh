@@ -23,6 +23,8 @@ python3 bench/model_vs_sqlite3.py build resources/sample-register.csv
 echo
 echo "== diff of two 13,000-row registers, beside reading one register (medians of 5)"
 (cd build && ./bin/bench_diff --benchmark_repetitions=5 --benchmark_report_aggregates_only=true)
+echo "== Updating the register from the program, beside a plain import of the same file"
+(cd build && ./bin/bench_update --benchmark_repetitions=3 --benchmark_report_aggregates_only=true)
 
 if [ -x build/bin/bench_window ]; then
     echo

@@ -160,6 +160,19 @@ Section /o "un.$(RemoveRegister)" UnRegister
     !insertmacro TEN_FILES Delete "$APPDATA\Vadem\data"
     RMDir "$APPDATA\Vadem\data"
     Delete "$APPDATA\Vadem\.data.lock"
+    ; The register an update replaced, kept so that it can be undone.
+    !insertmacro TEN_FILES Delete "$APPDATA\Vadem\data.previous"
+    RMDir "$APPDATA\Vadem\data.previous"
+    Delete "$APPDATA\Vadem\.data.previous.lock"
+    FindFirst $0 $1 "$APPDATA\Vadem\.data.previous.import-*"
+    loopPrevious:
+        StrCmp $1 "" donePrevious
+        !insertmacro TEN_FILES Delete "$APPDATA\Vadem\$1"
+        RMDir "$APPDATA\Vadem\$1"
+        FindNext $0 $1
+        Goto loopPrevious
+    donePrevious:
+    FindClose $0
     FindFirst $0 $1 "$APPDATA\Vadem\.data.import-*"
     loop:
         StrCmp $1 "" done

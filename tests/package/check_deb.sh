@@ -59,7 +59,9 @@ grep -qx "chown root:vadem $state/data" "$root/calls" || { echo "the register's 
 # A register, the tool's lock, an interrupted import's leftover, and a file of the user's.
 for f in GX TX PX RX PakX COLX LicTypeX ID UT CX; do
     echo "$f" >"$state/data/$f"
-    mkdir -p "$state/.data.import-7-1.old" && echo "$f" >"$state/.data.import-7-1.old/$f"
+    mkdir -p "$state/.data.import-7-1.old" "$state/data.previous"
+    echo "$f" >"$state/.data.import-7-1.old/$f"
+    echo "$f" >"$state/data.previous/$f"
 done
 touch "$state/.data.lock" "$state/notes.txt"
 before=$(cd "$state" && find . -type f | sort | xargs md5sum)

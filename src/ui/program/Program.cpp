@@ -153,6 +153,15 @@ void Program::reloadRegister() {
                          "Run vadem-data check.");
         return;
     }
+    switchTo(std::move(fresh), std::move(stamp));
+}
+
+void Program::switchTo(DrugTable fresh, std::string stamp) {
+    if (main_->scanning()) {
+        // Not under a running scan: read again once it has stopped.
+        main_->stopScanThen([this] { reloadRegister(); });
+        return;
+    }
     stamp_ = std::move(stamp);
     moves_.reset();
     main_->startOver([&] { table_ = std::move(fresh); });
@@ -211,7 +220,8 @@ void Program::confirmUpdate() {
     if (!preview_) return;
     const std::filesystem::path target = registerFolder();
     const std::filesystem::path file = preview_->file;
-    Result<std::string> done = applyUpdate(target, preview_->cells);
+    const data::EncodedRegister cells = std::move(preview_->cells);
+    Result<std::string> done = applyUpdate(target, cells);
     closeUpdate();
     if (!done) {
         services_.messageBox("لم يتغير سجل الادوية.\nThe drug register was not changed.\n\n" +
@@ -220,7 +230,8 @@ void Program::confirmUpdate() {
     }
     dataDir_ = target;
     writeTo_.clear();
-    reloadRegister();
+    // What was written, without reading it back: the files hold exactly these cells.
+    switchTo(tableOf(cells), files::registerStamp(target));
     if (main_->List1->count() == 0) {
         main_->setStatus("The register was updated from " + pathToUtf8(file.filename()) + ": " +
                          std::to_string(priceMoves().size()) +

@@ -86,6 +86,9 @@ public:
     // that cannot be read leaves the one shown, and the status line says why. During a scan
     // that yields, waits for it to stop.
     void reloadRegister();
+    // Switches to `fresh`, the register now in the folder (its stamp `stamp`), as
+    // reloadRegister does once it has read it.
+    void switchTo(DrugTable fresh, std::string stamp);
 
     // --- Updating the register from the file the pharmacist received (Ctrl+O, a file dropped
     // on the window, the Windows system menu)

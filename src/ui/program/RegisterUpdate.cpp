@@ -1,9 +1,11 @@
 #include "ui/program/RegisterUpdate.h"
 
+#include <future>
 #include <sstream>
 #include <utility>
 
 #include "base/Paths.h"
+#include "catalogue/Cp1256.h"
 #include "catalogue/DrugTableLoader.h"
 #include "catalogue/RecordFile.h"
 #include "data/DataTool.h"
@@ -102,19 +104,41 @@ Result<std::string> applyUpdate(const fs::path& dir, const data::EncodedRegister
     auto kept = files::Replacement::begin(previousOf(dir), names);
     if (!kept) return kept.error();
     std::string told = sentences(live->recovery()) + sentences(kept->recovery());
+    // The register in use, whole, before either folder changes.
     auto current = rawFiles(live->dir());
     if (!current) return current.error();
-    auto keptDone = replaceWith(*kept, *current);
-    if (!keptDone)
-        return fail(
-            "the register in use could not be kept aside, so nothing was "
-            "changed: " +
-            keptDone.error().message);
-    told += sentences(*keptDone);
+    // The two folders are written side by side (each waits for its disk flushes); each is
+    // replaced whole or not at all.
+    auto keeping = std::async(std::launch::async, [&] { return replaceWith(*kept, *current); });
     auto written =
         live->replace([&](const std::string& name) { return data::encodedFile(cells, name); });
+    Result<files::Report> keptDone = keeping.get();
     if (!written) return written.error();
-    return told + sentences(*written);
+    told += sentences(*written);
+    if (!keptDone) {
+        told +=
+            "warning: the register replaced could not be kept, so this update cannot be "
+            "undone: " +
+            keptDone.error().message + "\n";
+    } else {
+        told += sentences(*keptDone);
+    }
+    return told;
+}
+
+DrugTable tableOf(const data::EncodedRegister& cells) {
+    DrugTable table;
+    const int n = static_cast<int>(cells.rows());
+    for (Column c : kAllColumns) {
+        const auto& column = cells.columns[static_cast<std::size_t>(c)];
+        std::size_t size = 0;
+        for (const std::string& cell : column)
+            size += cp1256::decodedSize(cell);
+        table.fillColumn(c, n, size, [&](int row, char* out) {
+            return cp1256::decodeTo(out, column[static_cast<std::size_t>(row - 1)]);
+        });
+    }
+    return table;
 }
 
 Result<std::string> undoUpdate(const fs::path& dir) {

@@ -42,6 +42,10 @@ std::filesystem::path previousOf(const std::filesystem::path& dir);
 Result<std::string> applyUpdate(const std::filesystem::path& dir,
                                 const data::EncodedRegister& cells);
 
+// The table the program reads from the files `cells` makes: what applyUpdate wrote, without
+// reading it back.
+DrugTable tableOf(const data::EncodedRegister& cells);
+
 // Puts the register of previousOf(dir) back into `dir`, and the one it replaces into
 // previousOf(dir), so that undoing again redoes. An error when there is nothing to undo.
 Result<std::string> undoUpdate(const std::filesystem::path& dir);

@@ -92,6 +92,11 @@ std::string cleanCell(std::string_view cell, bool utf8) {
         --end;
     if (cell.find_first_not_of(' ', end) == std::string_view::npos) end = cell.size();
     cell = cell.substr(0, end);
+    std::size_t start = 0;
+    while (start < cell.size() && isBlank(cell[start]))
+        ++start;
+    if (cell.substr(0, start).find_first_not_of(' ') == std::string_view::npos) start = 0;
+    cell.remove_prefix(start);
     if (!utf8) return std::string(cell);
 
     std::string out;

@@ -47,7 +47,7 @@ namespace fs = std::filesystem;
     "without); export CSV and open it through the spreadsheet's text import instead.\n"
 #endif
 
-#define VADEM_SOURCE_OPTIONS "[--map MAPPING] [--clean] [--sheet NAME] "
+#define VADEM_SOURCE_OPTIONS "[--map MAPPING] [--clean] [--cut] [--sheet NAME] "
 #if VADEM_HAVE_XLSX_READ
 #define VADEM_WORKBOOK_HELP                                                                  \
     "FILE may be a workbook (.xlsx): its first sheet is read, or the one --sheet names,\n"   \
@@ -77,11 +77,14 @@ namespace fs = std::filesystem;
     "register writes combinations; when each further source lists as many items the same\n"     \
     "way (a strength and a unit per ingredient), they are paired: \"SODIUM CHLORIDE 0.9\n"      \
     "%+POTASSIUM CHLORIDE 0.075 %\".\n"                                                         \
-    "--clean cleans what published lists carry that the register cannot hold: blanks at the\n"  \
-    "end of a cell that include a tab or a line break are dropped, and a letter Windows-1256\n" \
-    "lacks is written as its base letter (\xC4\xB0 as I, \xC5\x84 as n, \xC5\x82 as l). "       \
-    "Every cell it\n"                                                                           \
-    "changes is listed; without it such cells are refused, and the refusal says so.\n"
+    "--clean cleans what published lists carry that the register cannot hold: blanks at\n"      \
+    "either end of a cell that include a tab or a line break are dropped, and a letter\n"       \
+    "Windows-1256 lacks is written as its base letter (\xC4\xB0 as I, \xC5\x84 as n, \xC5\x82 " \
+    "as\n"                                                                                      \
+    "l). Every cell it changes is listed; without it such cells are refused, and the\n"         \
+    "refusal says so.\n"                                                                        \
+    "--cut keeps the first 126 characters of a longer text (a record holds no more), each\n"    \
+    "cut listed; without it such texts are refused.\n"
 
 constexpr const char* kUsage =
     "usage: vadem-data import [--allow-empty] [--encoding utf-8|windows-1256]\n"
@@ -331,9 +334,10 @@ std::optional<ImportResult> readCsvFile(const std::string& file, CsvEncoding enc
     return imported;
 }
 
-// --map and --clean; false when the mapping cannot be read (said on `err`).
+// --map, --clean and --cut; false when the mapping cannot be read (said on `err`).
 bool sourceOptionsOf(const Args& args, SourceOptions& options, std::ostream& err) {
     options.clean = args.has("--clean");
+    options.cut = args.has("--cut");
     auto it = args.values.find("--map");
     if (it == args.values.end()) return true;
     auto text = files::readFile(pathFromUtf8(it->second), std::size_t{1} << 20);
@@ -359,8 +363,8 @@ std::string sheetOf(const Args& args) {
 
 int runImport(const std::vector<std::string>& a, std::ostream& out, std::ostream& err) {
     Args args;
-    if (auto wrong =
-            parseArgs(a, {"--allow-empty", "--clean"}, {"--encoding", "--map", "--sheet"}, args)) {
+    if (auto wrong = parseArgs(a, {"--allow-empty", "--clean", "--cut"},
+                               {"--encoding", "--map", "--sheet"}, args)) {
         return usageError(err, *wrong, kImportHelp);
     }
     SourceOptions options;
@@ -492,7 +496,8 @@ std::optional<RegisterText> readRegisterSource(const std::string& path, CsvEncod
 
 int runDiff(const std::vector<std::string>& a, std::ostream& out, std::ostream& err) {
     Args args;
-    if (auto wrong = parseArgs(a, {"--csv", "--clean"}, {"--encoding", "--map", "--sheet"}, args)) {
+    if (auto wrong =
+            parseArgs(a, {"--csv", "--clean", "--cut"}, {"--encoding", "--map", "--sheet"}, args)) {
         return usageError(err, *wrong, kDiffHelp);
     }
     SourceOptions options;

@@ -6,7 +6,9 @@
 
 #include "base/Paths.h"
 #include "catalogue/Cp1256.h"
+#include "catalogue/RecordFile.h"
 #include "data/Cleanup.h"
+#include "text/Utf8.h"
 #if VADEM_HAVE_XLSX_READ
 #include "data/WorkbookReader.h"
 #endif
@@ -69,17 +71,35 @@ const csv::Record* PublishedListMapper::header(const csv::Record& rec, CsvEncodi
 
 void PublishedListMapper::clean(csv::Record& rec, std::size_t f, const std::string& column,
                                 bool utf8) {
-    if (rec.cut(f)) return;  // refused for its length whatever it holds
-    std::string cleaned = cleanCell(rec.fields[f], utf8);
-    if (cleaned == rec.fields[f]) return;
-    if (!options_.clean) {
-        ++cleanable_;
-        return;
+    std::string after = rec.fields[f];
+    bool changed = false;
+    // Blanks at the end of a text cut short are not at its end: only the cut applies.
+    if (!rec.cut(f)) {
+        std::string cleaned = cleanCell(after, utf8);
+        if (cleaned != after) {
+            if (options_.clean) {
+                after = std::move(cleaned);
+                changed = true;
+            } else {
+                ++cleanable_;
+            }
+        }
     }
+    const std::size_t characters = utf8 ? utf8::length(after) : after.size();
+    if (rec.cut(f) || characters > record_file::kMaxText) {
+        if (options_.cut) {
+            after.resize(utf8 ? utf8::offsetOf(after, record_file::kMaxText)
+                              : record_file::kMaxText);
+            changed = true;
+        } else {
+            ++cuttable_;
+        }
+    }
+    if (!changed) return;
     auto text = [&](const std::string& cell) { return utf8 ? cell : cp1256::decode(cell); };
-    changes_.push_back({rec.line, column, text(rec.fields[f]), text(cleaned)});
-    rec.sizes[f] = cleaned.size();
-    rec.fields[f] = std::move(cleaned);
+    changes_.push_back({rec.line, column, text(rec.fields[f]), text(after)});
+    rec.sizes[f] = after.size();
+    rec.fields[f] = std::move(after);
 }
 
 const csv::Record* PublishedListMapper::map(const csv::Record& rec, CsvEncoding encoding) {
@@ -149,10 +169,17 @@ void PublishedListMapper::finish(ImportResult& result, std::size_t maxProblems) 
     if (cleanable_ > 0) {
         advice.push_back(
             std::to_string(cleanable_) + (cleanable_ == 1 ? " cell ends" : " cells end") +
-            " in tabs or line breaks, or hold letters Windows-1256 lacks (such as \xC4\xB0 or "
-            "\xC5\x84), as published lists do: give --clean to drop such blanks at the end of a "
-            "cell and write such a letter as its base letter (\xC4\xB0 as I, \xC5\x84 as n); "
+            " in tabs or line breaks (or start so), or hold letters Windows-1256 lacks (such as "
+            "\xC4\xB0 or \xC5\x84), as published lists do: give --clean to drop such blanks at "
+            "either end of a cell and write such a letter as its base letter (\xC4\xB0 as I, "
+            "\xC5\x84 as n); "
             "every cell it changes is listed.");
+    }
+    if (cuttable_ > 0) {
+        advice.push_back(std::to_string(cuttable_) + (cuttable_ == 1 ? " cell is" : " cells are") +
+                         " longer than the 126 characters a record holds: shorten them in the "
+                         "file, or give --cut to keep the first 126 characters of each; every "
+                         "cell it cuts is listed.");
     }
     if (passThrough_ && headerSeen_ && !header_.empty() && !namesRegisterColumn(header_)) {
         advice.push_back(
@@ -231,8 +258,8 @@ void tellReading(const std::string& file, const PublishedListMapper& mapper,
     }
     if (!mapper.changes().empty()) {
         const std::size_t n = mapper.changes().size();
-        tell(err,
-             file + ": the clean-up changed " + std::to_string(n) + (n == 1 ? " cell" : " cells"));
+        tell(err, file + ": --clean and --cut changed " + std::to_string(n) +
+                      (n == 1 ? " cell" : " cells"));
     }
     if (result.ok()) return;
     for (const auto& p : result.problems)

@@ -20,9 +20,12 @@ struct SourceOptions {
     // columns is mapped as guessMapping guesses, when the guess finds the trade names (TX).
     std::optional<ColumnMapping> mapping;
     bool clean = false;  // cleanCell on every cell, each change listed
+    // A text longer than a record holds (126 characters) cut to its first 126, each listed:
+    // the way through for a published list's long names, which import refuses otherwise.
+    bool cut = false;
 };
 
-// A cell the clean-up changed, as UTF-8.
+// A cell the clean-up or the cut changed, as UTF-8.
 struct CleanedCell {
     std::size_t line = 0;
     std::string column;  // "CX"
@@ -65,6 +68,7 @@ private:
     std::vector<ImportProblem> problems_;
     std::vector<CleanedCell> changes_;
     std::size_t cleanable_ = 0;  // cells the clean-up would change, when it is not asked
+    std::size_t cuttable_ = 0;   // cells too long, when the cut is not asked
     std::size_t headerFields_ = 0;
     csv::Record out_;
 };

@@ -150,18 +150,35 @@ std::optional<std::string> splitSources(std::string_view text, std::vector<std::
     }
 }
 
-// Items of a GX source cell: split at a comma directly followed by a letter or digit.
+// Items of a GX source cell: split at a comma outside brackets directly followed by a
+// letter or digit ("(1,2,3 & 4)" is one name's part), each without blanks at its ends.
 std::vector<std::string_view> ingredients(std::string_view cell) {
     std::vector<std::string_view> items;
+    auto push = [&](std::string_view item) {
+        const std::size_t first = item.find_first_not_of(' ');
+        if (first == std::string_view::npos) {
+            items.push_back(item);
+            return;
+        }
+        items.push_back(item.substr(first, item.find_last_not_of(' ') - first + 1));
+    };
     std::size_t start = 0;
+    int depth = 0;
     for (std::size_t i = 0; i + 1 < cell.size(); ++i) {
-        if (cell[i] == ',' && cell[i + 1] != ' ' && cell[i + 1] != '\t' && cell[i + 1] != ',' &&
-            i > start) {
-            items.push_back(cell.substr(start, i - start));
+        const char c = cell[i];
+        if (c == '(' || c == '[') ++depth;
+        if ((c == ')' || c == ']') && depth > 0) --depth;
+        const char next = cell[i + 1];
+        if (c == ',' && depth == 0 && next != ' ' && next != '\t' && next != ',' && i > start) {
+            push(cell.substr(start, i - start));
             start = i + 1;
         }
     }
-    items.push_back(cell.substr(start));
+    if (items.empty()) {
+        items.push_back(cell);  // one item: the cell as it is
+        return items;
+    }
+    push(cell.substr(start));
     return items;
 }
 

@@ -61,9 +61,10 @@ Result<ResolvedMapping> resolveMapping(const ColumnMapping& mapping,
 // The register's cell in `column` from its sources' cells, in the mapping's order. The
 // non-empty cells are joined by a blank ("300" and "ml" make "300 ml"). GX is the register's
 // column of active ingredients, where a combination is written with "+" ("SODIUM
-// CHLORIDE+POTASSIUM CHLORIDE"): there a comma directly followed by a letter or digit
-// separates ingredients in the first source (published lists write them so; a comma
-// followed by a blank stays, as in "FACTOR VIII, RECOMBINANT") and becomes "+". When each
+// CHLORIDE+POTASSIUM CHLORIDE"): there a comma outside brackets directly followed by a
+// letter or digit separates ingredients in the first source (published lists write them
+// so; a comma followed by a blank stays, as in "FACTOR VIII, RECOMBINANT", and so does one
+// in brackets, as in "SEROTYPE (1,2,3 & 4)") and becomes "+", blanks around it dropped. When each
 // further non-empty source lists as many items the same way (a strength and a unit per
 // ingredient: "0.9,0.075" and "%,%"), the items are paired ingredient by ingredient:
 // "SODIUM CHLORIDE 0.9 %+POTASSIUM CHLORIDE 0.075 %". Otherwise the further cells follow

@@ -73,10 +73,10 @@ namespace fs = std::filesystem;
     "(the printed guess is one: save it, change it, give it). A register column not written,\n" \
     "or written without a source, stays empty; a name holding + or = goes in double quotes.\n"  \
     "Several sources are joined with a blank between their non-empty cells. In GX a comma\n"    \
-    "directly followed by a letter or digit separates ingredients and becomes +, as the\n"      \
-    "register writes combinations; when each further source lists as many items the same\n"     \
-    "way (a strength and a unit per ingredient), they are paired: \"SODIUM CHLORIDE 0.9\n"      \
-    "%+POTASSIUM CHLORIDE 0.075 %\".\n"                                                         \
+    "outside brackets directly followed by a letter or digit separates ingredients and\n"       \
+    "becomes +, as the register writes combinations; when each further source lists as\n"       \
+    "many items the same way (a strength and a unit per ingredient), they are paired:\n"        \
+    "\"SODIUM CHLORIDE 0.9 %+POTASSIUM CHLORIDE 0.075 %\".\n"                                   \
     "--clean cleans what published lists carry that the register cannot hold: blanks at\n"      \
     "either end of a cell that include a tab or a line break are dropped, and a letter\n"       \
     "Windows-1256 lacks is written as its base letter (\xC4\xB0 as I, \xC5\x84 as n, \xC5\x82 " \

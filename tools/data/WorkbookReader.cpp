@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <utility>
@@ -395,10 +396,7 @@ private:
                        std::to_string(nextRow_ - 1));
                 return;
             }
-            // The rows the sheet leaves out are blank.
-            for (; nextRow_ < row; ++nextRow_) {
-                if (!emitBlank(nextRow_)) return;
-            }
+            nextRow_ = row;
             rowOpen_ = true;
             nextColumn_ = 0;
             rec_.fields.clear();
@@ -484,25 +482,26 @@ private:
         lastText_ = column_ + 1;
     }
 
-    bool emitBlank(std::size_t line) {
-        csv::Record blank;
-        blank.fields = {std::string()};
-        blank.sizes = {0};
-        blank.fieldCount = 1;
-        blank.line = line;
-        if (!take_(blank)) {
-            stop();
-            return false;
-        }
-        return true;
-    }
-
     void emitRow() {
         ++nextRow_;
-        if (lastText_ == 0) {
-            emitBlank(rec_.line);
-            return;
+        // A row without text (or one the sheet leaves out) before the header is passed
+        // over; after it, it is an empty row when a row with text follows, and nothing at
+        // the end: a sheet has no lines to count, and a register may have empty rows.
+        if (lastText_ == 0) return;
+        if (width_ != 0) {
+            for (std::size_t line = lastEmitted_ + 1; line < rec_.line; ++line) {
+                csv::Record empty;
+                empty.fields.assign(std::min(width_, csv::kKeptFields), std::string());
+                empty.sizes.assign(empty.fields.size(), 0);
+                empty.fieldCount = width_;
+                empty.line = line;
+                if (!take_(empty)) {
+                    stop();
+                    return;
+                }
+            }
         }
+        lastEmitted_ = rec_.line;
         if (width_ == 0) width_ = lastText_;  // the header
         rec_.fieldCount = std::max(width_, lastText_);
         const std::size_t kept = std::min(rec_.fieldCount, csv::kKeptFields);
@@ -517,18 +516,22 @@ private:
     bool inData_ = false, rowOpen_ = false, inCell_ = false, inValue_ = false, inInline_ = false;
     int phonetic_ = 0;
     std::size_t nextRow_ = 1, nextColumn_ = 0, column_ = 0, lastText_ = 0, width_ = 0;
+    std::size_t lastEmitted_ = 0;
     std::string type_;
     std::size_t style_ = 0;
     Text value_;
 };
 
-Result<Workbook::Impl*> openZip(zip_source_t* source, const std::string& what) {
+Result<Workbook::Impl*> openZip(zip_source_t* source, const std::string& what, bool zipStart) {
     zip_error_t error;
     zip_error_init(&error);
     zip_t* zip = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
     if (!zip) {
         const int code = zip_error_code_zip(&error);
-        std::string why = code == ZIP_ER_NOZIP
+        std::string why = code == ZIP_ER_NOZIP && zipStart
+                              ? "is damaged: it starts as a workbook (a zip archive) but its end, "
+                                "the list of its parts, is missing; the file may be cut short"
+                          : code == ZIP_ER_NOZIP
                               ? "is not a workbook (no zip archive)"
                               : std::string("is not a workbook that can be read (") +
                                     zip_error_strerror(&error) + ")";
@@ -560,7 +563,10 @@ Result<Workbook> Workbook::open(const std::filesystem::path& file) {
         return fail("cannot read " + name + ": " + why);
     }
     zip_error_fini(&error);
-    auto opened = openZip(source, name);
+    std::ifstream in(file, std::ios::binary);
+    char head[4] = {};
+    in.read(head, sizeof head);
+    auto opened = openZip(source, name, looksLikeZip(std::string_view(head, 4)));
     if (!opened) return opened.error();
     std::unique_ptr<Impl> impl(*opened);
     if (auto loaded = impl->load(); !loaded) return fail(name + " " + loaded.error().message);
@@ -573,7 +579,7 @@ Result<Workbook> Workbook::fromBytes(std::string_view bytes) {
     zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
     zip_error_fini(&error);
     if (!source) return fail("the workbook cannot be read");
-    auto opened = openZip(source, "the workbook");
+    auto opened = openZip(source, "the workbook", looksLikeZip(bytes));
     if (!opened) return opened.error();
     std::unique_ptr<Impl> impl(*opened);
     if (auto loaded = impl->load(); !loaded) return fail("the workbook " + loaded.error().message);

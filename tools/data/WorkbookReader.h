@@ -38,15 +38,16 @@ public:
     const std::vector<std::string>& sheetNames() const;
 
     // Hands the rows of the sheet named `sheet` (the first when empty) to `take` in order,
-    // until it returns false: row n as a record of line n, a row the sheet leaves out as a
-    // blank record, the cells from column A on (a cell the sheet leaves out is empty). A
-    // row's fields end at its last non-empty cell, or at the end of the first non-blank
-    // row's (the header's), whichever is later; a row with no text is blank. Each cell is
-    // the text the spreadsheet shows: a text cell's text, a number as its number format
-    // writes it (General and the text format "@" as the number is stored, to 15 digits; "0.00"
-    // with two decimals; dates and times as their format spells them, "m/d/yyyy" for the
-    // short date, whose form depends on the system), TRUE or FALSE, an error as "#N/A".
-    // A fault of the sheet's XML is an error, after the rows before it.
+    // until it returns false, each as a record of its row number as line. The first row with
+    // text is the header; rows without text before it are passed over, those after it are
+    // records of empty fields when a row with text follows them, and nothing at the end. The
+    // cells run from column A (one the sheet leaves out is empty) to the header's last
+    // non-empty cell, or a row's own when it is later. Each cell is the text the spreadsheet
+    // shows: a text cell's text, a number as its number format writes it (General and the
+    // text format "@" as the number is stored, to 15 digits; "0.00" with two decimals; dates
+    // and times as their format spells them, "m/d/yyyy" for the short date, whose form
+    // depends on the system), TRUE or FALSE, an error as "#N/A". A fault of the sheet's XML
+    // is an error, after the rows before it.
     Result<void> readRows(const std::string& sheet,
                           const std::function<bool(const csv::Record&)>& take);
 

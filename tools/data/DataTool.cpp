@@ -374,7 +374,7 @@ int runImport(const std::vector<std::string>& a, std::ostream& out, std::ostream
         return usageError(err, "--encoding is utf-8 or windows-1256", kImportHelp);
     }
     if (args.operands.empty() || args.operands.size() > 2) {
-        return usageError(err, "import needs FILE and DIR", kImportHelp);
+        return usageError(err, "import needs FILE.csv and DIR", kImportHelp);
     }
     const std::string& file = args.operands[0];
     const std::string dir = args.operands.size() == 2 ? args.operands[1] : defaultRegister(err);

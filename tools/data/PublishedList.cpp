@@ -273,6 +273,9 @@ bool isWorkbookFile(const std::filesystem::path& file) {
     for (char& c : ext)
         c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     if (ext == ".xlsx" || ext == ".xlsm") return true;
+    // Only a regular file is looked into: reading a FIFO's first bytes would wait on it.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return false;
     std::ifstream in(file, std::ios::binary);
     char head[4] = {};
     in.read(head, sizeof head);

@@ -554,6 +554,12 @@ Workbook::~Workbook() = default;
 
 Result<Workbook> Workbook::open(const std::filesystem::path& file) {
     const std::string name = pathToUtf8(file);
+    // A FIFO or a device would be waited on, or read without end.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        return fail("cannot read " + name + ": " +
+                    (std::filesystem::exists(file, ec) ? "not a regular file" : "no such file"));
+    }
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* source = zip_source_file_create(file.string().c_str(), 0, -1, &error);

@@ -307,6 +307,7 @@ std::optional<ImportResult> readCsvFile(const std::string& file, CsvEncoding enc
 #if VADEM_HAVE_XLSX_READ
         return readWorkbookFile(file, sheet, options, err);
 #else
+        (void)sheet;
         tell(err, file +
                       " is a workbook, which this build cannot read: save its sheet as CSV "
                       "(\"CSV UTF-8\") and give that");

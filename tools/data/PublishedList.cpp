@@ -69,12 +69,39 @@ const csv::Record* PublishedListMapper::header(const csv::Record& rec, CsvEncodi
     return &out_;
 }
 
+namespace {
+
+// Whether the clean-up could change the cell: blanks at an end, or a byte of a letter beyond
+// ASCII. Most cells have neither, and are not copied.
+bool mayNeedCleaning(std::string_view cell, bool utf8) {
+    if (cell.empty()) return false;
+    auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    if (blank(cell.front()) || blank(cell.back())) return true;
+    return utf8 && std::any_of(cell.begin(), cell.end(), [](char c) {
+               return (static_cast<unsigned char>(c) & 0xC0U) == 0xC0U;
+           });
+}
+
+}  // namespace
+
+void PublishedListMapper::count(const csv::Record& rec, std::size_t f, bool utf8) {
+    const std::string& cell = rec.fields[f];
+    if (!rec.cut(f) && mayNeedCleaning(cell, utf8) && cleanCell(cell, utf8) != cell) ++cleanable_;
+    if (rec.cut(f) || (utf8 ? utf8::length(cell) : cell.size()) > record_file::kMaxText) {
+        ++cuttable_;
+    }
+}
+
 void PublishedListMapper::clean(csv::Record& rec, std::size_t f, const std::string& column,
                                 bool utf8) {
+    if (!options_.clean && !options_.cut) {
+        count(rec, f, utf8);
+        return;
+    }
     std::string after = rec.fields[f];
     bool changed = false;
     // Blanks at the end of a text cut short are not at its end: only the cut applies.
-    if (!rec.cut(f)) {
+    if (!rec.cut(f) && mayNeedCleaning(after, utf8)) {
         std::string cleaned = cleanCell(after, utf8);
         if (cleaned != after) {
             if (options_.clean) {
@@ -112,6 +139,12 @@ const csv::Record* PublishedListMapper::map(const csv::Record& rec, CsvEncoding 
     if (stop_) return nullptr;
     if (rec.blank()) return &rec;
     if (passThrough_) {
+        if (!options_.clean && !options_.cut) {
+            // The register's own file as it is: only counted, for the advice.
+            for (std::size_t f = 0; f < rec.fields.size(); ++f)
+                count(rec, f, utf8);
+            return &rec;
+        }
         out_ = rec;
         for (std::size_t f = 0; f < out_.fields.size(); ++f) {
             clean(out_, f, f < header_.size() ? header_[f] : "column " + std::to_string(f + 1),

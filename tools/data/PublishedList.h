@@ -56,6 +56,7 @@ public:
 private:
     const csv::Record* header(const csv::Record& rec, CsvEncoding encoding);
     void clean(csv::Record& rec, std::size_t f, const std::string& column, bool utf8);
+    void count(const csv::Record& rec, std::size_t f, bool utf8);
 
     SourceOptions options_;
     bool headerSeen_ = false;

@@ -56,7 +56,7 @@ set(CPACK_PACKAGE_DESCRIPTION
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "adduser, libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libqt6svg6 (>= 6.4), qt6-qpa-plugins, libxlsxwriter4 (>= 1.1), libstdc++6 (>= 12), libc6 (>= 2.36), fonts-noto-ui-core, fonts-liberation2, fonts-dejavu-core")
+    "adduser, libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libqt6svg6 (>= 6.4), qt6-qpa-plugins, libxlsxwriter4 (>= 1.1), libzip4 (>= 1.7), libexpat1 (>= 2.5), libstdc++6 (>= 12), libc6 (>= 2.36), fonts-noto-ui-core, fonts-liberation2, fonts-dejavu-core")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/packaging/debian/postinst
                                        ${PROJECT_SOURCE_DIR}/packaging/debian/postrm)

@@ -26,6 +26,8 @@ echo "== diff of two 13,000-row registers, beside reading one register (medians 
 echo "== Updating the register from the program, beside a plain import of the same file"
 (cd build && ./bin/bench_update --benchmark_repetitions=3 --benchmark_report_aggregates_only=true)
 
+echo "== the published list (7,359 rows) from CSV and from a workbook, beside a plain import (medians of 5)"
+(cd build && ./bin/bench_published --benchmark_repetitions=5 --benchmark_report_aggregates_only=true)
 if [ -x build/bin/bench_window ]; then
     echo
     echo "== Window: keystroke to painted list, real widgets"

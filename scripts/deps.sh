@@ -13,7 +13,7 @@ PACKAGES=(
     desktop-file-utils dpkg-dev file librsvg2-bin python3 python3-tk libxcb1-dev
     g++-mingw-w64-x86-64 googletest wine wine64
     nsis icoutils unzip
-    libxlsxwriter-dev python3-openpyxl
+    libxlsxwriter-dev python3-openpyxl libzip-dev libexpat1-dev
 )
 
 missing=()

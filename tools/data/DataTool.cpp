@@ -10,6 +10,7 @@
 
 #include "base/Paths.h"
 #include "catalogue/DrugTableLoader.h"
+#include "data/PublishedList.h"
 #include "data/RegisterCheck.h"
 #include "data/RegisterCsv.h"
 #include "data/RegisterDiff.h"
@@ -46,11 +47,53 @@ namespace fs = std::filesystem;
     "without); export CSV and open it through the spreadsheet's text import instead.\n"
 #endif
 
+#define VADEM_SOURCE_OPTIONS "[--map MAPPING] [--clean] [--cut] [--sheet NAME] "
+#if VADEM_HAVE_XLSX_READ
+#define VADEM_WORKBOOK_HELP                                                                  \
+    "FILE may be a workbook (.xlsx): its first sheet is read, or the one --sheet names,\n"   \
+    "each cell as the text the spreadsheet shows (an id typed as 12/2005 and kept as text\n" \
+    "stays 12/2005; a number shows as its number format writes it). Row n of the sheet is\n" \
+    "line n of a CSV file.\n"
+#else
+#define VADEM_WORKBOOK_HELP                                                            \
+    "This build reads no workbooks (that needs libzip and expat, which it was built\n" \
+    "without): save the sheet as CSV (\"CSV UTF-8\") and give that.\n"
+#endif
+#define VADEM_MAPPING_HELP                                                                      \
+    "A published list (an authority's register in its own columns) is read through a\n"         \
+    "column mapping. When the first line names none of the ten columns, one is guessed from\n"  \
+    "its names in English or Arabic (Trade Name or \xD8\xA7\xD9\x84\xD8\xA7\xD8\xB3\xD9\x85 "   \
+    "\xD8\xA7\xD9\x84\xD8\xAA\xD8\xAC\xD8\xA7\xD8\xB1\xD9\x8A for TX, RegisterNumber for ID, "  \
+    "...)\n"                                                                                    \
+    "and printed; it is used when it finds the trade names. --map MAPPING gives one instead:\n" \
+    "a text file of lines such as\n"                                                            \
+    "    TX = Trade Name\n"                                                                     \
+    "    GX = Scientific Name + Strength + StrengthUnit\n"                                      \
+    "    RX =\n"                                                                                \
+    "(the printed guess is one: save it, change it, give it). A register column not written,\n" \
+    "or written without a source, stays empty; a name holding + or = goes in double quotes.\n"  \
+    "Several sources are joined with a blank between their non-empty cells. In GX a comma\n"    \
+    "outside brackets directly followed by a letter or digit separates ingredients and\n"       \
+    "becomes +, as the register writes combinations; when each further source lists as\n"       \
+    "many items the same way (a strength and a unit per ingredient), they are paired:\n"        \
+    "\"SODIUM CHLORIDE 0.9 %+POTASSIUM CHLORIDE 0.075 %\".\n"                                   \
+    "--clean cleans what published lists carry that the register cannot hold: blanks at\n"      \
+    "either end of a cell that include a tab or a line break are dropped, and a letter\n"       \
+    "Windows-1256 lacks is written as its base letter (\xC4\xB0 as I, \xC5\x84 as n, \xC5\x82 " \
+    "as\n"                                                                                      \
+    "l). Every cell it changes is listed; without it such cells are refused, and the\n"         \
+    "refusal says so.\n"                                                                        \
+    "--cut keeps the first 126 characters of a longer text (a record holds no more), each\n"    \
+    "cut listed; without it such texts are refused.\n"
+
 constexpr const char* kUsage =
-    "usage: vadem-data import [--allow-empty] [--encoding utf-8|windows-1256] FILE.csv [DIR]\n"
+    "usage: vadem-data import [--allow-empty] [--encoding utf-8|windows-1256]\n"
+    "                         " VADEM_SOURCE_OPTIONS
+    "FILE [DIR]\n"
     "       vadem-data export [--bom] [DIR]\n" VADEM_XLSX_USAGE
     "       vadem-data check [DIR]\n"
-    "       vadem-data diff [--csv] [--encoding utf-8|windows-1256] OLD NEW\n"
+    "       vadem-data diff [--csv] [--encoding utf-8|windows-1256] " VADEM_SOURCE_OPTIONS
+    "OLD NEW\n"
     "\n"
     "Turns the register between the spreadsheet form people maintain (CSV) and the ten\n"
     "data files the program reads (GX, TX, PX, RX, PakX, COLX, LicTypeX, ID, UT, CX), and\n"
@@ -62,12 +105,17 @@ constexpr const char* kUsage =
 #if !VADEM_HAVE_XLSX
     "This build has no export --xlsx (it needs libxlsxwriter).\n"
 #endif
+#if !VADEM_HAVE_XLSX_READ
+    "This build reads no workbooks (it needs libzip and expat); import and diff take CSV.\n"
+#endif
     "Run 'vadem-data COMMAND --help' for one command.\n"
     "Exit status: 0 done, 1 rejected or findings, 2 bad usage (diff: 0 the same, 1 they\n"
     "differ, 2 bad usage or a register that cannot be read).\n";
 
 constexpr const char* kImportHelp =
-    "usage: vadem-data import [--allow-empty] [--encoding utf-8|windows-1256] FILE.csv [DIR]\n"
+    "usage: vadem-data import [--allow-empty] [--encoding utf-8|windows-1256]\n"
+    "                         " VADEM_SOURCE_OPTIONS
+    "FILE [DIR]\n"
     "\n"
     "Reads FILE.csv as spreadsheets save it: fields in double quotes where needed, separated\n"
     "by commas, or by semicolons when the first line has semicolons and no comma (as where\n"
@@ -87,6 +135,7 @@ constexpr const char* kImportHelp =
     "breaks, ...), with at most 13000 data lines. Otherwise it names each faulty line and\n"
     "column and changes nothing. A file without data lines would empty the register; it is\n"
     "refused unless --allow-empty is given.\n"
+    "\n" VADEM_WORKBOOK_HELP "\n" VADEM_MAPPING_HELP
     "\n"
     "The new files are written into a new folder beside DIR, flushed to disk, and swapped\n"
     "with DIR in one step, so DIR is never left half-written and a program or export\n"
@@ -133,10 +182,12 @@ constexpr const char* kCheckHelp =
     "written, 2 bad usage.\n";
 
 constexpr const char* kDiffHelp =
-    "usage: vadem-data diff [--csv] [--encoding utf-8|windows-1256] OLD NEW\n"
+    "usage: vadem-data diff [--csv] [--encoding utf-8|windows-1256] " VADEM_SOURCE_OPTIONS
+    "OLD NEW\n"
     "\n"
     "Shows what changed from the register OLD to the register NEW; each is a register\n"
-    "folder or a CSV file that import would accept (--encoding as for import). Rows are\n"
+    "folder or a file that import would accept (--encoding, --map, --clean and --sheet as\n"
+    "for import, the same for both: two editions of a published list compare directly). Rows are\n"
     "matched by registration id (ID) and trade name (TX) together: the k-th row carrying a\n"
     "pair in OLD matches the k-th row carrying it in NEW. Rows without any text are not\n"
     "products. A matched row with other cells has changed; a row of NEW without a match is\n"
@@ -247,11 +298,78 @@ bool print(std::ostream& out, std::ostream& err, const std::string& text) {
     return false;
 }
 
+// Reads a CSV register as import does, telling on `err` how it was read when that is not
+// plain UTF-8 with commas, and every problem found.
+std::optional<ImportResult> readCsvFile(const std::string& file, CsvEncoding encoding,
+                                        const SourceOptions& options, const std::string& sheet,
+                                        std::ostream& err) {
+    if (isWorkbookFile(pathFromUtf8(file))) {
+#if VADEM_HAVE_XLSX_READ
+        return readWorkbookFile(file, sheet, options, err);
+#else
+        (void)sheet;
+        tell(err, file +
+                      " is a workbook, which this build cannot read: save its sheet as CSV "
+                      "(\"CSV UTF-8\") and give that");
+        return std::nullopt;
+#endif
+    }
+    auto csv = files::readFile(pathFromUtf8(file), kMaxCsvBytes);
+    if (!csv) {
+        const std::string& why = csv.error().message;
+        tell(err, "cannot read " + file + ": " + (why == files::kMissing ? "no such file" : why));
+        return std::nullopt;
+    }
+    if (csv->size > kMaxCsvBytes) {
+        tell(err, file + " is " + std::to_string(csv->size) +
+                      " bytes, larger than a register of 13000 rows can be in CSV (under 50 MB)");
+        return std::nullopt;
+    }
+    PublishedListMapper mapper(options);
+    ImportResult imported = readRegisterCsv(csv->bytes, 20, encoding, &mapper);
+    mapper.finish(imported);
+    csv->bytes = std::string();
+    if (!imported.readAs().empty()) tell(err, file + ": " + imported.readAs());
+    tellReading(file, mapper, imported, false, err);
+    if (!imported.ok()) return std::nullopt;
+    return imported;
+}
+
+// --map, --clean and --cut; false when the mapping cannot be read (said on `err`).
+bool sourceOptionsOf(const Args& args, SourceOptions& options, std::ostream& err) {
+    options.clean = args.has("--clean");
+    options.cut = args.has("--cut");
+    auto it = args.values.find("--map");
+    if (it == args.values.end()) return true;
+    auto text = files::readFile(pathFromUtf8(it->second), std::size_t{1} << 20);
+    if (!text) {
+        const std::string& why = text.error().message;
+        tell(err, "cannot read the mapping " + it->second + ": " +
+                      (why == files::kMissing ? "no such file" : why));
+        return false;
+    }
+    auto mapping = mappingFromText(text->bytes);
+    if (!mapping) {
+        tell(err, it->second + ": " + mapping.error().message);
+        return false;
+    }
+    options.mapping = std::move(*mapping);
+    return true;
+}
+
+std::string sheetOf(const Args& args) {
+    auto it = args.values.find("--sheet");
+    return it == args.values.end() ? std::string() : it->second;
+}
+
 int runImport(const std::vector<std::string>& a, std::ostream& out, std::ostream& err) {
     Args args;
-    if (auto wrong = parseArgs(a, {"--allow-empty"}, {"--encoding"}, args)) {
+    if (auto wrong = parseArgs(a, {"--allow-empty", "--clean", "--cut"},
+                               {"--encoding", "--map", "--sheet"}, args)) {
         return usageError(err, *wrong, kImportHelp);
     }
+    SourceOptions options;
+    if (!sourceOptionsOf(args, options, err)) return kExitUsage;
     CsvEncoding encoding = CsvEncoding::Detect;
     if (!encodingOf(args, encoding)) {
         return usageError(err, "--encoding is utf-8 or windows-1256", kImportHelp);
@@ -274,7 +392,7 @@ int runImport(const std::vector<std::string>& a, std::ostream& out, std::ostream
     }
     tell(err, replacement->recovery());
 
-    std::optional<ImportResult> imported = readRegisterFile(file, encoding, err);
+    std::optional<ImportResult> imported = readCsvFile(file, encoding, options, sheetOf(args), err);
     if (!imported) return unchanged();
     if (imported->cells.rows() == 0 && !args.has("--allow-empty")) {
         tell(err, file + " holds no data lines: importing it would leave an empty register in " +
@@ -356,13 +474,14 @@ constexpr int kExitDiffTrouble = 2;
 
 // A register folder, or a CSV file read as import reads it.
 std::optional<RegisterText> readRegisterSource(const std::string& path, CsvEncoding encoding,
-                                               std::ostream& err) {
+                                               const SourceOptions& options,
+                                               const std::string& sheet, std::ostream& err) {
     const std::filesystem::path where = pathFromUtf8(path);
     std::error_code ec;
     const bool folder = std::filesystem::is_directory(where, ec) ||
                         (!std::filesystem::exists(where, ec) && files::survivingFolder(where));
     if (!folder) {
-        std::optional<ImportResult> imported = readRegisterFile(path, encoding, err);
+        std::optional<ImportResult> imported = readCsvFile(path, encoding, options, sheet, err);
         if (!imported) return std::nullopt;
         return registerText(imported->cells);
     }
@@ -378,17 +497,22 @@ std::optional<RegisterText> readRegisterSource(const std::string& path, CsvEncod
 
 int runDiff(const std::vector<std::string>& a, std::ostream& out, std::ostream& err) {
     Args args;
-    if (auto wrong = parseArgs(a, {"--csv"}, {"--encoding"}, args)) {
+    if (auto wrong =
+            parseArgs(a, {"--csv", "--clean", "--cut"}, {"--encoding", "--map", "--sheet"}, args)) {
         return usageError(err, *wrong, kDiffHelp);
     }
+    SourceOptions options;
+    if (!sourceOptionsOf(args, options, err)) return kExitDiffTrouble;
     CsvEncoding encoding = CsvEncoding::Detect;
     if (!encodingOf(args, encoding)) {
         return usageError(err, "--encoding is utf-8 or windows-1256", kDiffHelp);
     }
     if (args.operands.size() != 2) return usageError(err, "diff needs OLD and NEW", kDiffHelp);
-    std::optional<RegisterText> before = readRegisterSource(args.operands[0], encoding, err);
+    std::optional<RegisterText> before =
+        readRegisterSource(args.operands[0], encoding, options, sheetOf(args), err);
     if (!before) return kExitDiffTrouble;
-    std::optional<RegisterText> after = readRegisterSource(args.operands[1], encoding, err);
+    std::optional<RegisterText> after =
+        readRegisterSource(args.operands[1], encoding, options, sheetOf(args), err);
     if (!after) return kExitDiffTrouble;
 
     const RegisterDiff diff = diffRegisters(*before, *after);
@@ -406,32 +530,10 @@ int runDiff(const std::vector<std::string>& a, std::ostream& out, std::ostream& 
 
 }  // namespace
 
-// Reads a CSV register as import does, telling on `err` how it was read when that is not
-// plain UTF-8 with commas, and every problem found.
 std::optional<ImportResult> readRegisterFile(const std::string& file, CsvEncoding encoding,
                                              std::ostream& err) {
-    auto csv = files::readFile(pathFromUtf8(file), kMaxCsvBytes);
-    if (!csv) {
-        const std::string& why = csv.error().message;
-        tell(err, "cannot read " + file + ": " + (why == files::kMissing ? "no such file" : why));
-        return std::nullopt;
-    }
-    if (csv->size > kMaxCsvBytes) {
-        tell(err, file + " is " + std::to_string(csv->size) +
-                      " bytes, larger than a register of 13000 rows can be in CSV (under 50 MB)");
-        return std::nullopt;
-    }
-    ImportResult imported = readRegisterCsv(csv->bytes, 20, encoding);
-    csv->bytes = std::string();
-    if (!imported.readAs().empty()) tell(err, file + ": " + imported.readAs());
-    if (!imported.ok()) {
-        for (const auto& p : imported.problems)
-            err << file << ": " << p.describe() << "\n";
-        if (imported.more) err << file << ": ... and more problems\n";
-        if (!imported.advice.empty()) tell(err, imported.advice);
-        return std::nullopt;
-    }
-    return imported;
+    // With import's defaults: a published list's columns guessed, nothing cleaned or cut.
+    return readCsvFile(file, encoding, SourceOptions{}, std::string(), err);
 }
 
 int runDataTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

@@ -489,7 +489,8 @@ private:
 
 }  // namespace
 
-ImportResult readRegisterCsv(std::string_view text, std::size_t maxProblems, CsvEncoding encoding) {
+ImportResult readRegisterCsv(std::string_view text, std::size_t maxProblems, CsvEncoding encoding,
+                             RecordMapper* mapper) {
     ImportResult result;
     const bool byteOrderMark = text.substr(0, 3) == "\xEF\xBB\xBF";
     if (encoding == CsvEncoding::Detect) {
@@ -512,7 +513,12 @@ ImportResult readRegisterCsv(std::string_view text, std::size_t maxProblems, Csv
     result.separator = separatorOf(byteOrderMark ? text.substr(3) : text);
     RegisterReader reader(result, maxProblems);
     std::optional<csv::Error> error = csv::read(
-        text, [&](const csv::Record& rec) { return reader.take(rec); }, result.separator);
+        text,
+        [&](const csv::Record& rec) {
+            const csv::Record* taken = mapper ? mapper->map(rec, result.encoding) : &rec;
+            return taken && reader.take(*taken);
+        },
+        result.separator);
     if (error) {
         result.problems.push_back({error->line,
                                    error->field ? "field " + std::to_string(error->field) : "",
@@ -520,6 +526,28 @@ ImportResult readRegisterCsv(std::string_view text, std::size_t maxProblems, Csv
     } else if (!reader.headerRead()) {
         result.problems.push_back(
             {1, "", "the file is empty; its first line must name the columns " + allColumnNames()});
+    } else {
+        reader.checkSpreadsheetDamage();
+    }
+    if (!result.ok()) result.cells = {};
+    return result;
+}
+
+ImportResult readRegisterRecords(const RecordSource& records, std::size_t maxProblems,
+                                 RecordMapper* mapper) {
+    ImportResult result;
+    RegisterReader reader(result, maxProblems);
+    std::optional<csv::Error> error = records([&](const csv::Record& rec) {
+        const csv::Record* taken = mapper ? mapper->map(rec, result.encoding) : &rec;
+        return taken && reader.take(*taken);
+    });
+    if (error) {
+        result.problems.push_back({error->line,
+                                   error->field ? "field " + std::to_string(error->field) : "",
+                                   error->message});
+    } else if (!reader.headerRead()) {
+        result.problems.push_back(
+            {1, "", "the sheet is empty; its first row must name the columns " + allColumnNames()});
     } else {
         reader.checkSpreadsheetDamage();
     }

@@ -2,12 +2,16 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "catalogue/DrugTable.h"
+#include "data/Csv.h"
+#include "data/RecordMapper.h"
 
 // The register as people maintain it: a CSV file whose header names the ten columns.
 namespace vadem::data {
@@ -63,8 +67,18 @@ struct ImportResult {
 // semicolon when the header line holds semicolons and no comma. Registration ids and prices
 // that a spreadsheet visibly turned into dates or scientific notation are refused (see
 // spreadsheetForm).
+// With a `mapper`, each record is checked as the mapper turns it (see RecordMapper).
 ImportResult readRegisterCsv(std::string_view text, std::size_t maxProblems = 20,
-                             CsvEncoding encoding = CsvEncoding::Detect);
+                             CsvEncoding encoding = CsvEncoding::Detect,
+                             RecordMapper* mapper = nullptr);
+
+// Records from elsewhere (a workbook's rows), UTF-8, checked and encoded as readRegisterCsv
+// checks a file's: `records` hands each to the function it is given, in order, until that
+// returns false, and returns a fault that ended them early, if any.
+using RecordSource =
+    std::function<std::optional<csv::Error>(const std::function<bool(const csv::Record&)>&)>;
+ImportResult readRegisterRecords(const RecordSource& records, std::size_t maxProblems = 20,
+                                 RecordMapper* mapper = nullptr);
 
 // What a spreadsheet makes of a registration id or price it took for a number or a date,
 // when it saves the CSV again: "scientific notation" for "1.23E+05", "a date" for "Dec-05",

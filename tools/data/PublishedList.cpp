@@ -1,0 +1,348 @@
+#include "data/PublishedList.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "base/Paths.h"
+#include "catalogue/Cp1256.h"
+#include "catalogue/RecordFile.h"
+#include "data/Cleanup.h"
+#include "text/Utf8.h"
+#if VADEM_HAVE_XLSX_READ
+#include "data/WorkbookReader.h"
+#endif
+
+namespace vadem::data {
+namespace {
+
+std::string fields(std::size_t n) {
+    return std::to_string(n) + (n == 1 ? " field" : " fields");
+}
+
+bool namesRegisterColumn(const std::vector<std::string>& header) {
+    return std::any_of(header.begin(), header.end(), [](const std::string& name) {
+        return std::any_of(kAllColumns.begin(), kAllColumns.end(),
+                           [&](Column c) { return columnName(c) == name; });
+    });
+}
+
+// The ten names, as the register's own header has them.
+csv::Record registerHeader(std::size_t line) {
+    csv::Record rec;
+    for (Column c : kAllColumns) {
+        rec.fields.emplace_back(columnName(c));
+        rec.sizes.push_back(rec.fields.back().size());
+    }
+    rec.fieldCount = kColumnCount;
+    rec.line = line;
+    return rec;
+}
+
+}  // namespace
+
+const csv::Record* PublishedListMapper::header(const csv::Record& rec, CsvEncoding encoding) {
+    for (const std::string& name : rec.fields) {
+        header_.push_back(encoding == CsvEncoding::Windows1256 ? cp1256::decode(name) : name);
+    }
+    std::optional<ColumnMapping> chosen = options_.mapping;
+    if (!chosen && !namesRegisterColumn(header_)) {
+        ColumnMapping guess = guessMapping(header_);
+        if (!guess[Column::TX].empty()) {
+            chosen = std::move(guess);
+        } else if (guess.mappedColumns() > 0) {
+            poorGuess_ = std::move(guess);
+        }
+    }
+    if (!chosen) return &rec;
+    passThrough_ = false;
+    used_ = std::move(chosen);
+    headerFields_ = rec.fieldCount;
+    Result<ResolvedMapping> resolved = resolveMapping(*used_, header_);
+    if (!resolved) {
+        problems_.push_back({rec.line, "", resolved.error().message});
+        stop_ = true;
+    } else {
+        fields_ = std::move(*resolved);
+    }
+    out_ = registerHeader(rec.line);
+    return &out_;
+}
+
+namespace {
+
+// Whether the clean-up could change the cell: blanks at an end, or a byte of a letter beyond
+// ASCII. Most cells have neither, and are not copied.
+bool mayNeedCleaning(std::string_view cell, bool utf8) {
+    if (cell.empty()) return false;
+    auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    if (blank(cell.front()) || blank(cell.back())) return true;
+    return utf8 && std::any_of(cell.begin(), cell.end(), [](char c) {
+               return (static_cast<unsigned char>(c) & 0xC0U) == 0xC0U;
+           });
+}
+
+}  // namespace
+
+void PublishedListMapper::count(const csv::Record& rec, std::size_t f, bool utf8) {
+    const std::string& cell = rec.fields[f];
+    if (!rec.cut(f) && mayNeedCleaning(cell, utf8) && cleanCell(cell, utf8) != cell) ++cleanable_;
+    if (rec.cut(f) || (utf8 ? utf8::length(cell) : cell.size()) > record_file::kMaxText) {
+        ++cuttable_;
+    }
+}
+
+void PublishedListMapper::clean(csv::Record& rec, std::size_t f, const std::string& column,
+                                bool utf8) {
+    if (!options_.clean && !options_.cut) {
+        count(rec, f, utf8);
+        return;
+    }
+    std::string after = rec.fields[f];
+    bool changed = false;
+    // Blanks at the end of a text cut short are not at its end: only the cut applies.
+    if (!rec.cut(f) && mayNeedCleaning(after, utf8)) {
+        std::string cleaned = cleanCell(after, utf8);
+        if (cleaned != after) {
+            if (options_.clean) {
+                after = std::move(cleaned);
+                changed = true;
+            } else {
+                ++cleanable_;
+            }
+        }
+    }
+    const std::size_t characters = utf8 ? utf8::length(after) : after.size();
+    if (rec.cut(f) || characters > record_file::kMaxText) {
+        if (options_.cut) {
+            after.resize(utf8 ? utf8::offsetOf(after, record_file::kMaxText)
+                              : record_file::kMaxText);
+            changed = true;
+        } else {
+            ++cuttable_;
+        }
+    }
+    if (!changed) return;
+    auto text = [&](const std::string& cell) { return utf8 ? cell : cp1256::decode(cell); };
+    changes_.push_back({rec.line, column, text(rec.fields[f]), text(after)});
+    rec.sizes[f] = after.size();
+    rec.fields[f] = std::move(after);
+}
+
+const csv::Record* PublishedListMapper::map(const csv::Record& rec, CsvEncoding encoding) {
+    const bool utf8 = encoding != CsvEncoding::Windows1256;
+    if (!headerSeen_) {
+        headerSeen_ = true;
+        // A blank first line is refused as a header; nothing to map.
+        return rec.blank() ? &rec : header(rec, encoding);
+    }
+    if (stop_) return nullptr;
+    if (rec.blank()) return &rec;
+    if (passThrough_) {
+        if (!options_.clean && !options_.cut) {
+            // The register's own file as it is: only counted, for the advice.
+            for (std::size_t f = 0; f < rec.fields.size(); ++f)
+                count(rec, f, utf8);
+            return &rec;
+        }
+        out_ = rec;
+        for (std::size_t f = 0; f < out_.fields.size(); ++f) {
+            clean(out_, f, f < header_.size() ? header_[f] : "column " + std::to_string(f + 1),
+                  utf8);
+        }
+        return &out_;
+    }
+    out_.line = rec.line;
+    if (rec.fieldCount != headerFields_) {
+        // Reported here in the file's terms; the register's checks see an empty row.
+        problems_.push_back({rec.line, "",
+                             "the line has " + fields(rec.fieldCount) + ", the header " +
+                                 fields(headerFields_) +
+                                 "; check for a missing or extra separator, or one that "
+                                 "needs quotes"});
+        for (std::size_t c = 0; c < kColumnCount; ++c) {
+            out_.fields[c].clear();
+            out_.sizes[c] = 0;
+        }
+        return &out_;
+    }
+    std::vector<std::string_view> cells;
+    for (Column c : kAllColumns) {
+        const auto i = static_cast<std::size_t>(c);
+        cells.clear();
+        std::size_t left = 0;  // bytes of the sources beyond what the record kept
+        for (std::size_t f : fields_[i]) {
+            if (f >= rec.fields.size()) continue;  // beyond the kept fields: never named
+            cells.push_back(rec.fields[f]);
+            left += rec.sizes[f] - rec.fields[f].size();
+        }
+        out_.fields[i] = joinCells(c, cells);
+        out_.sizes[i] = out_.fields[i].size() + left;
+        clean(out_, i, std::string(columnName(c)), utf8);
+    }
+    return &out_;
+}
+
+void PublishedListMapper::finish(ImportResult& result, std::size_t maxProblems) const {
+    if (!problems_.empty()) {
+        std::vector<ImportProblem> all = result.problems;
+        all.insert(all.end(), problems_.begin(), problems_.end());
+        std::stable_sort(all.begin(), all.end(),
+                         [](const auto& a, const auto& b) { return a.line < b.line; });
+        if (all.size() > maxProblems) {
+            all.resize(maxProblems);
+            result.more = true;
+        }
+        result.problems = std::move(all);
+        result.cells = {};
+    }
+    if (result.ok()) return;
+    std::vector<std::string> advice;
+    if (!result.advice.empty()) advice.push_back(result.advice);
+    if (cleanable_ > 0) {
+        advice.push_back(
+            std::to_string(cleanable_) + (cleanable_ == 1 ? " cell ends" : " cells end") +
+            " in tabs or line breaks (or start so), or hold letters Windows-1256 lacks (such as "
+            "\xC4\xB0 or \xC5\x84), as published lists do: give --clean to drop such blanks at "
+            "either end of a cell and write such a letter as its base letter (\xC4\xB0 as I, "
+            "\xC5\x84 as n); "
+            "every cell it changes is listed.");
+    }
+    if (cuttable_ > 0) {
+        advice.push_back(std::to_string(cuttable_) + (cuttable_ == 1 ? " cell is" : " cells are") +
+                         " longer than the 126 characters a record holds: shorten them in the "
+                         "file, or give --cut to keep the first 126 characters of each; every "
+                         "cell it cuts is listed.");
+    }
+    if (passThrough_ && headerSeen_ && !header_.empty() && !namesRegisterColumn(header_)) {
+        advice.push_back(
+            "The header names none of the register's columns, and no column of it could be "
+            "taken for the trade names (TX): write a mapping of the file's columns (the form "
+            "is in vadem-data import --help) and give it with --map FILE.");
+    }
+    std::string joined;
+    for (const auto& a : advice)
+        joined += (joined.empty() ? "" : "\n") + a;
+    result.advice = joined;
+}
+
+std::string PublishedListMapper::notes() const {
+    auto unused = [&](const ColumnMapping& mapping) {
+        std::string out;
+        for (const std::string& name : header_) {
+            bool taken = false;
+            for (Column c : kAllColumns) {
+                const auto& s = mapping[c];
+                taken = taken || std::find(s.begin(), s.end(), name) != s.end();
+            }
+            if (!taken && !name.empty()) out += (out.empty() ? "" : ", ") + name;
+        }
+        return out.empty() ? out : "# not taken: " + out + "\n";
+    };
+    if (used_ && !options_.mapping) {
+        return "the file's columns, as guessed from its header (to change them, save these "
+               "lines to a file, edit it and give it with --map FILE):\n" +
+               mappingText(*used_) + unused(*used_);
+    }
+    if (poorGuess_) {
+        return "no column of the header could be taken for the trade names (TX); what its names "
+               "gave:\n" +
+               mappingText(*poorGuess_) + unused(*poorGuess_);
+    }
+    return {};
+}
+
+std::string PublishedListMapper::describe(const ImportProblem& problem, bool rows) const {
+    std::string column = problem.column;
+    if (used_ && column.rfind("column ", 0) == 0) {
+        const std::string name = column.substr(7);
+        for (Column c : kAllColumns) {
+            if (columnName(c) != name || (*used_)[c].empty()) continue;
+            std::string sources;
+            for (const std::string& s : (*used_)[c])
+                sources += (sources.empty() ? "" : " + ") + s;
+            column += " (" + sources + ")";
+        }
+    }
+    std::string out = (rows ? "row " : "line ") + std::to_string(problem.line);
+    if (!column.empty()) out += ", " + column;
+    return out + ": " + problem.message;
+}
+
+namespace {
+
+void tell(std::ostream& err, const std::string& text) {
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line))
+        err << "vadem-data: " << line << "\n";
+}
+
+}  // namespace
+
+void tellReading(const std::string& file, const PublishedListMapper& mapper,
+                 const ImportResult& result, bool rows, std::ostream& err) {
+    const std::string notes = mapper.notes();
+    if (!notes.empty()) tell(err, file + ": " + notes);
+    for (const CleanedCell& c : mapper.changes()) {
+        tell(err, file + ": cleaned " + (rows ? "row " : "line ") + std::to_string(c.line) +
+                      ", column " + c.column + ": \"" + shown(c.before) + "\" -> \"" +
+                      shown(c.after) + "\"");
+    }
+    if (!mapper.changes().empty()) {
+        const std::size_t n = mapper.changes().size();
+        tell(err, file + ": --clean and --cut changed " + std::to_string(n) +
+                      (n == 1 ? " cell" : " cells"));
+    }
+    if (result.ok()) return;
+    for (const auto& p : result.problems)
+        err << file << ": " << mapper.describe(p, rows) << "\n";
+    if (result.more) err << file << ": ... and more problems\n";
+    if (!result.advice.empty()) tell(err, result.advice);
+}
+
+bool isWorkbookFile(const std::filesystem::path& file) {
+    std::string ext = pathToUtf8(file.extension());
+    for (char& c : ext)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (ext == ".xlsx" || ext == ".xlsm") return true;
+    // Only a regular file is looked into: reading a FIFO's first bytes would wait on it.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return false;
+    std::ifstream in(file, std::ios::binary);
+    char head[4] = {};
+    in.read(head, sizeof head);
+    return in.gcount() == 4 && std::string_view(head, 4) == std::string_view("PK\x03\x04", 4);
+}
+
+#if VADEM_HAVE_XLSX_READ
+std::optional<ImportResult> readWorkbookFile(const std::string& file, const std::string& sheet,
+                                             const SourceOptions& options, std::ostream& err) {
+    auto book = Workbook::open(pathFromUtf8(file));
+    if (!book) {
+        tell(err, book.error().message);
+        return std::nullopt;
+    }
+    PublishedListMapper mapper(options);
+    std::string fault;
+    ImportResult imported = readRegisterRecords(
+        [&](const std::function<bool(const csv::Record&)>& take) -> std::optional<csv::Error> {
+            auto read = book->readRows(sheet, take);
+            if (read) return std::nullopt;
+            fault = read.error().message;
+            return csv::Error{0, 0, fault};
+        },
+        20, &mapper);
+    mapper.finish(imported);
+    if (!fault.empty()) {
+        // The workbook itself, not a cell of it: said once, without a row.
+        tell(err, file + " " + fault);
+        return std::nullopt;
+    }
+    tellReading(file, mapper, imported, true, err);
+    if (!imported.ok()) return std::nullopt;
+    return imported;
+}
+#endif
+
+}  // namespace vadem::data

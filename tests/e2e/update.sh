@@ -15,7 +15,18 @@ mkdir -p "$shots" "$work"
 cd "$work"
 
 fail() { echo "e2e-update: $*" >&2; exit 1; }
-title() { xdotool getwindowname "$1"; }
+# The first visible window whose name matches, waited for: a window closing meanwhile makes
+# a search fail now and then (BadWindow), which is no answer.
+window() {
+    local w
+    for _ in $(seq 100); do
+        w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1) || true
+        [ -n "$w" ] && { echo "$w"; return 0; }
+        sleep 0.1
+    done
+    fail "no window named like '$1'"
+}
+gone() { ! xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
 
 # The pharmacy's register, and the newer list it received.
 "$build/bin/vadem-data" import "$src/tests/scenarios/update/a.csv" data >/dev/null 2>&1 ||
@@ -25,37 +36,37 @@ cp "$src/tests/scenarios/update/b.csv" "$work/new-list.csv"
 "$build/bin/vadem" >"$shots/vadem.log" 2>&1 &
 pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
-main=$(xdotool search --sync --onlyvisible --name '^(\[EN\] )?VADEM 12' | head -n1)
+main=$(window 'VADEM 12')
 sleep 1
+xdotool mousemove --window "$main" 181 509 click 1   # Command7: the intro goes
+sleep 0.7
 xdotool windowactivate --sync "$main"
-xdotool key space                 # the intro's button: the intro goes
-sleep 0.5
 
 xdotool key --clearmodifiers ctrl+o
-dialog=$(xdotool search --sync --onlyvisible --name 'Update the register: the file received' | head -n1)
+dialog=$(window 'Update the register: the file received')
 sleep 1
 xdotool type --delay 40 "$work/new-list.csv"
 xdotool key Return
-preview=$(xdotool search --sync --onlyvisible --name 'Update the register$' | head -n1)
+preview=$(window 'Update the register$')
 sleep 1
 import -window "$preview" "$shots/01-preview.png"
 [ -n "$dialog" ] || fail "no file dialog"
 xdotool windowactivate --sync "$preview"
 xdotool key Return                # the update button has the focus
 sleep 1.5
-xdotool search --onlyvisible --name 'Update the register$' >/dev/null 2>&1 && fail "the preview is still open"
+gone 'Update the register$' || fail "the preview is still open"
 [ -f "$work/data.previous/TX" ] || fail "the replaced register was not kept"
 grep -q 'AMLOR' <(strings "$work/data/TX") || fail "the register was not updated"
 
 xdotool windowactivate --sync "$main"
 xdotool key --clearmodifiers ctrl+p
 sleep 1
+xdotool key Down                  # from the trade-name box into the list: the first product
+sleep 1
 import -window "$main" "$shots/02-prices-moved.png"
-xdotool key Tab                   # into the list
-sleep 0.5
 
 xdotool key --clearmodifiers ctrl+shift+z
-box=$(xdotool search --sync --onlyvisible --name '^Vadem$' | head -n1)
+box=$(window '^Vadem$')
 sleep 0.5
 import -window "$box" "$shots/03-undo-question.png"
 xdotool windowactivate --sync "$box"

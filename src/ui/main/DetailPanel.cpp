@@ -17,9 +17,13 @@ void FormVadem717::onListClick() {
     // A price that moved in the last update: the old one where the panel says "Price", and
     // in full in the price's tool tip (old stock is sold at its printed price).
     const std::optional<OldPrice> old = oldPriceOf ? oldPriceOf(r) : std::nullopt;
-    Label23->setCaption(old ? "was " + old->price : "Price");
+    // One word (a no-break space), a point smaller: the views narrow a word to its box
+    // rather than break it.
+    Label23->setCaption(old ? "was\u00A0" + old->price : "Price");
+    Label23->setFontSize(old ? 8.25 : 9.75);
     LLLPrice->setToolTip(old ? "was " + old->price + " before the last update (" + old->change + ")"
                              : std::string());
+    Label23->setToolTip(LLLPrice->toolTip());
     LLLGen->setCaption(std::string(table_.cell(Column::GX, r)));
     LLLGen->setFontSize(utf8::length(LLLGen->caption()) > 60 ? 8 : 10);
     LLLRegDate->setCaption(std::string(table_.cell(Column::RX, r)));

@@ -30,6 +30,18 @@ shortcut="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vadem'
 
 fail() { echo "e2e-windows: $*" >&2; exit 1; }
+# The first visible window whose name matches, waited for: a window closing meanwhile makes
+# a search fail now and then (BadWindow), which is no answer.
+window() {
+    local w
+    for _ in $(seq 300); do
+        w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1) || true
+        [ -n "$w" ] && { echo "$w"; return 0; }
+        sleep 0.1
+    done
+    echo "e2e-windows: no window named like '$1'" >&2
+    return 1
+}
 shot() { import -window root "$shots/$1.png"; }
 click() { xdotool mousemove --window "$1" "$2" "$3" click 1; sleep 0.7; }
 size() { xwininfo -id "$1" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}'; }
@@ -70,12 +82,12 @@ strings -el "$shortcut" | grep -qxF 'C:\Program Files\Vadem' ||
 "$wine" start /wait /unix "$shortcut" >"$work/vadem.log" 2>&1 &
 pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
-box=$(xdotool search --sync --onlyvisible --name '^Vadem$' | head -n1)
+box=$(window '^Vadem$')
 sleep 1
 shot 00-first-start
 xdotool windowactivate --sync "$box"
 xdotool key Return
-main=$(xdotool search --sync --onlyvisible --name '^SAMPLE: .*VADEM 12' | head -n1)
+main=$(window '^SAMPLE: .*VADEM 12')
 sleep 2
 [ "$(size "$main")" = "722x546" ] || fail "main window is $(size "$main"), not 722x546"
 shot 01-start
@@ -111,7 +123,7 @@ sleep 0.5
 
 # --- The campaign window: at its place, above the main window even when that is active
 click "$main" 83 388             # Command5
-campaign=$(xdotool search --sync --onlyvisible --name 'الروشته' | head -n1)
+campaign=$(window 'الروشته')
 sleep 1.5
 shot 05-campaign
 [ "$(size "$campaign")" = "672x541" ] || fail "campaign window is $(size "$campaign"), not 672x541"
@@ -159,7 +171,7 @@ wineserver -w 2>/dev/null || true
 pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
 # The pharmacy's own register: no mark.
-main=$(xdotool search --sync --onlyvisible --name '^VADEM 12' | head -n1)
+main=$(window '^VADEM 12')
 sleep 2
 [ "$(size "$main")" = "1083x819" ] || fail "at 150 % the main window is $(size "$main"), not 1083x819"
 xdotool windowactivate --sync "$main"
@@ -174,6 +186,40 @@ wait "$pid" || fail "the program at 150 % ended with status $?"
 trap - EXIT
 "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
 wineserver -w 2>/dev/null || true
+
+# --- Updating the register from the program, by keyboard: Ctrl+O, the system's file
+# dialog, the path typed, the preview, Enter; the register replaced is kept beside it
+cp "$(dirname "$0")/../scenarios/update/b.csv" "$work/new-list.csv"
+(cd "$installed" && "$wine" vadem.exe >"$work/vadem-update.log" 2>&1) &
+pid=$!
+trap 'kill $pid 2>/dev/null || true' EXIT
+main=$(window '^VADEM 12')
+sleep 1.5
+xdotool windowactivate --sync "$main"
+xdotool key space                 # the intro goes
+sleep 0.5
+xdotool key --clearmodifiers ctrl+o
+dialog=$(window 'the file received')
+sleep 1
+xdotool type --delay 30 "$(winepath -w "$work/new-list.csv" 2>/dev/null)"
+xdotool key Return
+preview=$(window 'Update the register$')
+sleep 1.5
+shot 08b-update-preview
+xdotool windowactivate --sync "$preview"
+xdotool key Return                # the update button has the focus
+sleep 2
+[ -f "$home/data.previous/TX" ] || fail "the register replaced by the update was not kept"
+cmp -s "$home/data.previous/TX" "$work/imported/TX" || fail "data.previous is not the register replaced"
+grep -q AMLOR <(strings "$home/data/TX") || fail "the update did not reach the register"
+shot 08c-updated
+xdotool windowactivate --sync "$main"
+xdotool key --clearmodifiers alt+F4
+for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+wait "$pid" || fail "the program ended with status $? after the update"
+trap - EXIT
+rm -rf "$work/imported"
+cp -r "$home/data" "$work/imported"
 
 # --- Installing again, and a higher version, keep the register; the sample is refreshed
 "$wine" "$setup" /S || fail "installing again ended with status $?"
@@ -190,7 +236,7 @@ same_register "an upgrade"
 mkdir -p "$work/empty/data"
 (cd "$work/empty" && "$wine" "$installed/vadem.exe" >"$work/missing.out" 2>"$work/missing.err") &
 pid=$!
-box=$(xdotool search --sync --onlyvisible --name '^Vadem$' | head -n1)
+box=$(window '^Vadem$')
 sleep 1
 shot 09-missing-register
 xdotool windowactivate --sync "$box"
@@ -221,7 +267,7 @@ done
 [ -e "$folder/data" ] && fail "the zip carries a register"
 (cd "$work" && "$wine" "$folder/vadem.exe" >"$work/portable-first.log" 2>&1) &
 pid=$!
-box=$(xdotool search --sync --onlyvisible --name '^Vadem$' | head -n1)
+box=$(window '^Vadem$')
 sleep 1
 shot 10-portable-first-start
 xdotool windowactivate --sync "$box"
@@ -233,7 +279,7 @@ wait "$pid" || status=$?
     fail "no register imported beside the portable program"
 (cd "$work/empty/.." && "$wine" "$folder/vadem.exe" >"$work/portable.log" 2>&1) &
 pid=$!
-main=$(xdotool search --sync --onlyvisible --name '^VADEM 12' | head -n1)
+main=$(window '^VADEM 12')
 sleep 1.5
 shot 11-portable
 xdotool windowactivate --sync "$main"

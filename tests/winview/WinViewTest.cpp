@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "catalogue/DrugTable.h"
+#include "catalogue/RecordFile.h"
 #include "ui/main/FormVadem717.h"
 #include "ui/program/Program.h"
 #include "winview/Dpi.h"
@@ -682,6 +685,59 @@ TEST(CampaignWindowNative, OpensTopMostAtItsPlaceInArabicAndGoesWhenClosed) {
     click(windows.mainWindow().hwndFor(program.mainWindow().Command6), {3, 3});
     ASSERT_NE(windows.campaignWindow(), nullptr);
     EXPECT_TRUE(services.isTopMost("FormScriptAsks"));
+}
+
+// The update of the register on screen: Ctrl+O and the system menu's command ask the
+// model, the preview is a window of its own, Esc cancels it and Enter confirms.
+TEST(UpdateWindowNative, ThePreviewIsAnsweredByKeyboardAndTheSystemMenuHasTheCommands) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / "vadem-update-native";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data");
+    for (const char* name :
+         {"GX", "TX", "PX", "RX", "PakX", "COLX", "LicTypeX", "ID", "UT", "CX"}) {
+        const std::string bytes = record_file::encode({std::string("OLD ") + name});
+        std::ofstream(dir / "data" / name, std::ios::binary)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    std::ofstream(dir / "new.csv")
+        << "TX,GX,PX,PakX,UT,CX,COLX,RX,ID,LicTypeX\n"
+           "OWN 10MG TAB,paracetamol,12.50,20,tab,ZENECA-UK,,2010,1,Local\n";
+    WinServices services;
+    ui::Program program(services);
+    ASSERT_TRUE(program.start(dir / "data").ok());
+    NativeProgram windows(program, services);
+    windows.mainWindow().show();
+    pump();
+    int asked = 0;
+    program.mainWindow().openRegisterFile = [&] { ++asked; };
+    SetFocus(windows.mainWindow().hwndFor(program.mainWindow().focus()));
+    key('O', {VK_CONTROL});
+    EXPECT_EQ(asked, 1) << "Ctrl+O reaches the model";
+    HMENU menu = GetSystemMenu(windows.mainWindow().hwnd(), FALSE);
+    EXPECT_NE(GetMenuState(menu, NativeProgram::kUpdateCommand, MF_BYCOMMAND),
+              static_cast<UINT>(-1));
+    EXPECT_NE(GetMenuState(menu, NativeProgram::kUndoCommand, MF_BYCOMMAND), static_cast<UINT>(-1));
+    SendMessageW(windows.mainWindow().hwnd(), WM_SYSCOMMAND, NativeProgram::kUpdateCommand, 0);
+    EXPECT_EQ(asked, 2) << "the system menu's command reaches the model";
+
+    for (const WPARAM vk : {static_cast<WPARAM>(VK_ESCAPE), static_cast<WPARAM>(VK_RETURN)}) {
+        program.takeRegisterFile(dir / "new.csv");
+        pump();
+        NativeWindow* preview = windows.updateWindow();
+        ASSERT_NE(preview, nullptr);
+        EXPECT_TRUE(IsWindowVisible(preview->hwnd()));
+        ui::FormUpdate& form = *program.updateWindow();
+        EXPECT_EQ(text(preview->hwndFor(form.LblCount[0])), L"1");
+        SetFocus(preview->hwndFor(form.CmdUpdate));
+        key(vk);
+        pump();
+        EXPECT_EQ(program.updateWindow(), nullptr);
+        EXPECT_EQ(windows.updateWindow(), nullptr);
+    }
+    EXPECT_EQ(program.table().cell(Column::TX, 1), "OWN 10MG TAB");
+    EXPECT_TRUE(fs::exists(dir / "data.previous" / "TX"));
+    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -61,6 +61,8 @@ private:
     void onModelChanged(ui::Control* control, ui::Prop prop);
     NativeControl* mirrorFor(HWND hwnd) const;
     void follow(ui::Control* target);
+    // Follows the model's focus once the message being handled is over.
+    void followLater();
 
     // NativeHost
     void userAction(const std::function<void()>& action) override;
@@ -83,6 +85,11 @@ private:
     bool flushPosted_ = false;
     bool applying_ = false;  // windows being set for the model: their notifications are no input
     bool painted_ = false;
+    // Inside a control's WM_SETFOCUS: its window has yet to take the focus (caret,
+    // selection, a click's capture) after the model heard of it, so a focus the model sends
+    // on is followed afterwards; followed there, the caret would stay in the first window.
+    int focusArriving_ = 0;
+    bool followPosted_ = false;
     // Outlives this object in the actions that close the window while they run.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -480,6 +480,47 @@ TEST_F(MainWindowNative, TheKeyboardAloneGoesFromTheIntroIntoTheListAndBack) {
     EXPECT_EQ(GetFocus(), hwnd(w->Text1));
 }
 
+// The window that shows the blinking caret.
+HWND caretWindow() {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(GetCurrentThreadId(), &info);
+    return info.hwndCaret;
+}
+
+// A click into a box whose GotFocus sends the focus on: the real focus, the caret and the
+// typed text all end where the model's focus went, not in the box clicked.
+TEST_F(MainWindowNative, AClickedBoxThatSendsTheFocusOnLeavesFocusAndCaretWhereItWent) {
+    hideIntro();
+    struct Case {
+        ui::TextBox* clicked;
+        ui::TextBox* receiver;
+    };
+    for (const Case& c :
+         {Case{w->TextPriceTrade, w->Text3}, Case{w->Text5, w->Text4},
+          Case{w->TextTradeEX3, w->TextTradeEX1}, Case{w->TextGenEX2, w->TextGenEX1}}) {
+        SCOPED_TRACE(c.clicked->fullName());
+        click(hwnd(w->Text1), {3, 3});
+        ASSERT_EQ(w->focus(), w->Text1);
+        RECT r;
+        GetClientRect(hwnd(c.clicked), &r);
+        click(hwnd(c.clicked), {r.right / 2, r.bottom / 2});
+        EXPECT_EQ(w->focus(), c.receiver);
+        EXPECT_EQ(GetFocus(), hwnd(c.receiver));
+        EXPECT_EQ(caretWindow(), hwnd(c.receiver));
+        type(GetFocus(), L"bip");
+        EXPECT_EQ(c.receiver->text(), "bip");
+        EXPECT_EQ(text(hwnd(c.receiver)), L"bip");
+        EXPECT_EQ(c.clicked->text(), "");
+        EXPECT_EQ(text(hwnd(c.clicked)), L"");
+        // Typing again goes on where the caret is.
+        type(GetFocus(), L"x");
+        EXPECT_EQ(c.receiver->text(), "bipx");
+        c.receiver->setText("");
+        pump();
+    }
+}
+
 TEST_F(MainWindowNative, CombosPickAndLabelsTakeTheMouse) {
     hideIntro();
     HWND forms = hwnd(w->ComboForms);

@@ -720,6 +720,9 @@ TEST(CampaignWindowNative, OpensTopMostAtItsPlaceInArabicAndGoesWhenClosed) {
     EXPECT_EQ(program.campaignWindow(), nullptr);
     EXPECT_EQ(windows.campaignWindow(), nullptr);
     EXPECT_FALSE(services.isTopMost("FormScriptAsks"));
+    // The layout in force when it opened comes back.
+    EXPECT_EQ(services.layoutRequests.back().first, "00000409");
+    EXPECT_EQ(services.activeKeyboardLayout(), "00000409");
     click(windows.mainWindow().hwndFor(program.mainWindow().Command6), {3, 3});
     ASSERT_NE(windows.campaignWindow(), nullptr);
     EXPECT_TRUE(services.isTopMost("FormScriptAsks"));

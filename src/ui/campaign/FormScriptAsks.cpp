@@ -150,7 +150,12 @@ void FormScriptAsks::wire() {
     Label9->onClick = [this] { onCopyClick(); };
 }
 
+FormScriptAsks::~FormScriptAsks() {
+    if (!layoutAtLoad_.empty()) services_.activateKeyboardLayout(layoutAtLoad_);
+}
+
 void FormScriptAsks::Load() {
+    layoutAtLoad_ = services_.activeKeyboardLayout();
     services_.placeTopMost(name());
     Text1->setText(std::string(campaignText(118)));
     services_.activateKeyboardLayout(platform::kArabicLayout);

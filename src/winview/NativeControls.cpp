@@ -56,6 +56,14 @@ COLORREF colorRef(ui::Rgb c) {
     return RGB(c.r, c.g, c.b);
 }
 
+// The designed boxes are narrow (a price box is 45 pixels at 96 dpi): the margins an edit
+// takes from its font's info scrolled the first digit of "48.25" out of view. A pixel on
+// each side leaves the designed texts whole, as the Linux view shows them. An edit takes
+// its font's margins again with each new font, so this follows every WM_SETFONT.
+void tightMargins(HWND edit) {
+    SendMessageW(edit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(1, 1));
+}
+
 // The multi-line box shows paragraphs: its window wants CR LF, and a lone CR (some texts
 // end lines CR CR LF) would show as a mark of its own.
 std::wstring displayParagraphs(const std::string& text) {
@@ -106,6 +114,11 @@ protected:
     void applyContent(ui::PropSet changed) override {
         if (changed.hasAny({Prop::Text, Prop::Caret}))
             routing_.show(box_.text(), box_.anchor(), box_.caret());
+    }
+
+    void applyFont(HFONT font) override {
+        NativeControl::applyFont(font);
+        tightMargins(hwnd());
     }
 
 private:
@@ -346,6 +359,7 @@ protected:
 
     void applyFont(HFONT font) override {
         NativeControl::applyFont(font);
+        if (routing_.edit()) tightMargins(routing_.edit());
         applyGeometry();
     }
 

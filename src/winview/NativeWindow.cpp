@@ -95,8 +95,8 @@ void registerWindowClasses() {
     wc.lpszClassName = kPanelClass;
     RegisterClassExW(&wc);
 }
-NativeWindow::NativeWindow(ui::Window& model, WinServices& services)
-    : model_(&model), services_(services), look_(model.frame().look) {
+NativeWindow::NativeWindow(ui::Window& model, WinServices& services, int dpi)
+    : model_(&model), services_(services), look_(model.frame().look), dpi_(dpi) {
     registerWindowClasses();
     build();
     model_->setObserver([this](ui::Control* c, ui::Prop p) { onModelChanged(c, p); });
@@ -149,7 +149,7 @@ ui::Control* NativeWindow::controlFor(HWND hwnd) const {
 
 void NativeWindow::build() {
     const ui::Window::Frame& frame = model_->frame();
-    dpi_ = screenDpi();
+    if (dpi_ <= 0) dpi_ = screenDpi();
     DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
     if (frame.maxButton) style |= WS_MAXIMIZEBOX;
     if (!frame.fixedBorder) style |= WS_THICKFRAME;

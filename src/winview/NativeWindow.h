@@ -23,7 +23,8 @@ class WinServices;
 // windows to their mirrors and to the model. It decides nothing itself.
 class NativeWindow final : private NativeHost {
 public:
-    NativeWindow(ui::Window& model, WinServices& services);
+    // `dpi`: the density the window is drawn at; 0 for the screen's.
+    NativeWindow(ui::Window& model, WinServices& services, int dpi = 0);
     NativeWindow(const NativeWindow&) = delete;
     NativeWindow& operator=(const NativeWindow&) = delete;
     ~NativeWindow();
@@ -77,7 +78,7 @@ private:
     HWND hwnd_ = nullptr;
     HBRUSH back_ = nullptr;
     HWND tips_ = nullptr;  // the design's tool tips of every control
-    int dpi_ = 96;
+    int dpi_ = 0;
     double scale_ = 1.0;
     std::unordered_map<const ui::Control*, std::unique_ptr<NativeControl>> mirrors_;
     std::unordered_map<HWND, NativeControl*> byHwnd_;

@@ -186,8 +186,12 @@ HFONT fittedFont(const ui::Look& look, const ui::Look& windowLook, const std::ws
     HDC dc = GetDC(nullptr);
     HFONT chosen = nullptr;
     if (!arabic) {
-        // Each word on its own must fit across; a text far too wide keeps its face.
+        // Each word on its own must fit across; a text far too wide keeps its face. A box
+        // one line high (the status line) has no second line to break onto: the whole
+        // text must fit across.
+        const bool oneLine = height < 2 * lineHeight(dc, base);
         auto fits = [&](HFONT f) {
+            if (oneLine && measure(dc, f, text, width, false).cx > width - kSlack) return false;
             std::size_t from = 0;
             while (from < text.size()) {
                 std::size_t to = text.find(L' ', from);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "catalogue/DrugTable.h"
+#include "ui/campaign/FormScriptAsks.h"
 #include "ui/main/FormVadem717.h"
 #include "ui/program/Program.h"
 #include "winview/Dpi.h"
@@ -606,6 +607,155 @@ TEST_F(MainWindowNative, ArabicCaptionsStartAtTheRightLatinOnesAtTheLeft) {
     EXPECT_LT(last, r.right / 2);
 }
 
+// The edit window of a text box or an editable combo box.
+HWND editOf(HWND control) {
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    if (GetComboBoxInfo(control, &info) && info.hwndItem) return info.hwndItem;
+    return control;
+}
+
+// Whether every character of the edit's text lies inside its formatting rectangle, as
+// drawn with the edit's own font after the user typed it (the caret at its end).
+::testing::AssertionResult showsWhole(HWND edit) {
+    const std::wstring t = text(edit);
+    RECT format;
+    SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+    HDC dc = GetDC(edit);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0)));
+    SIZE whole{};
+    GetTextExtentPoint32W(dc, t.c_str(), static_cast<int>(t.size()), &whole);
+    SelectObject(dc, old);
+    ReleaseDC(edit, dc);
+    const auto first = static_cast<DWORD>(SendMessageW(edit, EM_POSFROMCHAR, 0, 0));
+    const int firstX = static_cast<short>(LOWORD(first));
+    if (whole.cx > format.right - format.left || firstX < format.left ||
+        firstX + whole.cx > format.right)
+        return ::testing::AssertionFailure()
+               << utf8(t) << " needs " << whole.cx << " px from " << firstX << ", shown in "
+               << format.left << ".." << format.right;
+    return ::testing::AssertionSuccess();
+}
+
+// What a caption needs, drawn with the label's own font in its client area: true when no
+// word is lost (every line it breaks into fits the label's height, or one line in a label
+// lower than a line).
+::testing::AssertionResult captionFits(HWND label, const std::wstring& caption) {
+    RECT r;
+    GetClientRect(label, &r);
+    // A label reaching past its panel shows only the part inside it.
+    RECT outer;
+    GetClientRect(GetParent(label), &outer);
+    MapWindowPoints(GetParent(label), label, reinterpret_cast<POINT*>(&outer), 2);
+    IntersectRect(&r, &r, &outer);
+    HDC dc = GetDC(label);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)));
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    RECT need{0, 0, r.right - r.left, 0};
+    UINT format = DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX;
+    if (readsRightToLeft(caption)) format |= DT_RTLREADING;
+    DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &need, format);
+    SelectObject(dc, old);
+    ReleaseDC(label, dc);
+    const int lines = std::max(1L, (r.bottom - r.top) / tm.tmHeight);
+    if (need.right > r.right - r.left || need.bottom > lines * tm.tmHeight)
+        return ::testing::AssertionFailure()
+               << utf8(caption) << " needs " << need.right << " x " << need.bottom << " px, has "
+               << (r.right - r.left) << " x " << (r.bottom - r.top);
+    return ::testing::AssertionSuccess();
+}
+
+// The main window drawn at a given density, over an empty register.
+struct MainAt {
+    explicit MainAt(int dpi) : form(services, table) {
+        EXPECT_TRUE(form.Load([] { return Result<void>(); }));
+        window = std::make_unique<NativeWindow>(form, services, dpi);
+        window->show();
+        pump();
+        click(window->hwndFor(form.Command7), {5, 5});
+    }
+    WinServices services;
+    DrugTable table;
+    ui::FormVadem717 form;
+    std::unique_ptr<NativeWindow> window;
+};
+
+// What a pharmacist types shows whole in each box, at the usual and a high density.
+TEST(BoxesNative, TypedTextsShowWholeAt96And144Dpi) {
+    for (int dpi : {96, 144}) {
+        SCOPED_TRACE(dpi);
+        MainAt m(dpi);
+        struct Case {
+            ui::Control* box;
+            const wchar_t* typed;
+        };
+        for (const Case& c : {Case{m.form.Text8, L"48.25"}, Case{m.form.Text3, L"148.25"},
+                              Case{m.form.Text7, L"48.25"}, Case{m.form.TextID, L"24958"},
+                              Case{m.form.Combo2, L"2.00"}, Case{m.form.Combo2, L"15.0"},
+                              Case{m.form.Text9, L"amoxi"}, Case{m.form.TextCoSearch, L"pharco"}}) {
+            SCOPED_TRACE(c.box->fullName());
+            HWND edit = editOf(m.window->hwndFor(c.box));
+            RECT r;
+            GetClientRect(edit, &r);
+            click(edit, {r.right / 2, r.bottom / 2});
+            ASSERT_EQ(GetFocus(), edit);
+            SendMessageW(edit, EM_SETSEL, 0, -1);
+            type(edit, c.typed);
+            ASSERT_EQ(text(edit), c.typed);
+            EXPECT_TRUE(showsWhole(edit));
+        }
+    }
+}
+
+// Captions keep every word, in both windows, at the usual and a high density.
+TEST(CaptionsNative, EveryArabicCaptionKeepsItsWordsAt96And144Dpi) {
+    for (int dpi : {96, 144}) {
+        SCOPED_TRACE(dpi);
+        MainAt m(dpi);
+        ui::FormScriptAsks campaign(m.services);
+        campaign.Load();
+        NativeWindow campaignWindow(campaign, m.services, dpi);
+        campaignWindow.show();
+        pump();
+        const std::pair<ui::Window*, NativeWindow*> windows[] = {{&m.form, m.window.get()},
+                                                                 {&campaign, &campaignWindow}};
+        for (const auto& [form, native] : windows) {
+            for (ui::Control* c : form->controls()) {
+                if (c->kind() != ui::ControlKind::Label || !c->shown() ||
+                    !hasArabic(wide(c->text())))
+                    continue;
+                EXPECT_TRUE(captionFits(native->hwndFor(c), wide(c->text()))) << c->fullName();
+            }
+        }
+    }
+}
+
+// A long search text is cut in the status line, never the count, and the line is drawn
+// on one line.
+TEST_F(MainWindowNative, TheStatusLineKeepsTheCountOnItsOneLine) {
+    hideIntro();
+    type(hwnd(w->Text1), L"amoxicillin clavulanic acid 1 gm film coated tablets oral suspension");
+    const std::wstring status = text(hwnd(w->LLLStatus));
+    EXPECT_NE(status.find(L"...)"), std::wstring::npos) << utf8(status);
+    EXPECT_EQ(status.substr(status.size() - 3), L"  0");
+    HWND label = hwnd(w->LLLStatus);
+    RECT r;
+    GetClientRect(label, &r);
+    HDC dc = GetDC(label);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)));
+    RECT strip;
+    GetClientRect(GetParent(label), &strip);
+    RECT need{0, 0, strip.right, 0};
+    DrawTextW(dc, status.c_str(), static_cast<int>(status.size()), &need,
+              DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    SelectObject(dc, old);
+    ReleaseDC(label, dc);
+    EXPECT_LE(need.bottom, tm.tmHeight) << need.right << " px across " << strip.right;
+}
+
 TEST(WinServicesTest, MessageBoxIsOwnedTopMostAndRightToLeftForArabic) {
     WinServices services;
     // A real box, found and answered as a user would.
@@ -681,6 +831,8 @@ TEST(CampaignWindowNative, OpensTopMostAtItsPlaceInArabicAndGoesWhenClosed) {
     NativeProgram windows(program, services);
     windows.mainWindow().show();
     pump();
+    // As the main window's start-up does.
+    services.activateKeyboardLayout("00000409");
     click(windows.mainWindow().hwndFor(program.mainWindow().Command6), {3, 3});
     NativeWindow* campaign = windows.campaignWindow();
     ASSERT_NE(campaign, nullptr);

@@ -100,6 +100,8 @@ NativeWindow::NativeWindow(ui::Window& model, WinServices& services, int dpi)
     registerWindowClasses();
     build();
     model_->setObserver([this](ui::Control* c, ui::Prop p) { onModelChanged(c, p); });
+    // As the close box: after the action that asked, which the closing may end.
+    model_->onCloseAsked = [this] { PostMessageW(hwnd_, WM_CLOSE, 0, 0); };
     services_.addWindow(*this);
 }
 
@@ -118,6 +120,7 @@ NativeWindow::~NativeWindow() {
 void NativeWindow::detach() {
     if (!model_) return;
     model_->setObserver(nullptr);
+    model_->onCloseAsked = nullptr;
     services_.removeWindow(*this);
     model_ = nullptr;
     pending_.clear();

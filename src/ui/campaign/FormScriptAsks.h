@@ -44,9 +44,12 @@ private:
     void onTopicClick(int k);
     void onQuestionClick(int k);
     void onCopyClick();
+    bool onKeyPress(const KeyPress& key);
+    int focusedQuestion() const;  // 1 to 11, or -1
 
     platform::Services& services_;
     std::string layoutAtLoad_;  // empty until Load
+    int currentTopic_ = -1;     // the topic Up and Down marked, for Enter
 };
 
 }  // namespace vadem::ui

@@ -204,6 +204,8 @@ public:
     // Opens the alternatives panel for the product shown; without one, `explain` says so
     // in a message box.
     void openAlternatives(bool explain);
+    // Hides a panel; a focus left inside it goes to the result list it covered.
+    void hidePanel(Panel* panel);
 
     // A listed product as a pharmacist copies it into a spreadsheet or a message: trade
     // name, scientific name, price, pack, company and registration id, tab-separated.

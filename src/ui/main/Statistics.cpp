@@ -19,7 +19,7 @@ constexpr std::string_view kOfTotal = " %of total drugs";
 
 void FormVadem717::wireStatistics() {
     Command13->onClick = [this] { PPPCounting->setVisible(true); };
-    Command12->onClick = [this] { PPPCounting->setVisible(false); };
+    Command12->onClick = [this] { hidePanel(PPPCounting); };
 
     // Every row counts and every share is of the products in the register, so that the
     // four figures stand on one base. No colour or notice.

@@ -337,6 +337,17 @@ public:
     }
 
     bool message(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override {
+        if (msg == WM_KEYDOWN && (wp == VK_RETURN || wp == VK_ESCAPE) &&
+            SendMessageW(this->hwnd(), CB_GETDROPPEDSTATE, 0, 0)) {
+            // The open list's own keys, before the window's (Esc would close a panel
+            // behind it): Enter chooses the entry marked, Esc closes the list unchosen.
+            closeList(wp == VK_RETURN);
+            MSG typed;
+            while (PeekMessageW(&typed, hwnd, WM_CHAR, WM_CHAR, PM_REMOVE)) {
+            }
+            result = 0;
+            return true;
+        }
         if (NativeControl::message(hwnd, msg, wp, lp, result)) return true;
         if (hwnd != routing_.edit()) return false;
         if (msg == WM_LBUTTONUP && releasedInside(hwnd, lp)) {
@@ -395,6 +406,21 @@ protected:
     }
 
 private:
+    void closeList(bool choose) {
+        const int index = static_cast<int>(SendMessageW(hwnd(), CB_GETCURSEL, 0, 0));
+        applying_ = true;
+        SendMessageW(hwnd(), CB_SHOWDROPDOWN, FALSE, 0);
+        applying_ = false;
+        dropped_ = false;
+        if (choose && index >= 0) {
+            ui::ComboBox* model = &box_;
+            host().userAction([model, index] { model->userPick(index); });
+            return;
+        }
+        // Moving through the list showed its entries in the box: the model's come back.
+        applyContent({Prop::Selected, Prop::Text});
+    }
+
     ui::ComboBox& box_;
     EditRouting routing_;
     HWND list_ = nullptr;

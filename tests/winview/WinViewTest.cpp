@@ -92,6 +92,14 @@ int listCount(HWND list) {
     return static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
 }
 
+// The edit window of a text box or an editable combo box.
+HWND editOf(HWND control) {
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    if (GetComboBoxInfo(control, &info) && info.hwndItem) return info.hwndItem;
+    return control;
+}
+
 // The pixels the window paints of itself and its children, as it draws them on screen.
 std::vector<COLORREF> rendering(HWND hwnd) {
     RECT r;
@@ -564,6 +572,61 @@ TEST_F(MainWindowNative, CombosPickAndLabelsTakeTheMouse) {
     EXPECT_EQ(lf.lfHeight, fontHeight(16, window->dpi()));
 }
 
+// The keyboard goes on where the mouse would: the open span list takes Enter and Esc, F3
+// lands on the alternatives' first button, Enter on a result line shows its product.
+TEST_F(MainWindowNative, KeyPathsGoOnInTheOpenListThePanelAndTheResults) {
+    hideIntro();
+    int clicks = 0;
+    auto handler = w->Combo2->onClick;
+    w->Combo2->onClick = [&clicks, handler] {
+        ++clicks;
+        if (handler) handler();
+    };
+    HWND combo = hwnd(w->Combo2);
+    HWND edit = editOf(combo);
+    click(edit, {3, 3});
+    ASSERT_EQ(GetFocus(), edit);
+    clicks = 0;
+    key(VK_F4);
+    ASSERT_TRUE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
+    key(VK_DOWN);
+    key(VK_DOWN);
+    EXPECT_EQ(clicks, 0) << "moving through the open list is no choice yet";
+    key(VK_RETURN);
+    EXPECT_FALSE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(w->Combo2->selected(), 1);
+    EXPECT_EQ(w->Combo2->text(), "0.25");
+    // Esc closes the open list without a choice, and closes nothing else.
+    type(hwnd(w->Text1), L"am");
+    click(hwnd(w->List1), {5, 5});
+    key(VK_F3);
+    ASSERT_TRUE(w->PPPPadil->visible());
+    EXPECT_EQ(GetFocus(), hwnd(w->CMDBadil[0]));
+    SetFocus(edit);
+    pump();
+    key(VK_F4);
+    ASSERT_TRUE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
+    key(VK_DOWN);
+    key(VK_ESCAPE);
+    EXPECT_FALSE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(w->Combo2->text(), "0.25");
+    EXPECT_TRUE(w->PPPPadil->visible());
+    key(VK_ESCAPE);
+    EXPECT_FALSE(w->PPPPadil->visible());
+
+    // Enter on the line the list's focus is on shows that product.
+    w->List1->select(-1);
+    SetFocus(hwnd(w->List1));
+    pump();
+    ASSERT_EQ(w->focus(), w->List1);
+    key(VK_DOWN);
+    key(VK_RETURN);
+    EXPECT_EQ(text(hwnd(w->LLLPrice)),
+              wide(table.cell(Column::PX, w->List1->row(w->List1->selected()))));
+}
+
 // The columns of a label's client area where its caption left ink (not its back colour).
 std::pair<int, int> inkColumns(HWND hwnd) {
     RECT r;
@@ -605,14 +668,6 @@ TEST_F(MainWindowNative, ArabicCaptionsStartAtTheRightLatinOnesAtTheLeft) {
     std::tie(first, last) = inkColumns(h);
     EXPECT_LE(first, 8);
     EXPECT_LT(last, r.right / 2);
-}
-
-// The edit window of a text box or an editable combo box.
-HWND editOf(HWND control) {
-    COMBOBOXINFO info{};
-    info.cbSize = sizeof info;
-    if (GetComboBoxInfo(control, &info) && info.hwndItem) return info.hwndItem;
-    return control;
 }
 
 // Whether every character of the edit's text lies inside its formatting rectangle, as
@@ -865,10 +920,15 @@ TEST(CampaignWindowNative, OpensTopMostAtItsPlaceInArabicAndGoesWhenClosed) {
     key(VK_ESCAPE);
     EXPECT_FALSE(form.PPPShopohat->visible());
     EXPECT_FALSE(IsWindowVisible(campaign->hwndFor(form.PPPShopohat)));
+    // On the menu, Down marks the topics in reading order and Enter opens the one marked.
+    key(VK_DOWN);
+    key(VK_DOWN);
+    key(VK_RETURN);
+    EXPECT_EQ(form.LLLHead->caption(), form.MainLLL[1]->caption());
 
-    // The user closes it: its model goes; the next opening makes both anew.
-    SendMessageW(campaign->hwnd(), WM_CLOSE, 0, 0);
-    pump();
+    // Esc on the menu closes it as its close box does: its model goes; the next opening
+    // makes both anew.
+    key(VK_ESCAPE);
     EXPECT_EQ(program.campaignWindow(), nullptr);
     EXPECT_EQ(windows.campaignWindow(), nullptr);
     EXPECT_FALSE(services.isTopMost("FormScriptAsks"));

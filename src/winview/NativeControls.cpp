@@ -603,7 +603,8 @@ protected:
             SelectObject(dc, old);
             ReleaseDC(hwnd(), dc);
             const int narrowest = (static_cast<int>(size.cx) + 6) * kNarrowestStretch / 100;
-            SetWindowPos(hwnd(), nullptr, 0, 0, std::max(box.width, narrowest), box.height,
+            SetWindowPos(hwnd(), nullptr, 0, 0,
+                         std::max(box.width, std::min(narrowest, roomToTheRight(box))), box.height,
                          SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         }
         RECT r;
@@ -615,6 +616,25 @@ protected:
     }
 
 private:
+    // How wide a label sized to its caption may grow: up to the next control on its line,
+    // or its panel's edge. Grown over a neighbour, the one above in the stacking cut the
+    // other's caption (the campaign's first topic lost its last word); what does not fit
+    // is fitted smaller instead.
+    int roomToTheRight(const PixelRect& box) const {
+        RECT outer;
+        GetClientRect(GetParent(hwnd()), &outer);
+        int right = outer.right;
+        const ui::Control* parent = control()->parent();
+        if (!parent) return right - box.left;
+        for (const ui::Control* s : parent->children()) {
+            if (s == control() || !s->visible()) continue;
+            const PixelRect r = twipsToPixels(s->rect(), host().dpi(), host().scale());
+            const bool sameLine = r.top < box.top + box.height && r.top + r.height > box.top;
+            if (sameLine && r.left >= box.left + box.width / 2) right = std::min(right, r.left);
+        }
+        return right - box.left;
+    }
+
     // A label reaching past its container (the status line past its strip) lays its text
     // out in the part that shows: centred there, its start kept in view.
     RECT shownPart(RECT r) const {

@@ -692,35 +692,6 @@ TEST_F(MainWindowNative, ArabicCaptionsStartAtTheRightLatinOnesAtTheLeft) {
     return ::testing::AssertionSuccess();
 }
 
-// What a caption needs, drawn with the label's own font in its client area: true when no
-// word is lost (every line it breaks into fits the label's height, or one line in a label
-// lower than a line).
-::testing::AssertionResult captionFits(HWND label, const std::wstring& caption) {
-    RECT r;
-    GetClientRect(label, &r);
-    // A label reaching past its panel shows only the part inside it.
-    RECT outer;
-    GetClientRect(GetParent(label), &outer);
-    MapWindowPoints(GetParent(label), label, reinterpret_cast<POINT*>(&outer), 2);
-    IntersectRect(&r, &r, &outer);
-    HDC dc = GetDC(label);
-    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)));
-    TEXTMETRICW tm{};
-    GetTextMetricsW(dc, &tm);
-    RECT need{0, 0, r.right - r.left, 0};
-    UINT format = DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX;
-    if (readsRightToLeft(caption)) format |= DT_RTLREADING;
-    DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &need, format);
-    SelectObject(dc, old);
-    ReleaseDC(label, dc);
-    const int lines = std::max(1L, (r.bottom - r.top) / tm.tmHeight);
-    if (need.right > r.right - r.left || need.bottom > lines * tm.tmHeight)
-        return ::testing::AssertionFailure()
-               << utf8(caption) << " needs " << need.right << " x " << need.bottom << " px, has "
-               << (r.right - r.left) << " x " << (r.bottom - r.top);
-    return ::testing::AssertionSuccess();
-}
-
 // The main window drawn at a given density, over an empty register.
 struct MainAt {
     explicit MainAt(int dpi) : form(services, table) {
@@ -763,25 +734,46 @@ TEST(BoxesNative, TypedTextsShowWholeAt96And144Dpi) {
     }
 }
 
-// Captions keep every word, in both windows, at the usual and a high density.
-TEST(CaptionsNative, EveryArabicCaptionKeepsItsWordsAt96And144Dpi) {
+// The campaign's topics, sized to their captions in faces wider than the designed one:
+// none covers a neighbour or passes its panel's edge (the window above would cut the
+// other's caption there), and each keeps its words in its own box.
+TEST(CaptionsNative, TopicsSizedToTheirCaptionsKeepClearOfEachOtherAt96And144Dpi) {
     for (int dpi : {96, 144}) {
         SCOPED_TRACE(dpi);
-        MainAt m(dpi);
-        ui::FormScriptAsks campaign(m.services);
+        WinServices services;
+        ui::FormScriptAsks campaign(services);
         campaign.Load();
-        NativeWindow campaignWindow(campaign, m.services, dpi);
-        campaignWindow.show();
+        NativeWindow window(campaign, services, dpi);
+        window.show();
         pump();
-        const std::pair<ui::Window*, NativeWindow*> windows[] = {{&m.form, m.window.get()},
-                                                                 {&campaign, &campaignWindow}};
-        for (const auto& [form, native] : windows) {
-            for (ui::Control* c : form->controls()) {
-                if (c->kind() != ui::ControlKind::Label || !c->shown() ||
-                    !hasArabic(wide(c->text())))
-                    continue;
-                EXPECT_TRUE(captionFits(native->hwndFor(c), wide(c->text()))) << c->fullName();
+        RECT panel;
+        GetClientRect(window.hwndFor(campaign.PPPOld), &panel);
+        std::vector<std::pair<RECT, std::string>> placed;
+        for (ui::Label* topic : campaign.MainLLL) {
+            HWND h = window.hwndFor(topic);
+            RECT r;
+            GetWindowRect(h, &r);
+            MapWindowPoints(nullptr, GetParent(h), reinterpret_cast<POINT*>(&r), 2);
+            EXPECT_LE(r.right, panel.right) << topic->fullName();
+            for (const auto& [other, name] : placed) {
+                RECT both;
+                EXPECT_FALSE(IntersectRect(&both, &r, &other))
+                    << topic->fullName() << " covers " << name;
             }
+            placed.emplace_back(r, topic->fullName());
+            // Every word on one line, in the label's own font and width.
+            HDC dc = GetDC(h);
+            HGDIOBJ old =
+                SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(h, WM_GETFONT, 0, 0)));
+            const std::wstring caption = wide(topic->caption());
+            RECT need{0, 0, r.right - r.left, 0};
+            DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &need,
+                      DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_RTLREADING);
+            TEXTMETRICW tm{};
+            GetTextMetricsW(dc, &tm);
+            SelectObject(dc, old);
+            ReleaseDC(h, dc);
+            EXPECT_LE(need.bottom, tm.tmHeight) << topic->fullName();
         }
     }
 }

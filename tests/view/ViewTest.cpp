@@ -40,6 +40,7 @@
 #include "view/Fonts.h"
 #include "view/ProgramWindows.h"
 #include "view/QtServices.h"
+#include "view/SingleInstance.h"
 #include "view/SvgDrawing.h"
 #include "view/Twips.h"
 #include "view/ViewStyle.h"
@@ -907,6 +908,24 @@ TEST(CampaignWindowView, TheSameMirrorShowsTheCampaignWindowEachTimeItOpens) {
     ASSERT_NE(windows.campaignWindow(), nullptr);
     EXPECT_TRUE(services.isTopMost("FormScriptAsks"));
     EXPECT_EQ(services.activeKeyboardLayout(), platform::kArabicLayout);
+}
+
+// A second start in the same session finds the first, which is asked to show itself; the
+// name is free again once the first has ended.
+TEST(SingleInstanceTest, ASecondStartAsksTheFirstToShowItself) {
+    int asked = 0;
+    {
+        SingleInstance running;
+        ASSERT_TRUE(running.first());
+        running.onAsked([&asked] { ++asked; });
+        SingleInstance second;
+        EXPECT_FALSE(second.first());
+        for (int i = 0; i < 200 && asked == 0; ++i)
+            QTest::qWait(10);
+        EXPECT_EQ(asked, 1);
+    }
+    SingleInstance later;
+    EXPECT_TRUE(later.first());
 }
 
 }  // namespace

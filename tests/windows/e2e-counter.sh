@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
 # The Windows program at a counter, under Wine on a real X server (Xvfb + openbox, through
 # scripts/xrun.sh), by real X input: a click into the purple "part of trade name" box sends
-# the focus to the price box, and what is typed then shows there, with the caret, and in the
-# status line; the campaign window gives the English layout back when it closes. Screenshots
-# are kept in BUILD_DIR/e2e-counter-screenshots/ for a look.
-#   e2e-counter.sh BUILD_DIR
+# the focus to the price box, and what is typed then shows there and in the status line;
+# Esc closes the campaign window; a second start brings the running window back instead of
+# opening another. Screenshots are kept in BUILD_DIR/e2e-counter-screenshots/ for a look.
+#   e2e-counter.sh BUILD_DIR PROGRAM WINE   (run in BUILD_DIR, whose data/ is the sample)
 set -euo pipefail
 build=$(cd "$1" && pwd)
+program=$2
 shots="$build/e2e-counter-screenshots"
 work="$build/e2e-counter"
 rm -rf "$shots" "$work"
 mkdir -p "$shots" "$work"
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all LC_ALL=C.UTF-8 WINEDLLOVERRIDES="mscoree,mshtml="
-wine=${VADEM_WINE:-wine}
+wine=$3
 
 fail() { echo "e2e-counter: $*" >&2; exit 1; }
 shot() { import -window "$1" "$shots/$2.png"; }
@@ -23,7 +24,7 @@ changed() { compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1 | cut -d
 "$wine" wineboot --init >/dev/null 2>&1
 "$wine" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Tahoma /d 'DejaVu Sans' /f >/dev/null 2>&1
 
-(cd "$build" && "$wine" bin/vadem.exe >"$work/vadem.log" 2>&1) &
+(cd "$build" && "$wine" "$program" >"$work/vadem.log" 2>&1) &
 pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
 main=$(xdotool search --sync --onlyvisible --name 'VADEM 12' | head -n1)
@@ -63,6 +64,14 @@ xdotool windowactivate --sync "$campaign"
 xdotool key Escape # Esc on the menu closes it
 sleep 1
 xdotool search --onlyvisible --name 'الروشته' >/dev/null 2>&1 && fail "Esc left the campaign window open"
+
+# A second start, the first minimised: the first comes back, no second window opens.
+xdotool windowminimize --sync "$main"
+(cd "$build" && timeout 30 "$wine" "$program" >"$work/second.log" 2>&1) || fail "the second start ended with status $?"
+sleep 1
+[ "$(xdotool search --onlyvisible --name 'VADEM 12' | wc -l)" -eq 1 ] || fail "a second start opened a second window"
+xprop -id "$main" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN && fail "the running window stayed minimised"
+shot "$main" 04-after-second-start
 
 xdotool windowactivate --sync "$main"
 xdotool key --clearmodifiers alt+F4

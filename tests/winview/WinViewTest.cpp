@@ -24,6 +24,7 @@
 #include "winview/Dpi.h"
 #include "winview/NativeProgram.h"
 #include "winview/NativeWindow.h"
+#include "winview/SingleInstance.h"
 #include "winview/WinFonts.h"
 #include "winview/WinServices.h"
 #include "winview/WinText.h"
@@ -801,6 +802,33 @@ TEST_F(MainWindowNative, TheStatusLineKeepsTheCountOnItsOneLine) {
     SelectObject(dc, old);
     ReleaseDC(label, dc);
     EXPECT_LE(need.bottom, tm.tmHeight) << need.right << " px across " << strip.right;
+}
+
+// A second start in the same session finds the first and brings its window back to the
+// front, also from the taskbar; the name is free again once the first has ended.
+TEST_F(MainWindowNative, ASecondStartBringsTheRunningWindowToTheFront) {
+    {
+        SingleInstance running;
+        ASSERT_TRUE(running.first());
+        SingleInstance::markMain(window->hwnd());
+        ShowWindow(window->hwnd(), SW_MINIMIZE);
+        pump();
+        ASSERT_TRUE(IsIconic(window->hwnd()));
+        SingleInstance second;
+        EXPECT_FALSE(second.first());
+        EXPECT_TRUE(SingleInstance::raiseRunning());
+        // The window manager restores it in its own time.
+        for (int i = 0;
+             i < 100 && (IsIconic(window->hwnd()) || GetForegroundWindow() != window->hwnd());
+             ++i) {
+            pump();
+            Sleep(20);
+        }
+        EXPECT_FALSE(IsIconic(window->hwnd()));
+        EXPECT_EQ(GetForegroundWindow(), window->hwnd());
+    }
+    SingleInstance later;
+    EXPECT_TRUE(later.first());
 }
 
 TEST(WinServicesTest, MessageBoxIsOwnedTopMostAndRightToLeftForArabic) {

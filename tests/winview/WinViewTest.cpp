@@ -779,6 +779,42 @@ TEST(CaptionsNative, TopicsSizedToTheirCaptionsKeepClearOfEachOtherAt96And144Dpi
     }
 }
 
+// The fitted font of every Arabic caption of the main window keeps the caption's words in
+// its box: at 96 and 144 dpi, at full size and shrunk to a 1366x768 screen (at 144 dpi the
+// window is drawn at 0.87 there, and "بحث بالاسم العلمي" lost its last word).
+TEST(CaptionsNative, ArabicCaptionsFitTheirBoxesAtEveryDensityAndScale) {
+    WinServices services;
+    DrugTable table;
+    ui::FormVadem717 form(services, table);
+    HDC dc = GetDC(nullptr);
+    for (int dpi : {96, 144}) {
+        for (double scale : {1.0, 0.87}) {
+            SCOPED_TRACE(::testing::Message() << dpi << " dpi at " << scale);
+            for (ui::Control* c : form.controls()) {
+                const std::wstring caption = wide(c->text());
+                if (c->kind() != ui::ControlKind::Label || c->look().autoSize ||
+                    !hasArabic(caption) || c->left() < 0)
+                    continue;
+                const PixelRect box = twipsToPixels(c->rect(), dpi, scale);
+                HFONT f = fittedFont(c->look(), form.frame().look, caption, box.width, box.height,
+                                     dpi, scale);
+                HGDIOBJ old = SelectObject(dc, f);
+                TEXTMETRICW tm{};
+                GetTextMetricsW(dc, &tm);
+                RECT need{0, 0, box.width, 0};
+                DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &need,
+                          DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_RTLREADING);
+                SelectObject(dc, old);
+                const long lines = std::max(1L, box.height / tm.tmHeight);
+                EXPECT_LE(need.bottom, lines * tm.tmHeight)
+                    << c->fullName() << " " << need.right << " x " << need.bottom << " in "
+                    << box.width << " x " << box.height;
+            }
+        }
+    }
+    ReleaseDC(nullptr, dc);
+}
+
 // A long search text is cut in the status line, never the count, and the line is drawn
 // on one line.
 TEST_F(MainWindowNative, TheStatusLineKeepsTheCountOnItsOneLine) {

@@ -281,6 +281,18 @@ TEST(Fonts, ArabicCaptionsAreNarrowedOnlyAsFarAsTheirBoxNeeds) {
     EXPECT_LT(squeezed.stretch, 100);
     EXPECT_LE(id * squeezed.stretch / 100, id * 9 / 10);
     EXPECT_EQ(squeezed.font, base);
+    // A box one line high (the status line) has no second line: a long line is narrowed
+    // to fit across, not broken onto a line out of sight; in a taller box it may break.
+    const QString status = QStringLiteral(
+        "All drugs which its Generic Name contains letters    (amox)    and Trade name "
+        "contains     (cla)       Found item  =   12");
+    const int lineHigh = QFontMetrics(base).lineSpacing();
+    const int wide = QFontMetrics(base).horizontalAdvance(status);
+    const QSize oneLine(wide * 85 / 100, lineHigh);
+    const FittedCaption fitted = fittedToBox(base, status, oneLine);
+    EXPECT_LT(fitted.stretch, 100);
+    EXPECT_LE(wide * fitted.stretch / 100, oneLine.width());
+    EXPECT_EQ(fittedToBox(base, status, QSize(oneLine.width(), 3 * lineHigh)).stretch, 100);
 }
 
 // The stretch is searched from a model of the drawing, to lay the text out few times; the

@@ -11,6 +11,7 @@
 #include "view/Fonts.h"
 #include "view/ProgramWindows.h"
 #include "view/QtServices.h"
+#include "view/SingleInstance.h"
 #include "view/ViewStyle.h"
 
 namespace vadem::app {
@@ -56,6 +57,9 @@ int runProgram(int argc, char** argv, const std::function<void(QWidget&)>& onMai
     // One style everywhere, the one the windows were checked in.
     QApplication::setStyle(new vadem::view::ViewStyle);
     vadem::view::installFontSubstitutions();
+    // A second start shows the running program rather than a second window on top of it.
+    vadem::view::SingleInstance instance;
+    if (!instance.first()) return 0;
 
     vadem::view::QtServices services;
     vadem::ui::Program program(services);
@@ -72,6 +76,13 @@ int runProgram(int argc, char** argv, const std::function<void(QWidget&)>& onMai
     services.setEchoMessages(false);
     if (!started) return 1;
     services.flushWindows();
+    instance.onAsked([&windows] {
+        QWidget& main = windows.mainWindow();
+        main.setWindowState(main.windowState() & ~Qt::WindowMinimized);
+        main.show();
+        main.raise();
+        main.activateWindow();
+    });
     windows.mainWindow().show();
     if (onMainWindowShown) onMainWindowShown(windows.mainWindow());
     return QApplication::exec();

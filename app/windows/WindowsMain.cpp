@@ -13,6 +13,7 @@
 #include "ui/program/Program.h"
 #include "ui/program/Usage.h"
 #include "winview/NativeProgram.h"
+#include "winview/SingleInstance.h"
 #include "winview/WinServices.h"
 
 namespace vadem::app {
@@ -70,6 +71,9 @@ int runWindowsProgram(const std::vector<std::wstring>& args,
     if (int status = answerOptions(args); status >= 0) return status;
     // Sharp at any density even where the manifest is not read (a renamed copy).
     SetProcessDPIAware();
+    // A second start shows the running program rather than a second window on top of it.
+    winview::SingleInstance instance;
+    if (!instance.first() && winview::SingleInstance::raiseRunning()) return 0;
 
     winview::WinServices services;
     ui::Program program(services);
@@ -85,6 +89,7 @@ int runWindowsProgram(const std::vector<std::wstring>& args,
     if (!started) return 1;
 
     winview::NativeProgram windows(program, services);
+    winview::SingleInstance::markMain(windows.mainWindow().hwnd());
     if (beforeShow) beforeShow(windows.mainWindow());
     windows.mainWindow().show();  // drawn before it returns
     // The searches' index once the window is drawn: the user sees the window without

@@ -105,6 +105,9 @@ FittedCaption fittedToBox(QFont font, const QString& text, QSize box) {
         // neither cut nor broken. A text far too wide keeps its face and is cut.
         const QFontMetricsF metrics(font);
         double widest = 0;
+        // A box one line high (the status line) has no second line to break onto: the
+        // whole text must fit across.
+        if (box.height() < 2 * metrics.lineSpacing()) widest = metrics.horizontalAdvance(text);
         for (const QString& w : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
             // The ink too: a last letter's curve may pass its advance.
             widest =

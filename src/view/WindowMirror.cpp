@@ -29,6 +29,8 @@ WindowMirror::WindowMirror(ui::Window& model, QtServices& services, QWidget* par
     : QWidget(parent, Qt::Window), model_(&model), services_(services), look_(model.frame().look) {
     build();
     model_->setObserver([this](ui::Control* c, ui::Prop p) { onModelChanged(c, p); });
+    // As the close box: after the action that asked, which the closing may end.
+    model_->onCloseAsked = [this] { QTimer::singleShot(0, this, [this] { close(); }); };
     services_.addWindow(*this);
     // The window opens with the focus where the model has it.
     if (QWidget* w = widgetFor(model_->focus())) w->setFocus(Qt::OtherFocusReason);
@@ -45,6 +47,7 @@ WindowMirror::~WindowMirror() {
 void WindowMirror::detach() {
     if (!model_) return;
     model_->setObserver(nullptr);
+    model_->onCloseAsked = nullptr;
     services_.removeWindow(*this);
     model_ = nullptr;
     pending_.clear();

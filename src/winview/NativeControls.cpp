@@ -56,6 +56,14 @@ COLORREF colorRef(ui::Rgb c) {
     return RGB(c.r, c.g, c.b);
 }
 
+// The designed boxes are narrow (a price box is 45 pixels at 96 dpi): the margins an edit
+// takes from its font's info scrolled the first digit of "48.25" out of view. A pixel on
+// each side leaves the designed texts whole, as the Linux view shows them. An edit takes
+// its font's margins again with each new font, so this follows every WM_SETFONT.
+void tightMargins(HWND edit) {
+    SendMessageW(edit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(1, 1));
+}
+
 // The multi-line box shows paragraphs: its window wants CR LF, and a lone CR (some texts
 // end lines CR CR LF) would show as a mark of its own.
 std::wstring displayParagraphs(const std::string& text) {
@@ -106,6 +114,11 @@ protected:
     void applyContent(ui::PropSet changed) override {
         if (changed.hasAny({Prop::Text, Prop::Caret}))
             routing_.show(box_.text(), box_.anchor(), box_.caret());
+    }
+
+    void applyFont(HFONT font) override {
+        NativeControl::applyFont(font);
+        tightMargins(hwnd());
     }
 
 private:
@@ -324,6 +337,17 @@ public:
     }
 
     bool message(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override {
+        if (msg == WM_KEYDOWN && (wp == VK_RETURN || wp == VK_ESCAPE) &&
+            SendMessageW(this->hwnd(), CB_GETDROPPEDSTATE, 0, 0)) {
+            // The open list's own keys, before the window's (Esc would close a panel
+            // behind it): Enter chooses the entry marked, Esc closes the list unchosen.
+            closeList(wp == VK_RETURN);
+            MSG typed;
+            while (PeekMessageW(&typed, hwnd, WM_CHAR, WM_CHAR, PM_REMOVE)) {
+            }
+            result = 0;
+            return true;
+        }
         if (NativeControl::message(hwnd, msg, wp, lp, result)) return true;
         if (hwnd != routing_.edit()) return false;
         if (msg == WM_LBUTTONUP && releasedInside(hwnd, lp)) {
@@ -346,6 +370,7 @@ protected:
 
     void applyFont(HFONT font) override {
         NativeControl::applyFont(font);
+        if (routing_.edit()) tightMargins(routing_.edit());
         applyGeometry();
     }
 
@@ -381,6 +406,21 @@ protected:
     }
 
 private:
+    void closeList(bool choose) {
+        const int index = static_cast<int>(SendMessageW(hwnd(), CB_GETCURSEL, 0, 0));
+        applying_ = true;
+        SendMessageW(hwnd(), CB_SHOWDROPDOWN, FALSE, 0);
+        applying_ = false;
+        dropped_ = false;
+        if (choose && index >= 0) {
+            ui::ComboBox* model = &box_;
+            host().userAction([model, index] { model->userPick(index); });
+            return;
+        }
+        // Moving through the list showed its entries in the box: the model's come back.
+        applyContent({Prop::Selected, Prop::Text});
+    }
+
     ui::ComboBox& box_;
     EditRouting routing_;
     HWND list_ = nullptr;
@@ -563,7 +603,8 @@ protected:
             SelectObject(dc, old);
             ReleaseDC(hwnd(), dc);
             const int narrowest = (static_cast<int>(size.cx) + 6) * kNarrowestStretch / 100;
-            SetWindowPos(hwnd(), nullptr, 0, 0, std::max(box.width, narrowest), box.height,
+            SetWindowPos(hwnd(), nullptr, 0, 0,
+                         std::max(box.width, std::min(narrowest, roomToTheRight(box))), box.height,
                          SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         }
         RECT r;
@@ -575,6 +616,25 @@ protected:
     }
 
 private:
+    // How wide a label sized to its caption may grow: up to the next control on its line,
+    // or its panel's edge. Grown over a neighbour, the one above in the stacking cut the
+    // other's caption (the campaign's first topic lost its last word); what does not fit
+    // is fitted smaller instead.
+    int roomToTheRight(const PixelRect& box) const {
+        RECT outer;
+        GetClientRect(GetParent(hwnd()), &outer);
+        int right = outer.right;
+        const ui::Control* parent = control()->parent();
+        if (!parent) return right - box.left;
+        for (const ui::Control* s : parent->children()) {
+            if (s == control() || !s->visible()) continue;
+            const PixelRect r = twipsToPixels(s->rect(), host().dpi(), host().scale());
+            const bool sameLine = r.top < box.top + box.height && r.top + r.height > box.top;
+            if (sameLine && r.left >= box.left + box.width / 2) right = std::min(right, r.left);
+        }
+        return right - box.left;
+    }
+
     // A label reaching past its container (the status line past its strip) lays its text
     // out in the part that shows: centred there, its start kept in view.
     RECT shownPart(RECT r) const {

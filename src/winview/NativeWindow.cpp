@@ -17,6 +17,7 @@ namespace vadem::winview {
 namespace {
 
 constexpr UINT kFlushMessage = WM_APP + 1;
+constexpr UINT kFollowFocusMessage = WM_APP + 2;
 // Applying changes may move the focus (a focused box hidden), which the model hears and
 // its GotFocus handler may answer with more changes: a few rounds settle that.
 constexpr int kFlushRounds = 4;
@@ -95,11 +96,13 @@ void registerWindowClasses() {
     wc.lpszClassName = kPanelClass;
     RegisterClassExW(&wc);
 }
-NativeWindow::NativeWindow(ui::Window& model, WinServices& services)
-    : model_(&model), services_(services), look_(model.frame().look) {
+NativeWindow::NativeWindow(ui::Window& model, WinServices& services, int dpi)
+    : model_(&model), services_(services), look_(model.frame().look), dpi_(dpi) {
     registerWindowClasses();
     build();
     model_->setObserver([this](ui::Control* c, ui::Prop p) { onModelChanged(c, p); });
+    // As the close box: after the action that asked, which the closing may end.
+    model_->onCloseAsked = [this] { PostMessageW(hwnd_, WM_CLOSE, 0, 0); };
     services_.addWindow(*this);
 }
 
@@ -118,6 +121,7 @@ NativeWindow::~NativeWindow() {
 void NativeWindow::detach() {
     if (!model_) return;
     model_->setObserver(nullptr);
+    model_->onCloseAsked = nullptr;
     services_.removeWindow(*this);
     model_ = nullptr;
     pending_.clear();
@@ -149,7 +153,7 @@ ui::Control* NativeWindow::controlFor(HWND hwnd) const {
 
 void NativeWindow::build() {
     const ui::Window::Frame& frame = model_->frame();
-    dpi_ = screenDpi();
+    if (dpi_ <= 0) dpi_ = screenDpi();
     DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
     if (frame.maxButton) style |= WS_MAXIMIZEBOX;
     if (!frame.fixedBorder) style |= WS_THICKFRAME;
@@ -262,10 +266,20 @@ void NativeWindow::follow(ui::Control* target) {
     if (IsWindowVisible(w) && IsWindowEnabled(w)) SetFocus(w);
 }
 
+void NativeWindow::followLater() {
+    if (followPosted_) return;
+    followPosted_ = true;
+    PostMessageW(hwnd_, kFollowFocusMessage, 0, 0);
+}
+
 void NativeWindow::flush() {
     flushPosted_ = false;
     for (int round = 0; round < kFlushRounds && model_ && !pending_.empty(); ++round) {
         ui::PendingChanges::Taken changes = pending_.take();
+        if (changes.focus && focusArriving_ > 0) {
+            followLater();
+            changes.focus = nullptr;
+        }
         // First where it can already go: hiding the focused window (the intro's button)
         // would otherwise hand the focus elsewhere, and the model would follow.
         if (changes.focus) follow(changes.focus);
@@ -301,11 +315,17 @@ void NativeWindow::focusArrived(HWND hwnd) {
     NativeControl* mirror = mirrorFor(hwnd);
     ui::Control* c = mirror ? mirror->control() : nullptr;
     if (!c || !model_ || model_->focus() == c) return;
+    ++focusArriving_;
+    std::shared_ptr<bool> alive = alive_;
     // The real focus moved, also when a change being applied moved it.
     if (applying_)
         model_->setFocus(c);
     else
         userAction([this, c] { model_->setFocus(c); });
+    if (!*alive) return;
+    --focusArriving_;
+    // A GotFocus handler sent the focus on.
+    if (model_ && model_->focus() != c) followLater();
 }
 
 void NativeWindow::setToolTip(HWND hwnd, const std::wstring& text) {
@@ -494,6 +514,10 @@ LRESULT NativeWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         case kFlushMessage:
             flush();
+            return 0;
+        case kFollowFocusMessage:
+            followPosted_ = false;
+            if (model_) follow(model_->focus());
             return 0;
         default:
             break;

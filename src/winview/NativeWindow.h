@@ -27,7 +27,8 @@ class WinServices;
 // windows to their mirrors and to the model. It decides nothing itself.
 class NativeWindow final : private NativeHost {
 public:
-    NativeWindow(ui::Window& model, WinServices& services);
+    // `dpi`: the density the window is drawn at; 0 for the screen's.
+    NativeWindow(ui::Window& model, WinServices& services, int dpi = 0);
     NativeWindow(const NativeWindow&) = delete;
     NativeWindow& operator=(const NativeWindow&) = delete;
     ~NativeWindow();
@@ -72,6 +73,8 @@ private:
     void onModelChanged(ui::Control* control, ui::Prop prop);
     NativeControl* mirrorFor(HWND hwnd) const;
     void follow(ui::Control* target);
+    // Follows the model's focus once the message being handled is over.
+    void followLater();
 
     // NativeHost
     void userAction(const std::function<void()>& action) override;
@@ -86,7 +89,7 @@ private:
     HWND hwnd_ = nullptr;
     HBRUSH back_ = nullptr;
     HWND tips_ = nullptr;  // the design's tool tips of every control
-    int dpi_ = 96;
+    int dpi_ = 0;
     double scale_ = 1.0;
     std::unordered_map<const ui::Control*, std::unique_ptr<NativeControl>> mirrors_;
     std::unordered_map<HWND, NativeControl*> byHwnd_;
@@ -94,6 +97,11 @@ private:
     bool flushPosted_ = false;
     bool applying_ = false;  // windows being set for the model: their notifications are no input
     bool painted_ = false;
+    // Inside a control's WM_SETFOCUS: its window has yet to take the focus (caret,
+    // selection, a click's capture) after the model heard of it, so a focus the model sends
+    // on is followed afterwards; followed there, the caret would stay in the first window.
+    int focusArriving_ = 0;
+    bool followPosted_ = false;
     // Outlives this object in the actions that close the window while they run.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

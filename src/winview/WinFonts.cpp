@@ -155,8 +155,9 @@ HFONT fontFor(const ui::Look& look, const ui::Look& windowLook, bool arabicText,
 
 namespace {
 
-constexpr int kSmallestSize = 80;  // percent of the designed size, for what no stretch fits
-constexpr int kSlack = 3;          // pixels: the drawing breaks lines a little sooner
+constexpr int kSmallestSize = 80;    // percent of the designed size, for what no stretch fits
+constexpr int kLastResortSize = 60;  // and for what even that would break out of sight
+constexpr int kSlack = 3;            // pixels: the drawing breaks lines a little sooner
 
 SIZE measure(HDC dc, HFONT font, const std::wstring& text, int width, bool wrap) {
     HGDIOBJ old = SelectObject(dc, font);
@@ -186,8 +187,12 @@ HFONT fittedFont(const ui::Look& look, const ui::Look& windowLook, const std::ws
     HDC dc = GetDC(nullptr);
     HFONT chosen = nullptr;
     if (!arabic) {
-        // Each word on its own must fit across; a text far too wide keeps its face.
+        // Each word on its own must fit across; a text far too wide keeps its face. A box
+        // one line high (the status line) has no second line to break onto: the whole
+        // text must fit across.
+        const bool oneLine = height < 2 * lineHeight(dc, base);
         auto fits = [&](HFONT f) {
+            if (oneLine && measure(dc, f, text, width, false).cx > width - kSlack) return false;
             std::size_t from = 0;
             while (from < text.size()) {
                 std::size_t to = text.find(L' ', from);
@@ -221,6 +226,14 @@ HFONT fittedFont(const ui::Look& look, const ui::Look& windowLook, const std::ws
                 HFONT f = fontFor(look, windowLook, true, dpi, scale, stretch, size, latinToo);
                 if (fits(f)) chosen = f;
             }
+        }
+        // A window shrunk to a small screen rounds its fonts up against its boxes: where
+        // even that loses a word ("بحث بالاسم العلمي" at 144 dpi on 1366x768), smaller
+        // still, rather than a line broken out of sight.
+        for (int size = kSmallestSize - 5; size >= kLastResortSize && !chosen; size -= 5) {
+            HFONT f =
+                fontFor(look, windowLook, true, dpi, scale, kNarrowestStretch, size, latinToo);
+            if (fits(f)) chosen = f;
         }
         if (!chosen) {
             chosen = fontFor(look, windowLook, true, dpi, scale, kNarrowestStretch, 100, latinToo);

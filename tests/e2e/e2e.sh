@@ -82,11 +82,14 @@ alive "campaign closed"
 responsive
 shot 08-closed
 
-# The campaign window left the layout Arabic: the title says so, and Alt+Shift, pressed as
-# real keys, brings English back.
+# Closed, the campaign window gave back the English layout it found: the title says so,
+# and Alt+Shift, pressed as real keys, switches to Arabic and back.
 title() { xdotool getwindowname "$1"; }
-case "$(title "$main")" in "[AR]"*) ;; *) fail "title does not show the Arabic layout: $(title "$main")";; esac
+case "$(title "$main")" in "[EN]"*) ;; *) fail "title does not show the English layout: $(title "$main")";; esac
 xdotool windowactivate --sync "$main"
+xdotool key alt+shift
+sleep 0.5
+case "$(title "$main")" in "[AR]"*) ;; *) fail "Alt+Shift did not switch to Arabic: $(title "$main")";; esac
 xdotool key alt+shift
 sleep 0.5
 case "$(title "$main")" in "[EN]"*) ;; *) fail "Alt+Shift did not switch to English: $(title "$main")";; esac

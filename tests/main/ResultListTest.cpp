@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/Fixture.h"
+#include "text/Utf8.h"
 
 namespace vadem::testing {
 namespace {
@@ -31,6 +32,44 @@ TEST_F(ResultListTest, ConventionCountsBeforeTheNotice) {
     // A search without a colour of its own keeps the notice's red.
     w->showSearch({2}, std::nullopt, "next", false);
     EXPECT_EQ(listColor(), (ui::Rgb{255, 0, 0}));
+}
+
+// A long typed text must not push the count off the one-line status: the longest quoted
+// text is cut, the fixed words and the count never.
+TEST(StatusLine, ALongQuotedTextIsCutNeverTheCount) {
+    using ui::FormVadem717;
+    const std::string count = "       Found item  =   7";
+    const std::string x100(100, 'x'), y60(60, 'y'), arabic100 = [] {
+        std::string a;
+        for (int i = 0; i < 100; ++i)
+            a += "ب";
+        return a;
+    }();
+    struct Case {
+        std::string description, expected;
+    };
+    const std::vector<Case> cases = {
+        // Short enough: unchanged.
+        {"All drugs which its price  =  (48.25", "All drugs which its price  =  (48.25"},
+        // Quoted to the end of the description (the price search has no ")").
+        {"All drugs which its price  =  (" + x100,
+         "All drugs which its price  =  (" + std::string(72, 'x') + "..."},
+        // A form's name after the typed text stays.
+        {"Trade Name contains letters (" + x100 + ")  - Search In  (All Forms)",
+         "Trade Name contains letters (" + std::string(47, 'x') + "...)  - Search In  (All Forms)"},
+        // Two long texts: the longer gives way first, then the other.
+        {"Generic Name contains letters (" + x100 + ")  , (" + y60 + ")",
+         "Generic Name contains letters (" + std::string(8, 'x') + "...)  , (" +
+             std::string(54, 'y') + "...)"},
+        // Characters, not bytes: an Arabic text is cut between letters.
+        {"Company (" + arabic100 + ")", "Company (" + arabic100.substr(0, 2 * 93) + "...)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.description);
+        const std::string fitted = FormVadem717::fitStatus(c.description, count);
+        EXPECT_EQ(fitted, c.expected + count);
+        EXPECT_LE(utf8::length(fitted), FormVadem717::kStatusChars);
+    }
 }
 
 TEST_F(ResultListTest, ClearFormEmptiesBoxesInOrderEachRunningItsHandler) {

@@ -93,17 +93,24 @@ TEST_F(StatisticsTest, EachButtonListsItsCountsAndReportsItsShareOfAllProducts) 
          "The products contains only -1 or 2 or 3 or 4-active conistituent  =   81 %of total "
          "drugs"},
     };
-    // What the previous search left stays: status line and colour.
+    // The status line says what the list now holds and how many; the colour stays.
+    const std::vector<std::string> statuses = {
+        "All drugs which contain only one active ingredient",
+        "All drugs which contain one or two active ingredients",
+        "All drugs which contain 1, 2 or 3 active ingredients",
+        "All drugs which contain 1, 2, 3 or 4 active ingredients"};
     w->setStatus("previous search");
     w->List1->setForeColor(kBlue);
-    for (const Case& c : cases) {
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
         SCOPED_TRACE(c.button->name());
         services.messages.clear();
         // The list is complete when the message box shows.
         services.onMessageBox = [&](const std::string&) { EXPECT_EQ(list1(), c.names); };
         c.button->userClick();
         EXPECT_EQ(services.messages, std::vector<std::string>{c.message});
-        EXPECT_EQ(status(), "previous search");
+        EXPECT_EQ(status(),
+                  statuses[i] + "       Found item  =   " + std::to_string(c.names.size()));
         EXPECT_EQ(listColor(), kBlue);
         EXPECT_TRUE(w->PPPCounting->visible());
     }

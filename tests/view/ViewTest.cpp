@@ -42,6 +42,7 @@
 #include "view/Fonts.h"
 #include "view/ProgramWindows.h"
 #include "view/QtServices.h"
+#include "view/SingleInstance.h"
 #include "view/SvgDrawing.h"
 #include "view/Twips.h"
 #include "view/ViewStyle.h"
@@ -282,6 +283,18 @@ TEST(Fonts, ArabicCaptionsAreNarrowedOnlyAsFarAsTheirBoxNeeds) {
     EXPECT_LT(squeezed.stretch, 100);
     EXPECT_LE(id * squeezed.stretch / 100, id * 9 / 10);
     EXPECT_EQ(squeezed.font, base);
+    // A box one line high (the status line) has no second line: a long line is narrowed
+    // to fit across, not broken onto a line out of sight; in a taller box it may break.
+    const QString status = QStringLiteral(
+        "All drugs which its Generic Name contains letters    (amox)    and Trade name "
+        "contains     (cla)       Found item  =   12");
+    const int lineHigh = QFontMetrics(base).lineSpacing();
+    const int wide = QFontMetrics(base).horizontalAdvance(status);
+    const QSize oneLine(wide * 85 / 100, lineHigh);
+    const FittedCaption fitted = fittedToBox(base, status, oneLine);
+    EXPECT_LT(fitted.stretch, 100);
+    EXPECT_LE(wide * fitted.stretch / 100, oneLine.width());
+    EXPECT_EQ(fittedToBox(base, status, QSize(oneLine.width(), 3 * lineHigh)).stretch, 100);
 }
 
 // The stretch is searched from a model of the drawing, to lay the text out few times; the
@@ -982,6 +995,24 @@ TEST(CampaignWindowView, TheSameMirrorShowsTheCampaignWindowEachTimeItOpens) {
     ASSERT_NE(windows.campaignWindow(), nullptr);
     EXPECT_TRUE(services.isTopMost("FormScriptAsks"));
     EXPECT_EQ(services.activeKeyboardLayout(), platform::kArabicLayout);
+}
+
+// A second start in the same session finds the first, which is asked to show itself; the
+// name is free again once the first has ended.
+TEST(SingleInstanceTest, ASecondStartAsksTheFirstToShowItself) {
+    int asked = 0;
+    {
+        SingleInstance running;
+        ASSERT_TRUE(running.first());
+        running.onAsked([&asked] { ++asked; });
+        SingleInstance second;
+        EXPECT_FALSE(second.first());
+        for (int i = 0; i < 200 && asked == 0; ++i)
+            QTest::qWait(10);
+        EXPECT_EQ(asked, 1);
+    }
+    SingleInstance later;
+    EXPECT_TRUE(later.first());
 }
 
 }  // namespace

@@ -21,11 +21,13 @@
 
 #include "catalogue/DrugTable.h"
 #include "catalogue/RecordFile.h"
+#include "ui/campaign/FormScriptAsks.h"
 #include "ui/main/FormVadem717.h"
 #include "ui/program/Program.h"
 #include "winview/Dpi.h"
 #include "winview/NativeProgram.h"
 #include "winview/NativeWindow.h"
+#include "winview/SingleInstance.h"
 #include "winview/WinFonts.h"
 #include "winview/WinServices.h"
 #include "winview/WinText.h"
@@ -92,6 +94,14 @@ std::wstring className(HWND hwnd) {
 
 int listCount(HWND list) {
     return static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
+}
+
+// The edit window of a text box or an editable combo box.
+HWND editOf(HWND control) {
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    if (GetComboBoxInfo(control, &info) && info.hwndItem) return info.hwndItem;
+    return control;
 }
 
 // The pixels the window paints of itself and its children, as it draws them on screen.
@@ -483,6 +493,47 @@ TEST_F(MainWindowNative, TheKeyboardAloneGoesFromTheIntroIntoTheListAndBack) {
     EXPECT_EQ(GetFocus(), hwnd(w->Text1));
 }
 
+// The window that shows the blinking caret.
+HWND caretWindow() {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(GetCurrentThreadId(), &info);
+    return info.hwndCaret;
+}
+
+// A click into a box whose GotFocus sends the focus on: the real focus, the caret and the
+// typed text all end where the model's focus went, not in the box clicked.
+TEST_F(MainWindowNative, AClickedBoxThatSendsTheFocusOnLeavesFocusAndCaretWhereItWent) {
+    hideIntro();
+    struct Case {
+        ui::TextBox* clicked;
+        ui::TextBox* receiver;
+    };
+    for (const Case& c :
+         {Case{w->TextPriceTrade, w->Text3}, Case{w->Text5, w->Text4},
+          Case{w->TextTradeEX3, w->TextTradeEX1}, Case{w->TextGenEX2, w->TextGenEX1}}) {
+        SCOPED_TRACE(c.clicked->fullName());
+        click(hwnd(w->Text1), {3, 3});
+        ASSERT_EQ(w->focus(), w->Text1);
+        RECT r;
+        GetClientRect(hwnd(c.clicked), &r);
+        click(hwnd(c.clicked), {r.right / 2, r.bottom / 2});
+        EXPECT_EQ(w->focus(), c.receiver);
+        EXPECT_EQ(GetFocus(), hwnd(c.receiver));
+        EXPECT_EQ(caretWindow(), hwnd(c.receiver));
+        type(GetFocus(), L"bip");
+        EXPECT_EQ(c.receiver->text(), "bip");
+        EXPECT_EQ(text(hwnd(c.receiver)), L"bip");
+        EXPECT_EQ(c.clicked->text(), "");
+        EXPECT_EQ(text(hwnd(c.clicked)), L"");
+        // Typing again goes on where the caret is.
+        type(GetFocus(), L"x");
+        EXPECT_EQ(c.receiver->text(), "bipx");
+        c.receiver->setText("");
+        pump();
+    }
+}
+
 TEST_F(MainWindowNative, CombosPickAndLabelsTakeTheMouse) {
     hideIntro();
     HWND forms = hwnd(w->ComboForms);
@@ -523,6 +574,61 @@ TEST_F(MainWindowNative, CombosPickAndLabelsTakeTheMouse) {
     LOGFONTW lf{};
     GetObjectW(reinterpret_cast<HFONT>(SendMessageW(label2, WM_GETFONT, 0, 0)), sizeof lf, &lf);
     EXPECT_EQ(lf.lfHeight, fontHeight(16, window->dpi()));
+}
+
+// The keyboard goes on where the mouse would: the open span list takes Enter and Esc, F3
+// lands on the alternatives' first button, Enter on a result line shows its product.
+TEST_F(MainWindowNative, KeyPathsGoOnInTheOpenListThePanelAndTheResults) {
+    hideIntro();
+    int clicks = 0;
+    auto handler = w->Combo2->onClick;
+    w->Combo2->onClick = [&clicks, handler] {
+        ++clicks;
+        if (handler) handler();
+    };
+    HWND combo = hwnd(w->Combo2);
+    HWND edit = editOf(combo);
+    click(edit, {3, 3});
+    ASSERT_EQ(GetFocus(), edit);
+    clicks = 0;
+    key(VK_F4);
+    ASSERT_TRUE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
+    key(VK_DOWN);
+    key(VK_DOWN);
+    EXPECT_EQ(clicks, 0) << "moving through the open list is no choice yet";
+    key(VK_RETURN);
+    EXPECT_FALSE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(w->Combo2->selected(), 1);
+    EXPECT_EQ(w->Combo2->text(), "0.25");
+    // Esc closes the open list without a choice, and closes nothing else.
+    type(hwnd(w->Text1), L"am");
+    click(hwnd(w->List1), {5, 5});
+    key(VK_F3);
+    ASSERT_TRUE(w->PPPPadil->visible());
+    EXPECT_EQ(GetFocus(), hwnd(w->CMDBadil[0]));
+    SetFocus(edit);
+    pump();
+    key(VK_F4);
+    ASSERT_TRUE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
+    key(VK_DOWN);
+    key(VK_ESCAPE);
+    EXPECT_FALSE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(w->Combo2->text(), "0.25");
+    EXPECT_TRUE(w->PPPPadil->visible());
+    key(VK_ESCAPE);
+    EXPECT_FALSE(w->PPPPadil->visible());
+
+    // Enter on the line the list's focus is on shows that product.
+    w->List1->select(-1);
+    SetFocus(hwnd(w->List1));
+    pump();
+    ASSERT_EQ(w->focus(), w->List1);
+    key(VK_DOWN);
+    key(VK_RETURN);
+    EXPECT_EQ(text(hwnd(w->LLLPrice)),
+              wide(table.cell(Column::PX, w->List1->row(w->List1->selected()))));
 }
 
 // The columns of a label's client area where its caption left ink (not its back colour).
@@ -566,6 +672,202 @@ TEST_F(MainWindowNative, ArabicCaptionsStartAtTheRightLatinOnesAtTheLeft) {
     std::tie(first, last) = inkColumns(h);
     EXPECT_LE(first, 8);
     EXPECT_LT(last, r.right / 2);
+}
+
+// Whether every character of the edit's text lies inside its formatting rectangle, as
+// drawn with the edit's own font after the user typed it (the caret at its end).
+::testing::AssertionResult showsWhole(HWND edit) {
+    const std::wstring t = text(edit);
+    RECT format;
+    SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+    HDC dc = GetDC(edit);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0)));
+    SIZE whole{};
+    GetTextExtentPoint32W(dc, t.c_str(), static_cast<int>(t.size()), &whole);
+    SelectObject(dc, old);
+    ReleaseDC(edit, dc);
+    const auto first = static_cast<DWORD>(SendMessageW(edit, EM_POSFROMCHAR, 0, 0));
+    const int firstX = static_cast<short>(LOWORD(first));
+    if (whole.cx > format.right - format.left || firstX < format.left ||
+        firstX + whole.cx > format.right)
+        return ::testing::AssertionFailure()
+               << utf8(t) << " needs " << whole.cx << " px from " << firstX << ", shown in "
+               << format.left << ".." << format.right;
+    return ::testing::AssertionSuccess();
+}
+
+// The main window drawn at a given density, over an empty register.
+struct MainAt {
+    explicit MainAt(int dpi) : form(services, table) {
+        EXPECT_TRUE(form.Load([] { return Result<void>(); }));
+        window = std::make_unique<NativeWindow>(form, services, dpi);
+        window->show();
+        pump();
+        click(window->hwndFor(form.Command7), {5, 5});
+    }
+    WinServices services;
+    DrugTable table;
+    ui::FormVadem717 form;
+    std::unique_ptr<NativeWindow> window;
+};
+
+// What a pharmacist types shows whole in each box, at the usual and a high density.
+TEST(BoxesNative, TypedTextsShowWholeAt96And144Dpi) {
+    for (int dpi : {96, 144}) {
+        SCOPED_TRACE(dpi);
+        MainAt m(dpi);
+        struct Case {
+            ui::Control* box;
+            const wchar_t* typed;
+        };
+        for (const Case& c : {Case{m.form.Text8, L"48.25"}, Case{m.form.Text3, L"148.25"},
+                              Case{m.form.Text7, L"48.25"}, Case{m.form.TextID, L"24958"},
+                              Case{m.form.Combo2, L"2.00"}, Case{m.form.Combo2, L"15.0"},
+                              Case{m.form.Text9, L"amoxi"}, Case{m.form.TextCoSearch, L"pharco"}}) {
+            SCOPED_TRACE(c.box->fullName());
+            HWND edit = editOf(m.window->hwndFor(c.box));
+            RECT r;
+            GetClientRect(edit, &r);
+            click(edit, {r.right / 2, r.bottom / 2});
+            ASSERT_EQ(GetFocus(), edit);
+            SendMessageW(edit, EM_SETSEL, 0, -1);
+            type(edit, c.typed);
+            ASSERT_EQ(text(edit), c.typed);
+            EXPECT_TRUE(showsWhole(edit));
+        }
+    }
+}
+
+// The campaign's topics, sized to their captions in faces wider than the designed one:
+// none covers a neighbour or passes its panel's edge (the window above would cut the
+// other's caption there), and each keeps its words in its own box.
+TEST(CaptionsNative, TopicsSizedToTheirCaptionsKeepClearOfEachOtherAt96And144Dpi) {
+    for (int dpi : {96, 144}) {
+        SCOPED_TRACE(dpi);
+        WinServices services;
+        ui::FormScriptAsks campaign(services);
+        campaign.Load();
+        NativeWindow window(campaign, services, dpi);
+        window.show();
+        pump();
+        RECT panel;
+        GetClientRect(window.hwndFor(campaign.PPPOld), &panel);
+        std::vector<std::pair<RECT, std::string>> placed;
+        for (ui::Label* topic : campaign.MainLLL) {
+            HWND h = window.hwndFor(topic);
+            RECT r;
+            GetWindowRect(h, &r);
+            MapWindowPoints(nullptr, GetParent(h), reinterpret_cast<POINT*>(&r), 2);
+            EXPECT_LE(r.right, panel.right) << topic->fullName();
+            for (const auto& [other, name] : placed) {
+                RECT both;
+                EXPECT_FALSE(IntersectRect(&both, &r, &other))
+                    << topic->fullName() << " covers " << name;
+            }
+            placed.emplace_back(r, topic->fullName());
+            // Every word on one line, in the label's own font and width.
+            HDC dc = GetDC(h);
+            HGDIOBJ old =
+                SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(h, WM_GETFONT, 0, 0)));
+            const std::wstring caption = wide(topic->caption());
+            RECT need{0, 0, r.right - r.left, 0};
+            DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &need,
+                      DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_RTLREADING);
+            TEXTMETRICW tm{};
+            GetTextMetricsW(dc, &tm);
+            SelectObject(dc, old);
+            ReleaseDC(h, dc);
+            EXPECT_LE(need.bottom, tm.tmHeight) << topic->fullName();
+        }
+    }
+}
+
+// The fitted font of every Arabic caption of the main window keeps the caption's words in
+// its box: at 96 and 144 dpi, at full size and shrunk to a 1366x768 screen (at 144 dpi the
+// window is drawn at 0.87 there, and "بحث بالاسم العلمي" lost its last word).
+TEST(CaptionsNative, ArabicCaptionsFitTheirBoxesAtEveryDensityAndScale) {
+    WinServices services;
+    DrugTable table;
+    ui::FormVadem717 form(services, table);
+    HDC dc = GetDC(nullptr);
+    for (int dpi : {96, 144}) {
+        for (double scale : {1.0, 0.87}) {
+            SCOPED_TRACE(::testing::Message() << dpi << " dpi at " << scale);
+            for (ui::Control* c : form.controls()) {
+                const std::wstring caption = wide(c->text());
+                if (c->kind() != ui::ControlKind::Label || c->look().autoSize ||
+                    !hasArabic(caption) || c->left() < 0)
+                    continue;
+                const PixelRect box = twipsToPixels(c->rect(), dpi, scale);
+                HFONT f = fittedFont(c->look(), form.frame().look, caption, box.width, box.height,
+                                     dpi, scale);
+                HGDIOBJ old = SelectObject(dc, f);
+                TEXTMETRICW tm{};
+                GetTextMetricsW(dc, &tm);
+                RECT need{0, 0, box.width, 0};
+                DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &need,
+                          DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_RTLREADING);
+                SelectObject(dc, old);
+                const long lines = std::max(1L, box.height / tm.tmHeight);
+                EXPECT_LE(need.bottom, lines * tm.tmHeight)
+                    << c->fullName() << " " << need.right << " x " << need.bottom << " in "
+                    << box.width << " x " << box.height;
+            }
+        }
+    }
+    ReleaseDC(nullptr, dc);
+}
+
+// A long search text is cut in the status line, never the count, and the line is drawn
+// on one line.
+TEST_F(MainWindowNative, TheStatusLineKeepsTheCountOnItsOneLine) {
+    hideIntro();
+    type(hwnd(w->Text1), L"amoxicillin clavulanic acid 1 gm film coated tablets oral suspension");
+    const std::wstring status = text(hwnd(w->LLLStatus));
+    EXPECT_NE(status.find(L"...)"), std::wstring::npos) << utf8(status);
+    EXPECT_EQ(status.substr(status.size() - 3), L"  0");
+    HWND label = hwnd(w->LLLStatus);
+    RECT r;
+    GetClientRect(label, &r);
+    HDC dc = GetDC(label);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)));
+    RECT strip;
+    GetClientRect(GetParent(label), &strip);
+    RECT need{0, 0, strip.right, 0};
+    DrawTextW(dc, status.c_str(), static_cast<int>(status.size()), &need,
+              DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    SelectObject(dc, old);
+    ReleaseDC(label, dc);
+    EXPECT_LE(need.bottom, tm.tmHeight) << need.right << " px across " << strip.right;
+}
+
+// A second start in the same session finds the first and brings its window back to the
+// front, also from the taskbar; the name is free again once the first has ended.
+TEST_F(MainWindowNative, ASecondStartBringsTheRunningWindowToTheFront) {
+    {
+        SingleInstance running;
+        ASSERT_TRUE(running.first());
+        SingleInstance::markMain(window->hwnd());
+        ShowWindow(window->hwnd(), SW_MINIMIZE);
+        pump();
+        ASSERT_TRUE(IsIconic(window->hwnd()));
+        SingleInstance second;
+        EXPECT_FALSE(second.first());
+        EXPECT_TRUE(SingleInstance::raiseRunning());
+        // The window manager restores it in its own time.
+        for (int i = 0;
+             i < 100 && (IsIconic(window->hwnd()) || GetForegroundWindow() != window->hwnd());
+             ++i) {
+            pump();
+            Sleep(20);
+        }
+        EXPECT_FALSE(IsIconic(window->hwnd()));
+        EXPECT_EQ(GetForegroundWindow(), window->hwnd());
+    }
+    SingleInstance later;
+    EXPECT_TRUE(later.first());
 }
 
 TEST(WinServicesTest, MessageBoxIsOwnedTopMostAndRightToLeftForArabic) {
@@ -643,6 +945,8 @@ TEST(CampaignWindowNative, OpensTopMostAtItsPlaceInArabicAndGoesWhenClosed) {
     NativeProgram windows(program, services);
     windows.mainWindow().show();
     pump();
+    // As the main window's start-up does.
+    services.activateKeyboardLayout("00000409");
     click(windows.mainWindow().hwndFor(program.mainWindow().Command6), {3, 3});
     NativeWindow* campaign = windows.campaignWindow();
     ASSERT_NE(campaign, nullptr);
@@ -675,13 +979,21 @@ TEST(CampaignWindowNative, OpensTopMostAtItsPlaceInArabicAndGoesWhenClosed) {
     key(VK_ESCAPE);
     EXPECT_FALSE(form.PPPShopohat->visible());
     EXPECT_FALSE(IsWindowVisible(campaign->hwndFor(form.PPPShopohat)));
+    // On the menu, Down marks the topics in reading order and Enter opens the one marked.
+    key(VK_DOWN);
+    key(VK_DOWN);
+    key(VK_RETURN);
+    EXPECT_EQ(form.LLLHead->caption(), form.MainLLL[1]->caption());
 
-    // The user closes it: its model goes; the next opening makes both anew.
-    SendMessageW(campaign->hwnd(), WM_CLOSE, 0, 0);
-    pump();
+    // Esc on the menu closes it as its close box does: its model goes; the next opening
+    // makes both anew.
+    key(VK_ESCAPE);
     EXPECT_EQ(program.campaignWindow(), nullptr);
     EXPECT_EQ(windows.campaignWindow(), nullptr);
     EXPECT_FALSE(services.isTopMost("FormScriptAsks"));
+    // The layout in force when it opened comes back.
+    EXPECT_EQ(services.layoutRequests.back().first, "00000409");
+    EXPECT_EQ(services.activeKeyboardLayout(), "00000409");
     click(windows.mainWindow().hwndFor(program.mainWindow().Command6), {3, 3});
     ASSERT_NE(windows.campaignWindow(), nullptr);
     EXPECT_TRUE(services.isTopMost("FormScriptAsks"));

@@ -262,7 +262,17 @@ Result<void> ScriptRunner::run(const Command& c) {
         return {};
     }
     if (c.verb == Verb::Key) {
-        activeWindow().userKey(c.key);
+        ui::Window& window = activeWindow();
+        // A window that asks to be closed (Esc on the campaign's menu) is closed once the
+        // key is handled, as the views do.
+        bool closeAsked = false;
+        window.onCloseAsked = [&closeAsked] { closeAsked = true; };
+        window.userKey(c.key);
+        window.onCloseAsked = nullptr;
+        if (closeAsked && &window == program_.campaignWindow()) {
+            program_.closeCampaign();
+            active_ = nullptr;
+        }
         return {};
     }
     if (c.verb == Verb::Close) {

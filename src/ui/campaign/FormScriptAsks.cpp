@@ -1,5 +1,8 @@
 #include "ui/campaign/FormScriptAsks.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <iterator>
 #include <string>
 
 #include "ui/campaign/StringTable.h"
@@ -59,6 +62,11 @@ constexpr std::array<Question, 12> kQuestions = {{
     {4380, "الديرتي بيزنس سينتقل من الطبيب الي الصيدلي ولهذا يجب ان ننأي بانفسنا عن ذلك"},
     {5430, "هذا المشروع سيحتاج الي صيادلة في الصيدليات مما سيرفع تكلفة الصيدلية"},
 }};
+
+// The topics as an Arabic reader meets them: rows from the top, each from the right.
+constexpr std::array<int, 7> kTopicsReadingOrder = {6, 1, 2, 4, 0, 3, 5};
+// The question buttons from top to bottom.
+constexpr std::array<int, 11> kQuestionsDownward = {9, 1, 2, 3, 4, 5, 6, 7, 10, 8, 11};
 
 }  // namespace
 
@@ -129,18 +137,18 @@ void FormScriptAsks::buildDesign() {
 
 void FormScriptAsks::wire() {
     // The layout is the program's: the switch works from either window.
-    onKey = [this](const KeyPress& key) {
-        if (!key.isLayoutSwitch()) return false;
-        services_.activateKeyboardLayout(platform::otherLayout(services_.activeKeyboardLayout()));
-        return true;
-    };
+    onKey = [this](const KeyPress& key) { return onKeyPress(key); };
     for (int k = 0; k < 7; ++k) {
         Label* topic = MainLLL[static_cast<std::size_t>(k)];
         topic->onClick = [this, k] { onTopicClick(k); };
-        topic->onMouseMove = [topic] { topic->setForeColor(kTopicHover); };
+        topic->onMouseMove = [this, topic, k] {
+            topic->setForeColor(kTopicHover);
+            currentTopic_ = k;
+        };
     }
     // The free surface of the menu: every topic turns green again.
     PPPOld->onMouseMove = [this] {
+        currentTopic_ = -1;
         for (Label* topic : MainLLL)
             topic->setForeColor(kTopicGreen);
     };
@@ -150,7 +158,69 @@ void FormScriptAsks::wire() {
     Label9->onClick = [this] { onCopyClick(); };
 }
 
+FormScriptAsks::~FormScriptAsks() {
+    if (!layoutAtLoad_.empty()) services_.activateKeyboardLayout(layoutAtLoad_);
+}
+
+bool FormScriptAsks::onKeyPress(const KeyPress& key) {
+    if (key.isLayoutSwitch()) {
+        services_.activateKeyboardLayout(platform::otherLayout(services_.activeKeyboardLayout()));
+        return true;
+    }
+    if (key.alt || key.ctrl || key.shift) return false;
+    if (PPPShopohat->visible()) {
+        // Esc is the questions' cancel button; Up and Down go through the questions.
+        if (key.key != Key::Up && key.key != Key::Down) return false;
+        const auto& order = kQuestionsDownward;
+        auto at = std::find(order.begin(), order.end(), focusedQuestion());
+        std::ptrdiff_t i = at == order.end() ? -1 : at - order.begin();
+        i = key.key == Key::Down ? std::min<std::ptrdiff_t>(i + 1, std::ssize(order) - 1)
+                                 : std::max<std::ptrdiff_t>(i - 1, 0);
+        setFocus(Command5[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])]);
+        return true;
+    }
+    switch (key.key) {
+        case Key::Esc:
+            // The menu has no cancel button: Esc closes the window, as its close box does.
+            askClose();
+            return true;
+        case Key::Up:
+        case Key::Down: {
+            // The topics in reading order, marked as the pointer marks them.
+            const auto& order = kTopicsReadingOrder;
+            auto at = std::find(order.begin(), order.end(), currentTopic_);
+            std::ptrdiff_t i = at == order.end() ? -1 : at - order.begin();
+            if (key.key == Key::Down)
+                i = std::min<std::ptrdiff_t>(i + 1, std::ssize(order) - 1);
+            else
+                i = std::max<std::ptrdiff_t>(i - 1, 0);
+            currentTopic_ = order[static_cast<std::size_t>(i)];
+            for (int k = 0; k < 7; ++k)
+                MainLLL[static_cast<std::size_t>(k)]->setForeColor(
+                    k == currentTopic_ ? kTopicHover : kTopicGreen);
+            return true;
+        }
+        case Key::Enter:
+            if (currentTopic_ < 0) return false;
+            MainLLL[static_cast<std::size_t>(currentTopic_)]->userClick();
+            // The questions are the next thing to choose from.
+            if (PPPShopohat->visible())
+                setFocus(Command5[static_cast<std::size_t>(kQuestionsDownward.front())]);
+            return true;
+        default:
+            return false;
+    }
+}
+
+int FormScriptAsks::focusedQuestion() const {
+    for (int k = 1; k <= 11; ++k) {
+        if (focus() == Command5[static_cast<std::size_t>(k)]) return k;
+    }
+    return -1;
+}
+
 void FormScriptAsks::Load() {
+    layoutAtLoad_ = services_.activeKeyboardLayout();
     services_.placeTopMost(name());
     Text1->setText(std::string(campaignText(118)));
     services_.activateKeyboardLayout(platform::kArabicLayout);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "platform/Services.h"
 #include "ui/controls/Control.h"
@@ -14,6 +15,9 @@ namespace vadem::ui {
 class FormScriptAsks final : public Window {
 public:
     explicit FormScriptAsks(platform::Services& services);
+    // The window is unloaded when closed: the input layout it found comes back, so that
+    // the English searches that follow do not run on Arabic letters.
+    ~FormScriptAsks() override;
 
     // Runs when the window is created: top-most placement, then the banner, then the
     // Arabic input layout.
@@ -40,8 +44,12 @@ private:
     void onTopicClick(int k);
     void onQuestionClick(int k);
     void onCopyClick();
+    bool onKeyPress(const KeyPress& key);
+    int focusedQuestion() const;  // 1 to 11, or -1
 
     platform::Services& services_;
+    std::string layoutAtLoad_;  // empty until Load
+    int currentTopic_ = -1;     // the topic Up and Down marked, for Enter
 };
 
 }  // namespace vadem::ui

@@ -74,6 +74,12 @@ public:
     // then the focused control's. True when something used the key.
     bool userKey(const KeyPress& key);
     std::function<bool(const KeyPress&)> onKey;
+    // The window asks to be closed as its close box would close it; the view (or the
+    // runner) does it once the running action is over, since closing may end the window.
+    void askClose() {
+        if (onCloseAsked) onCloseAsked();
+    }
+    std::function<void()> onCloseAsked;
     // The pointer moves over the bare window.
     void userMouseMove();
     std::function<void()> onMouseMove;

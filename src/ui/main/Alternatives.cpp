@@ -25,6 +25,14 @@ void FormVadem717::openAlternatives(bool explain) {
     PPPPadil->setLeft(5000);
 }
 
+void FormVadem717::hidePanel(Panel* panel) {
+    bool inside = false;
+    for (Control* c = focus(); c && !inside; c = c->parent())
+        inside = c == panel;
+    panel->setVisible(false);
+    if (inside && isTabStop(List1)) setFocus(List1);
+}
+
 void FormVadem717::wireAlternatives() {
     // Label2 stays silent without a product; Command4 explains.
     Label2->onClick = [this] { openAlternatives(false); };
@@ -44,7 +52,7 @@ void FormVadem717::wireAlternatives() {
                    "All drugs which its Generic Name is (" + generic + ")  - Search In  (" +
                        ComboForms->text() + ")",
                    true);
-        PPPPadil->setVisible(false);
+        hidePanel(PPPPadil);
     };
     for (int k = 0; k < search::kFormGroupCount; ++k) {
         CMDBadil[static_cast<std::size_t>(k)]->onClick = [listFormGroup, k] { listFormGroup(k); };
@@ -71,7 +79,7 @@ void FormVadem717::wireAlternatives() {
         Command3->setEnabled(false);
     };
 
-    Command2->onClick = [this] { PPPPadil->setVisible(false); };
+    Command2->onClick = [this] { hidePanel(PPPPadil); };
 }
 
 }  // namespace vadem::ui

@@ -99,6 +99,10 @@ public:
     void listRows(const search::Rows& rows);
     // `description` + "       Found item  =   " + the number of entries of List1.
     void setStatusWithCount(std::string description);
+    // The status line is one line: a description that would push the count out of it has
+    // its longest quoted texts cut (ending in "..."), never the count (`suffix`).
+    static std::string fitStatus(std::string description, std::string_view suffix);
+    static constexpr std::size_t kStatusChars = 130;
     void setStatus(std::string caption) { LLLStatus->setCaption(std::move(caption)); }
 
     // Lets the window handle input once, for the scans that yield per row. Returns false
@@ -244,6 +248,8 @@ public:
     // Opens the alternatives panel for the product shown; without one, `explain` says so
     // in a message box.
     void openAlternatives(bool explain);
+    // Hides a panel; a focus left inside it goes to the result list it covered.
+    void hidePanel(Panel* panel);
 
     // A listed product as a pharmacist copies it into a spreadsheet or a message: trade
     // name, scientific name, price, pack, company and registration id, tab-separated.

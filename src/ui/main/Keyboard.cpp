@@ -1,6 +1,8 @@
 // The main window's own keys: the layout switch, the way from a search box into the
-// result list and back, the alternatives shortcut, the company list's Esc and the copy
-// from the result list.
+// result list and back, the alternatives shortcut, Esc on the panels and the company
+// list, Alt+Down to the company list and the copy from the result list.
+#include <utility>
+
 #include "ui/main/FormVadem717.h"
 
 namespace vadem::ui {
@@ -18,6 +20,8 @@ bool FormVadem717::onKeyPress(const KeyPress& key) {
     if ((key.key == Key::F3 && plain) ||
         (key.key == Key::Character && key.alt && !key.ctrl && key.character == "b")) {
         if (isTabStop(Command4)) openAlternatives(true);
+        // The keyboard goes on in the panel: its first form group is one key away.
+        if (PPPPadil->visible()) setFocus(CMDBadil[0]);
         return true;
     }
     // Updating the register: no button on the designed form, keys only.
@@ -41,6 +45,20 @@ bool FormVadem717::onKeyPress(const KeyPress& key) {
         List2->setVisible(false);
         if (isTabStop(companyCameFrom_)) setFocus(companyCameFrom_);
         companyCameFrom_ = nullptr;
+        return true;
+    }
+    // Esc closes the panel on top, as its cancel button does.
+    if (key.key == Key::Esc && plain) {
+        for (auto [panel, cancel] :
+             {std::pair{PPPCounting, Command12}, std::pair{PPPPadil, Command2}}) {
+            if (!panel->shown()) continue;
+            cancel->onClick();
+            return true;
+        }
+    }
+    // Alt+Down opens the company list from the company box, as a drop-down opens.
+    if (f == TextCoSearch && key.key == Key::Down && key.alt && !key.ctrl && !key.shift) {
+        Label19->onClick();
         return true;
     }
     auto* box = dynamic_cast<TextBox*>(f);

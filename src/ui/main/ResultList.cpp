@@ -1,8 +1,11 @@
 // The result list, the status line, the not-found notice and the reset; what a
 // pharmacist copies from the list and sees when the pointer rests on an entry.
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
+#include "text/Utf8.h"
 #include "ui/main/FormVadem717.h"
 #include "ui/main/Palette.h"
 
@@ -119,10 +122,61 @@ void FormVadem717::listRows(const search::Rows& rows) {
     List1->setRows(rows);
 }
 
+namespace {
+
+// The texts a description quotes: from each "(" to the last ")" before the next "(" (a
+// price search quotes to the end), as [first, last) byte offsets.
+std::vector<std::pair<std::size_t, std::size_t>> quotedParts(std::string_view d) {
+    std::vector<std::pair<std::size_t, std::size_t>> parts;
+    std::size_t open = d.find('(');
+    while (open != std::string_view::npos) {
+        const std::size_t next = d.find('(', open + 1);
+        const std::string_view inside =
+            d.substr(open + 1, (next == std::string_view::npos ? d.size() : next) - open - 1);
+        const std::size_t close = inside.rfind(')');
+        parts.emplace_back(open + 1,
+                           open + 1 + (close == std::string_view::npos ? inside.size() : close));
+        open = next;
+    }
+    return parts;
+}
+
+}  // namespace
+
+std::string FormVadem717::fitStatus(std::string description, std::string_view suffix) {
+    constexpr std::size_t kKept = 8;  // characters a cut text keeps before "..."
+    constexpr std::string_view kCut = "...";
+    for (;;) {
+        const std::size_t total = utf8::length(description) + utf8::length(suffix);
+        if (total <= kStatusChars) break;
+        // The longest quoted text gives way first.
+        std::pair<std::size_t, std::size_t> longest{0, 0};
+        std::size_t longestChars = 0;
+        for (const auto& part : quotedParts(description)) {
+            const std::size_t n = utf8::length(
+                std::string_view(description).substr(part.first, part.second - part.first));
+            if (n > longestChars) {
+                longestChars = n;
+                longest = part;
+            }
+        }
+        if (longestChars <= kKept + kCut.size()) break;
+        const std::size_t need = total - kStatusChars + kCut.size();
+        const std::size_t keep = longestChars > need + kKept ? longestChars - need : kKept;
+        const std::string_view part =
+            std::string_view(description).substr(longest.first, longest.second - longest.first);
+        std::string shortened(part.substr(0, utf8::offsetOf(part, keep)));
+        shortened += kCut;
+        description.replace(longest.first, longest.second - longest.first, shortened);
+    }
+    description += suffix;
+    return description;
+}
+
 void FormVadem717::setStatusWithCount(std::string description) {
-    description += kFoundItem;
-    description += std::to_string(List1->count());
-    LLLStatus->setCaption(std::move(description));
+    std::string count(kFoundItem);
+    count += std::to_string(List1->count());
+    LLLStatus->setCaption(fitStatus(std::move(description), count));
 }
 
 void FormVadem717::showSearch(const search::Rows& rows, std::optional<Rgb> color,

@@ -7,16 +7,20 @@ NativeProgram::NativeProgram(ui::Program& program, WinServices& services)
     main_->onUserClose = [] { PostQuitMessage(0); };
     // The pharmacist comes back to the window: a register replaced meanwhile is read again.
     main_->onActivated = [this] { program_.checkRegister(); };
-    // Updating the register: a file dropped on the window, and the system menu's commands.
+    // Updating the register: a file dropped on the window, and the system menu's commands
+    // (the same the window's keys run).
+    auto run = [](const std::function<void()>& command) {
+        if (command) command();
+    };
     main_->onFilesDropped = [this](const std::vector<std::filesystem::path>& files) {
         if (files.size() == 1) program_.takeRegisterFile(files.front());
     };
     main_->addSystemCommand(kUpdateCommand,
                             L"تحديث سجل الادوية... / Update the register...\tCtrl+O",
-                            [this] { program_.openRegisterFile(); });
+                            [this, run] { run(program_.mainWindow().openRegisterFile); });
     main_->addSystemCommand(kUndoCommand,
                             L"التراجع عن اخر تحديث / Undo the last update\tCtrl+Shift+Z",
-                            [this] { program_.undoLastUpdate(); });
+                            [this, run] { run(program_.mainWindow().undoLastUpdate); });
     program_.onWindowOpened = [this, &services](ui::Window& window) {
         retired_.clear();
         const bool isUpdate = &window == program_.updateWindow();

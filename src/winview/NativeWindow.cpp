@@ -393,10 +393,11 @@ bool NativeWindow::userKeyDown(WPARAM vk, bool isList) {
             k.key = ui::Key::Alt;
             break;
         default: {
-            // Characters are the window's in a list (its first-letter search, Ctrl+C) and
-            // with Alt; plain typing goes to the box as the system's layout types it.
-            if (!isList && !k.alt) return false;
-            if (k.ctrl && !isList) return false;
+            // Characters are the window's in a list (its first-letter search, Ctrl+C), with
+            // Alt, and with Ctrl (the window's commands: Ctrl+O, Ctrl+P, Ctrl+Shift+Z; one it
+            // does not use goes on to the box); plain typing goes to the box as the system's
+            // layout types it.
+            if (!isList && !k.alt && !k.ctrl) return false;
             const char c = usCharacter(vk);
             if (c == 0) return false;
             k.key = ui::Key::Character;

@@ -1003,9 +1003,11 @@ TEST(CampaignWindowNative, OpensTopMostAtItsPlaceInArabicAndGoesWhenClosed) {
 // model, the preview is a window of its own, Esc cancels it and Enter confirms.
 TEST(UpdateWindowNative, ThePreviewIsAnsweredByKeyboardAndTheSystemMenuHasTheCommands) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / "vadem-update-native";
-    fs::remove_all(dir);
-    fs::create_directories(dir / "data");
+    // In the working folder: this suite's Wine session may not look at the system's temp.
+    std::error_code ec;
+    const fs::path dir = fs::current_path(ec) / "vadem-update-native";
+    fs::remove_all(dir, ec);
+    ASSERT_TRUE(fs::create_directories(dir / "data", ec)) << ec.message();
     for (const char* name :
          {"GX", "TX", "PX", "RX", "PakX", "COLX", "LicTypeX", "ID", "UT", "CX"}) {
         const std::string bytes = record_file::encode({std::string("OLD ") + name});
@@ -1016,6 +1018,8 @@ TEST(UpdateWindowNative, ThePreviewIsAnsweredByKeyboardAndTheSystemMenuHasTheCom
         << "TX,GX,PX,PakX,UT,CX,COLX,RX,ID,LicTypeX\n"
            "OWN 10MG TAB,paracetamol,12.50,20,tab,ZENECA-UK,,2010,1,Local\n";
     WinServices services;
+    std::vector<std::string> boxes;  // a box would wait for a click that never comes
+    services.onMessageBox = [&](const std::string& t, HWND, UINT) { boxes.push_back(t); };
     ui::Program program(services);
     ASSERT_TRUE(program.start(dir / "data").ok());
     NativeProgram windows(program, services);
@@ -1036,6 +1040,7 @@ TEST(UpdateWindowNative, ThePreviewIsAnsweredByKeyboardAndTheSystemMenuHasTheCom
     for (const WPARAM vk : {static_cast<WPARAM>(VK_ESCAPE), static_cast<WPARAM>(VK_RETURN)}) {
         program.takeRegisterFile(dir / "new.csv");
         pump();
+        ASSERT_TRUE(boxes.empty()) << boxes.front();
         NativeWindow* preview = windows.updateWindow();
         ASSERT_NE(preview, nullptr);
         EXPECT_TRUE(IsWindowVisible(preview->hwnd()));
@@ -1048,8 +1053,8 @@ TEST(UpdateWindowNative, ThePreviewIsAnsweredByKeyboardAndTheSystemMenuHasTheCom
         EXPECT_EQ(windows.updateWindow(), nullptr);
     }
     EXPECT_EQ(program.table().cell(Column::TX, 1), "OWN 10MG TAB");
-    EXPECT_TRUE(fs::exists(dir / "data.previous" / "TX"));
-    fs::remove_all(dir);
+    EXPECT_TRUE(fs::exists(dir / "data.previous" / "TX", ec));
+    fs::remove_all(dir, ec);
 }
 
 }  // namespace

@@ -5,12 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "catalogue/RecordFile.h"
+#include "data/DataTool.h"
+#include "data/RegisterCsv.h"
 #include "platform/RecordingServices.h"
 #include "ui/program/Program.h"
 
@@ -140,6 +145,70 @@ TEST_F(RegisterReload, ADamagedRegisterIsSaidAtStartWithoutStopping) {
         << status;
     EXPECT_NE(status.find("vadem-data check"), std::string::npos);
     EXPECT_NE(status.find("تالف"), std::string::npos);
+}
+
+// The real published register (7,359 products) as an update of the sample: the preview's
+// figures are those `vadem-data diff` reports for the same two registers.
+TEST_F(RegisterReload, ThePreviewOfARealPublishedListSaysWhatDiffSays) {
+    const fs::path real =
+        fs::path(VADEM_SOURCE_DIR) / ".." / "shared" / "real-registers" / "sa" / "register.csv";
+    if (!fs::exists(real)) GTEST_SKIP() << "no published register beside the project";
+    ASSERT_TRUE(program.start(kSample).ok());
+    program.takeRegisterFile(real);
+    ASSERT_NE(program.updateWindow(), nullptr)
+        << (services.messages.empty() ? "" : services.messages[0]);
+    ui::FormUpdate& form = *program.updateWindow();
+    std::ostringstream out, err;
+    data::runDataTool({"diff", kSample.string(), real.string()}, out, err);
+    const std::string summary = out.str().substr(0, out.str().find('\n'));
+    auto count = [](const ui::Label* l) { return l->caption(); };
+    EXPECT_EQ(count(form.LblCount[0]), "7359");
+    EXPECT_EQ(summary, count(form.LblCount[1]) + " rows added, " + count(form.LblCount[2]) +
+                           " rows removed, " + count(form.LblCount[3]) + " rows changed, " +
+                           count(form.LblCount[4]) + " price changes")
+        << summary;
+
+    // Taken; then a later edition of it in which every 50th price rose by a row-dependent
+    // share: the preview lists them as diff does, largest rise first.
+    fs::remove_all(dir / "data");
+    fs::copy(kSample, dir / "data");
+    program.cancelUpdate();
+    platform::RecordingServices s2;
+    ui::Program p2(s2);
+    ASSERT_TRUE(p2.start(dir / "data").ok());
+    p2.takeRegisterFile(real);
+    p2.confirmUpdate();
+    ASSERT_FALSE(p2.showingSample()) << "the published register is in place";
+    DrugTable later;
+    for (Column c : kAllColumns)
+        for (int r = 1; r <= kRowCount; ++r)
+            later.setCell(c, r, p2.table().cell(c, r));
+    int moved = 0;
+    for (int r = 50; r <= 7359; r += 50) {
+        const double price = std::atof(std::string(later.cell(Column::PX, r)).c_str());
+        if (price <= 0) continue;
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f", price * (1.0 + r / 10000.0));
+        later.setCell(Column::PX, r, text);
+        ++moved;
+    }
+    std::ofstream(dir / "later.csv", std::ios::binary) << data::registerCsv(later);
+    std::ostringstream out2, err2;
+    data::runDataTool({"diff", (dir / "data").string(), (dir / "later.csv").string()}, out2, err2);
+    p2.takeRegisterFile(dir / "later.csv");
+    ASSERT_NE(p2.updateWindow(), nullptr);
+    ui::FormUpdate& f2 = *p2.updateWindow();
+    EXPECT_EQ(f2.LblCount[4]->caption(), std::to_string(moved));
+    ASSERT_EQ(f2.ListPrices->count(), moved);
+    std::istringstream lines(out2.str().substr(out2.str().find("Price changes:\n") + 15));
+    for (int i = 0; i < moved; ++i) {
+        std::string line;
+        std::getline(lines, line);
+        const std::string shown(f2.ListPrices->text(i));
+        const std::string tradeName = shown.substr(0, shown.find("   "));
+        EXPECT_NE(line.find(tradeName), std::string::npos) << i << ": " << line << " / " << shown;
+    }
+    p2.cancelUpdate();
 }
 
 }  // namespace

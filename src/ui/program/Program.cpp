@@ -190,6 +190,7 @@ void Program::openRegisterFile() {
 
 void Program::takeRegisterFile(const std::filesystem::path& file) {
     if (update_) closeUpdate();
+    closedUpdate_.reset();
     Result<UpdatePreview> preview = previewUpdate(file, table_);
     if (!preview) {
         services_.messageBox(
@@ -208,7 +209,8 @@ void Program::takeRegisterFile(const std::filesystem::path& file) {
 void Program::closeUpdate() {
     if (!update_) return;
     if (onWindowClosing) onWindowClosing(*update_);
-    update_.reset();
+    // Closed from its own buttons' handlers: the window goes once they have returned.
+    closedUpdate_ = std::move(update_);
     preview_.reset();
 }
 

@@ -154,6 +154,7 @@ private:
     std::filesystem::path writeTo_;  // the installed home, while its first start shows the sample
     std::unique_ptr<UpdatePreview> preview_;
     std::unique_ptr<FormUpdate> update_;
+    std::unique_ptr<FormUpdate> closedUpdate_;  // closed, kept until no handler of its runs
     std::optional<std::vector<PriceMove>> moves_;
     std::vector<int> moveOfRow_;  // per row, 1 + its index in *moves_, or 0
     DrugTable table_;

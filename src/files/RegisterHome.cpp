@@ -4,11 +4,17 @@
 
 #include "base/Paths.h"
 #include "files/Files.h"
+#include "files/RegisterHomeSystem.h"
 
 namespace vadem::files {
 namespace fs = std::filesystem;
 
 namespace {
+
+bool isFolder(const fs::path& p) {
+    std::error_code ec;
+    return !p.empty() && fs::is_directory(p, ec);
+}
 
 bool present(const fs::path& p) {
     std::error_code ec;
@@ -16,6 +22,21 @@ bool present(const fs::path& p) {
 }
 
 }  // namespace
+
+RegisterPlaces registerPlaces() {
+    RegisterPlaces places;
+    places.working = "data";
+    places.program = system::programFolder();
+    if (!places.program.empty()) {
+        if (system::keepsDataBesideProgram()) places.besideProgram = places.program / "data";
+        const fs::path sample = system::sampleFolder(places.program);
+        if (isFolder(sample)) places.sample = sample;
+    }
+    // Only where it was installed: the installer or package made the home's folder.
+    const fs::path installed = system::installedFolder();
+    if (isFolder(installed)) places.installed = installed / "data";
+    return places;
+}
 
 bool holdsNoRegister(const fs::path& dir) {
     for (const char* name :

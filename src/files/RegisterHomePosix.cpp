@@ -1,17 +1,12 @@
 #include <unistd.h>
 
 #include <array>
-#include <system_error>
+#include <string>
 
-#include "files/RegisterHome.h"
+#include "files/RegisterHomeSystem.h"
 
-namespace vadem::files {
+namespace vadem::files::system {
 namespace fs = std::filesystem;
-
-namespace {
-
-// The installed home's folder: the package makes it, owned by the group vadem.
-constexpr const char* kStateFolder = "/var/lib/vadem";
 
 fs::path programFolder() {
     std::array<char, 4096> buf{};
@@ -20,24 +15,18 @@ fs::path programFolder() {
     return fs::path(std::string(buf.data(), static_cast<std::size_t>(n))).parent_path();
 }
 
-bool isFolder(const fs::path& p) {
-    std::error_code ec;
-    return !p.empty() && fs::is_directory(p, ec);
+// The package makes it, owned by the group vadem (packaging/debian/postinst).
+fs::path installedFolder() {
+    return "/var/lib/vadem";
 }
 
-}  // namespace
-
-RegisterPlaces registerPlaces() {
-    RegisterPlaces places;
-    places.working = "data";
-    if (isFolder(kStateFolder)) places.installed = fs::path(kStateFolder) / "data";
-    const fs::path bin = programFolder();
-    places.program = bin;
-    if (!bin.empty()) {
-        const fs::path sample = bin.parent_path() / "share" / "vadem" / "sample";
-        if (isFolder(sample)) places.sample = sample;
-    }
-    return places;
+// share/vadem/sample under the prefix the program is installed in.
+fs::path sampleFolder(const fs::path& program) {
+    return program.parent_path() / "share" / "vadem" / "sample";
 }
 
-}  // namespace vadem::files
+bool keepsDataBesideProgram() {
+    return false;
+}
+
+}  // namespace vadem::files::system

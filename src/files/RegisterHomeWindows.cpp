@@ -3,15 +3,12 @@
 #include <knownfolders.h>
 #include <shlobj.h>
 
-#include <system_error>
 #include <vector>
 
-#include "files/RegisterHome.h"
+#include "files/RegisterHomeSystem.h"
 
-namespace vadem::files {
+namespace vadem::files::system {
 namespace fs = std::filesystem;
-
-namespace {
 
 fs::path programFolder() {
     std::vector<wchar_t> buf(MAX_PATH);
@@ -24,36 +21,23 @@ fs::path programFolder() {
     }
 }
 
-// %ProgramData%, where a program keeps data every account of the PC shares.
-fs::path programData() {
+// %ProgramData%\Vadem, where a program keeps data every account of the PC shares; the
+// installer makes it and lets the PC's users change it.
+fs::path installedFolder() {
     PWSTR found = nullptr;
     fs::path out;
     if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_ProgramData, 0, nullptr, &found)) && found)
-        out = found;
+        out = fs::path(found) / "Vadem";
     CoTaskMemFree(found);
     return out;
 }
 
-bool isFolder(const fs::path& p) {
-    std::error_code ec;
-    return !p.empty() && fs::is_directory(p, ec);
+fs::path sampleFolder(const fs::path& program) {
+    return program / "sample";
 }
 
-}  // namespace
-
-RegisterPlaces registerPlaces() {
-    RegisterPlaces places;
-    places.working = "data";
-    const fs::path bin = programFolder();
-    places.program = bin;
-    if (!bin.empty()) {
-        places.besideProgram = bin / "data";
-        if (isFolder(bin / "sample")) places.sample = bin / "sample";
-    }
-    // The installer makes %ProgramData%\Vadem and lets the PC's users change it.
-    const fs::path shared = programData();
-    if (isFolder(shared / "Vadem")) places.installed = shared / "Vadem" / "data";
-    return places;
+bool keepsDataBesideProgram() {
+    return true;
 }
 
-}  // namespace vadem::files
+}  // namespace vadem::files::system

@@ -57,6 +57,16 @@ Result<files::Report> replaceWith(files::Replacement& replacement,
     });
 }
 
+// Both locks, on the register and on the one kept beside it, taken before anything is
+// written: one update at a time, and no import meanwhile.
+struct Locks {
+    files::Replacement live;
+    files::Replacement kept;
+    std::string told;  // what their recoveries did
+};
+
+Result<Locks> lockBoth(const fs::path& dir);
+
 }  // namespace
 
 fs::path previousOf(const fs::path& dir) {
@@ -64,6 +74,20 @@ fs::path previousOf(const fs::path& dir) {
     if (d.filename().empty()) d = d.parent_path();  // "data/"
     return d.parent_path() / (d.filename().string() + ".previous");
 }
+
+namespace {
+
+Result<Locks> lockBoth(const fs::path& dir) {
+    const std::vector<std::string> names = dataFileNames();
+    auto live = files::Replacement::begin(dir, names);
+    if (!live) return live.error();
+    auto kept = files::Replacement::begin(previousOf(dir), names);
+    if (!kept) return kept.error();
+    std::string told = sentences(live->recovery()) + sentences(kept->recovery());
+    return Locks{std::move(*live), std::move(*kept), std::move(told)};
+}
+
+}  // namespace
 
 Result<UpdatePreview> previewUpdate(const fs::path& file, const DrugTable& current) {
     std::ostringstream told;
@@ -97,21 +121,19 @@ Result<UpdatePreview> previewUpdate(const fs::path& file, const DrugTable& curre
 }
 
 Result<std::string> applyUpdate(const fs::path& dir, const data::EncodedRegister& cells) {
-    const std::vector<std::string> names = dataFileNames();
-    // Both locks before anything is written: one update at a time, and no import meanwhile.
-    auto live = files::Replacement::begin(dir, names);
-    if (!live) return live.error();
-    auto kept = files::Replacement::begin(previousOf(dir), names);
-    if (!kept) return kept.error();
-    std::string told = sentences(live->recovery()) + sentences(kept->recovery());
+    auto locks = lockBoth(dir);
+    if (!locks) return locks.error();
+    files::Replacement& live = locks->live;
+    files::Replacement& kept = locks->kept;
+    std::string told = std::move(locks->told);
     // The register in use, whole, before either folder changes.
-    auto current = rawFiles(live->dir());
+    auto current = rawFiles(live.dir());
     if (!current) return current.error();
     // The two folders are written side by side (each waits for its disk flushes); each is
     // replaced whole or not at all.
-    auto keeping = std::async(std::launch::async, [&] { return replaceWith(*kept, *current); });
+    auto keeping = std::async(std::launch::async, [&] { return replaceWith(kept, *current); });
     auto written =
-        live->replace([&](const std::string& name) { return data::encodedFile(cells, name); });
+        live.replace([&](const std::string& name) { return data::encodedFile(cells, name); });
     Result<files::Report> keptDone = keeping.get();
     if (!written) return written.error();
     told += sentences(*written);
@@ -142,22 +164,21 @@ DrugTable tableOf(const data::EncodedRegister& cells) {
 }
 
 Result<std::string> undoUpdate(const fs::path& dir) {
-    const std::vector<std::string> names = dataFileNames();
-    auto live = files::Replacement::begin(dir, names);
-    if (!live) return live.error();
-    auto kept = files::Replacement::begin(previousOf(dir), names);
-    if (!kept) return kept.error();
-    std::string told = sentences(live->recovery()) + sentences(kept->recovery());
-    auto previous = rawFiles(kept->dir());
+    auto locks = lockBoth(dir);
+    if (!locks) return locks.error();
+    files::Replacement& live = locks->live;
+    files::Replacement& kept = locks->kept;
+    std::string told = std::move(locks->told);
+    auto previous = rawFiles(kept.dir());
     if (!previous)
         return fail("there is no earlier register to put back (" + previous.error().message + ")");
-    auto current = rawFiles(live->dir());
+    auto current = rawFiles(live.dir());
     if (!current) return current.error();
-    auto back = replaceWith(*live, *previous);
+    auto back = replaceWith(live, *previous);
     if (!back) return back.error();
     told += sentences(*back);
     // The undone register becomes the kept one: undoing again redoes.
-    auto swapped = replaceWith(*kept, *current);
+    auto swapped = replaceWith(kept, *current);
     if (!swapped)
         told += "warning: the register undone could not be kept: " + swapped.error().message + "\n";
     else

@@ -234,6 +234,9 @@ void Program::confirmUpdate() {
     writeTo_.clear();
     // What was written, without reading it back: the files hold exactly these cells.
     switchTo(tableOf(cells), files::registerStamp(target));
+    // Updated, but something is left to the user (the replaced register not kept, a leftover
+    // named): said, not passed over.
+    if (done->find("warning: ") != std::string::npos) services_.messageBox(*done);
     if (main_->List1->count() == 0) {
         main_->setStatus("The register was updated from " + pathToUtf8(file.filename()) + ": " +
                          std::to_string(priceMoves().size()) +

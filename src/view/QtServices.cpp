@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <utility>
 #include <vector>
+#include "text/Direction.h"
 
 namespace vadem::view {
 
@@ -143,7 +144,7 @@ bool QtServices::showBox(std::string_view text, bool yesNo) {
         button->setIcon(QIcon());
     box.setWindowModality(Qt::ApplicationModal);
     const QString qtext = box.text();
-    if (qtext.isRightToLeft()) box.setLayoutDirection(Qt::RightToLeft);
+    if (utf8::readsRightToLeft(text)) box.setLayoutDirection(Qt::RightToLeft);
     // The box is fitted to its lines, so that no line breaks inside a figure ("95 %"),
     // unless a line would not fit the screen.
     if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {

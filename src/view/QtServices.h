@@ -22,6 +22,8 @@ class QtServices final : public platform::Services {
 public:
     void activateKeyboardLayout(std::string_view layoutId) override;
     std::string activeKeyboardLayout() const override { return layout_; }
+    // The program keeps its own layout: the desktop's group stays as the user set it.
+    bool systemSwitchesLayout() const override { return false; }
     void placeTopMost(std::string_view windowName) override;
     void messageBox(std::string_view text) override;
     bool askYesNo(std::string_view text) override;

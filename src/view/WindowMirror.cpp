@@ -242,8 +242,7 @@ bool WindowMirror::keyEvent(QObject* watched, QKeyEvent* key) {
         services_.noteDesktopSwitchKey();
         press = ui::KeyPress{.key = ui::Key::Shift, .alt = true};
     } else {
-        const ui::Control* f = model()->focus();
-        press = windowKey(*key, f && f->kind() == ui::ControlKind::ListBox);
+        press = windowKey(*key);
     }
     if (!press) return false;
     bool used = false;

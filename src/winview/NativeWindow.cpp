@@ -314,7 +314,7 @@ void NativeWindow::setToolTip(HWND hwnd, const std::wstring& text) {
     SendMessageW(tips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
-bool NativeWindow::userKeyDown(WPARAM vk, bool isList) {
+bool NativeWindow::userKeyDown(WPARAM vk) {
     if (!model()) return false;
     ui::KeyPress k;
     k.shift = GetKeyState(VK_SHIFT) < 0;
@@ -364,11 +364,8 @@ bool NativeWindow::userKeyDown(WPARAM vk, bool isList) {
             k.key = ui::Key::Alt;
             break;
         default: {
-            // Characters are the window's in a list (its first-letter search, Ctrl+C), with
-            // Alt, and with Ctrl (the window's commands: Ctrl+O, Ctrl+P, Ctrl+Shift+Z; one it
-            // does not use goes on to the box); plain typing goes to the box as the system's
-            // layout types it.
-            if (!isList && !k.alt && !k.ctrl) return false;
+            // Whose a character key is, the model decides; plain typing it leaves reaches
+            // the box as the system's layout types it (WM_CHAR).
             const char c = usCharacter(vk);
             if (c == 0) return false;
             k.key = ui::Key::Character;
@@ -376,17 +373,17 @@ bool NativeWindow::userKeyDown(WPARAM vk, bool isList) {
             break;
         }
     }
-    // The system switches the input layout on Alt+Shift itself, as in every program; the
-    // program follows it (WM_INPUTLANGCHANGE) rather than switching a second time.
-    if (k.isLayoutSwitch()) return false;
     bool used = false;
     userAction([this, &k, &used] { used = model() && model()->userKey(k); });
     if (used) {
-        // The character the key made (Tab, Enter, Space, Esc, a letter) is spent too.
+        // The character this key made (Tab, Enter, Space, Esc, a letter) is spent too: the
+        // first one queued (TranslateMessage queued it before this key down was sent), and
+        // no later key's. Alt alone makes a system character; with Ctrl it is AltGr.
         MSG pending;
-        while (PeekMessageW(&pending, nullptr, WM_CHAR, WM_DEADCHAR, PM_REMOVE) ||
-               PeekMessageW(&pending, nullptr, WM_SYSCHAR, WM_SYSDEADCHAR, PM_REMOVE)) {
-        }
+        if (k.alt && !k.ctrl)
+            PeekMessageW(&pending, nullptr, WM_SYSCHAR, WM_SYSDEADCHAR, PM_REMOVE);
+        else
+            PeekMessageW(&pending, nullptr, WM_CHAR, WM_DEADCHAR, PM_REMOVE);
     }
     return used;
 }
@@ -445,7 +442,7 @@ LRESULT NativeWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN:
-            if (userKeyDown(wp, false)) return 0;
+            if (userKeyDown(wp)) return 0;
             break;
         case WM_ACTIVATE:
             if (LOWORD(wp) != WA_INACTIVE && model() && onActivated) onActivated();

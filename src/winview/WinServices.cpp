@@ -6,6 +6,7 @@
 #include <commdlg.h>
 #include <utility>
 
+#include "text/Direction.h"
 #include "winview/WinText.h"
 
 namespace vadem::winview {
@@ -66,10 +67,10 @@ HWND WinServices::messageBoxOwner() const {
 }
 
 UINT WinServices::messageBoxFlags(std::string_view text) const {
-    // Above every window, the top-most campaign window included; Arabic text reads right
-    // to left.
+    // Above every window, the top-most campaign window included; a text that starts in
+    // Arabic reads right to left (the program's one rule for every text it lays out).
     UINT flags = MB_OK | MB_TOPMOST | MB_SETFOREGROUND;
-    if (hasArabic(wide(text))) flags |= MB_RTLREADING | MB_RIGHT;
+    if (utf8::readsRightToLeft(text)) flags |= MB_RTLREADING | MB_RIGHT;
     // Without a window of its own the program is still modal to the user's task.
     if (!messageBoxOwner()) flags |= MB_TASKMODAL;
     return flags;

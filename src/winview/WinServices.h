@@ -23,6 +23,9 @@ class WinServices final : public platform::Services {
 public:
     void activateKeyboardLayout(std::string_view layoutId) override;
     std::string activeKeyboardLayout() const override { return layout_; }
+    // The system switches on Alt+Shift itself, as in every program; the program follows it
+    // (WM_INPUTLANGCHANGE) rather than switching a second time.
+    bool systemSwitchesLayout() const override { return true; }
     void placeTopMost(std::string_view windowName) override;
     void messageBox(std::string_view text) override;
     bool askYesNo(std::string_view text) override;

@@ -75,7 +75,6 @@ private:
     HWND hwnd_ = nullptr;
     HFONT font_ = nullptr;
     HBRUSH back_ = nullptr;
-    bool clickPending_ = false;
 };
 
 }  // namespace vadem::winview

@@ -150,7 +150,10 @@ Result<data::ColumnMapping> FormMapping::mapping() {
                 why = std::string(columnName(c)) + ": " + why.substr(16);
             return fail(why);
         }
-        out[c] = (*line)[c];
+        // As the header writes them, whatever case the user typed: the mapping kept reads
+        // as the file's own names.
+        for (std::size_t f : (*found)[static_cast<std::size_t>(c)])
+            out[c].push_back(trimmed(header_[f]));
     }
     if (out[Column::TX].empty()) {
         setFocus(ComboSource[0]);

@@ -237,9 +237,9 @@ TEST_F(PublishedUpdate, TheRealPublishedListWithTheGuessedColumns) {
     form.CmdContinue->userClick();
     ASSERT_NE(program.updateWindow(), nullptr) << services.messages.back();
     ASSERT_EQ(services.messages.size(), 1u);
-    EXPECT_NE(services.messages[0].find("155 end in tabs"), std::string::npos)
+    EXPECT_NE(services.messages[0].find("155 cells end in tabs"), std::string::npos)
         << services.messages[0];
-    EXPECT_NE(services.messages[0].find("26 are longer"), std::string::npos);
+    EXPECT_NE(services.messages[0].find("26 cells are longer"), std::string::npos);
     ui::FormUpdate& preview = *program.updateWindow();
     EXPECT_EQ(preview.LblCount[0]->caption(), "7359");
     ASSERT_NE(preview.ListCells, nullptr);

@@ -219,21 +219,24 @@ Result<UpdatePreview> Program::offerWayThrough(data::SourceOptions options,
                                                Result<UpdatePreview> refused) {
     if ((found.cleanable == 0 || options.clean) && (found.cuttable == 0 || options.cut))
         return refused;
+    // Short lines: a message box is as wide as its longest line.
     std::string question =
         "في الملف خلايا تحتاج الى تنظيف قبل التحديث. هل تريد تنظيفها؟\n"
         "Some cells of the file must be mended before the update:\n";
     if (found.cleanable > 0) {
         question += "- " + std::to_string(found.cleanable) +
-                    " end in tabs or blanks, or hold letters Windows-1256 lacks: the blanks are "
-                    "dropped, such a letter is written as its base letter (\xC4\xB0 as I)\n";
+                    " cells end in tabs or blanks, or hold letters Windows-1256 lacks:\n"
+                    "  the blanks are dropped, such a letter is written as its base letter "
+                    "(\xC4\xB0 as I)\n";
     }
     if (found.cuttable > 0) {
         question += "- " + std::to_string(found.cuttable) +
-                    " are longer than the 126 characters a record holds: cut to their first 126\n";
+                    " cells are longer than the 126 characters a record holds:\n"
+                    "  each is cut to its first 126\n";
     }
     question +=
-        "Mend them? The preview lists every cell changed; nothing is written before you "
-        "confirm the update.";
+        "Mend them? The preview lists every cell changed;\n"
+        "nothing is written before you confirm the update.";
     if (!services_.askYesNo(question)) return refused;
     options.clean = options.clean || found.cleanable > 0;
     options.cut = options.cut || found.cuttable > 0;

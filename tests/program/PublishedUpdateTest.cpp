@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/DataTool.h"
+#include "files/Files.h"
 #include "files/RegisterHome.h"
 #include "platform/RecordingServices.h"
 #include "ui/program/KeptMappings.h"
@@ -140,6 +141,32 @@ TEST_F(PublishedUpdate, TheBoxesReadAsTheMappingFileWritesThem) {
             EXPECT_EQ(form.focus(), form.ComboSource[c.focusRow]) << c.gx;
         }
     }
+}
+
+// A header whose names the guess does not know: every box starts empty, and the columns
+// picked from the lists are taken whole, a name holding "+" too.
+TEST_F(PublishedUpdate, AnUnknownHeaderIsMappedFromTheLists) {
+    ASSERT_TRUE(program.start(dir / "data").ok());
+    program.takeRegisterFile(write("odd.csv", "Item,Pack+Unit,Cost\nOWN TAB,20+tab,1.50\n"));
+    ui::FormMapping& form = step();
+    for (ui::ComboBox* box : form.ComboSource)
+        EXPECT_EQ(box->text(), "(empty)");
+    form.ComboSource[0]->userPick(1);  // Item
+    form.ComboSource[5]->userPick(2);  // PakX: Pack+Unit
+    form.ComboSource[3]->setText("cost");
+    form.CmdContinue->userClick();
+    ASSERT_NE(program.updateWindow(), nullptr)
+        << (services.messages.empty() ? "" : services.messages.back());
+    program.confirmUpdate();
+    EXPECT_EQ(program.table().cell(Column::TX, 1), "OWN TAB");
+    EXPECT_EQ(program.table().cell(Column::PakX, 1), "20+tab");
+    EXPECT_EQ(program.table().cell(Column::PX, 1), "1.50");
+    // Kept as the header writes its names, the one with "+" in quotes.
+    auto kept =
+        files::readFile(ui::keptMappingFile(dir / "data", {"Item", "Pack+Unit", "Cost"}), 1 << 16);
+    ASSERT_TRUE(kept.ok());
+    EXPECT_NE(kept->bytes.find("PakX = \"Pack+Unit\"\n"), std::string::npos) << kept->bytes;
+    EXPECT_NE(kept->bytes.find("PX = Cost\n"), std::string::npos) << kept->bytes;
 }
 
 TEST_F(PublishedUpdate, NothingIsWrittenOrKeptBeforeTheFinalConfirmation) {

@@ -139,6 +139,12 @@ Result<data::ColumnMapping> FormMapping::mapping() {
         const Column c = kRows[i];
         const std::string text = trimmed(ComboSource[i]->text());
         if (text.empty() || text == kEmpty) continue;
+        const auto& items = ComboSource[i]->items();
+        if (std::find(items.begin() + 1, items.end(), text) != items.end()) {
+            // A name picked from the list is that column, even one holding "+".
+            out[c] = {text};
+            continue;
+        }
         Result<data::ColumnMapping> line =
             data::mappingFromText(std::string(columnName(c)) + " = " + text);
         Result<data::ResolvedMapping> found = line ? data::resolveMapping(*line, header_)
@@ -146,6 +152,8 @@ Result<data::ColumnMapping> FormMapping::mapping() {
         if (!found) {
             setFocus(ComboSource[i]);
             std::string why = found.error().message;
+            // The header's names are in every box's list: not repeated here.
+            why = why.substr(0, why.find("; its columns are"));
             if (why.starts_with("mapping line 1: "))
                 why = std::string(columnName(c)) + ": " + why.substr(16);
             return fail(why);

@@ -62,7 +62,7 @@ FormMapping::FormMapping(const std::filesystem::path& file, const std::vector<st
     LblFile = &make<Label>("LblFile", -1, nullptr, Rect{240, 180, 9120, 300}, data,
                            "File: " + pathToUtf8(file.filename()));
     LblHelp = &make<Label>("LblHelp", -1, nullptr, Rect{240, 480, 9120, 360}, caption,
-                           "لكل عمود في السجل اختر عمود الملف، ولجمع عمودين اكتب +");
+                           "لكل عمود في السجل اختر عمود الملف، ولجمع عمودين: Size + Unit");
     std::vector<std::string> items{kEmpty};
     for (const std::string& name : header) {
         const std::string t = trimmed(name);

@@ -42,7 +42,7 @@ std::string sourcesText(Column c, const data::ColumnMapping& mapping) {
 }  // namespace
 
 FormMapping::FormMapping(const std::filesystem::path& file, const std::vector<std::string>& header,
-                         const data::ColumnMapping& proposed)
+                         const data::ColumnMapping& proposed, bool kept)
     : Window("FormMapping", "تحديث سجل الادوية: اعمدة الملف - Columns of the file",
              Frame{.clientWidth = 9600,
                    .clientHeight = 6690,
@@ -60,7 +60,9 @@ FormMapping::FormMapping(const std::filesystem::path& file, const std::vector<st
                        .align = Align::Right,
                        .transparent = true};
     LblFile = &make<Label>("LblFile", -1, nullptr, Rect{240, 180, 9120, 300}, data,
-                           "File: " + pathToUtf8(file.filename()));
+                           "File: " + pathToUtf8(file.filename()) +
+                               (kept ? "   (the columns confirmed before for this header)"
+                                     : "   (the columns guessed from its header)"));
     LblHelp = &make<Label>("LblHelp", -1, nullptr, Rect{240, 480, 9120, 360}, caption,
                            "لكل عمود في السجل اختر عمود الملف، ولجمع عمودين: Size + Unit");
     std::vector<std::string> items{kEmpty};
@@ -117,12 +119,15 @@ bool FormMapping::key(const KeyPress& k) {
     if (!box || (k.key != Key::Up && k.key != Key::Down)) return false;
     int at = box->selected();
     if (at < 0) {
-        // A typed text: step from the entry it starts with, else from "(empty)".
+        // A typed text steps from the name it starts with; any other goes to "(empty)".
         const std::string first = trimmed(box->text().substr(0, box->text().find('+')));
         const auto& items = box->items();
         auto it = std::find(items.begin(), items.end(), first);
-        at = it == items.end() ? 0 : static_cast<int>(it - items.begin());
-        if (it == items.end() && k.key == Key::Down) at = -1;
+        if (it == items.end()) {
+            box->userPick(0);
+            return true;
+        }
+        at = static_cast<int>(it - items.begin());
     }
     const int to = std::clamp(at + (k.key == Key::Down ? 1 : -1), 0, box->count() - 1);
     box->userPick(to);

@@ -22,8 +22,9 @@ namespace vadem::ui {
 // Enter continues (also from a box), Esc cancels. Arabic captions, English data.
 class FormMapping final : public Window {
 public:
+    // `kept`: the mapping proposed is the one confirmed before for this header, not a guess.
     FormMapping(const std::filesystem::path& file, const std::vector<std::string>& header,
-                const data::ColumnMapping& proposed);
+                const data::ColumnMapping& proposed, bool kept);
 
     // The register columns in the order of the rows.
     static constexpr std::array<Column, kColumnCount> kRows = {

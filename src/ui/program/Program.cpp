@@ -201,10 +201,8 @@ void Program::takeRegisterFile(const std::filesystem::path& file) {
         // A published list: its columns are confirmed before anything else.
         std::optional<data::ColumnMapping> kept = keptMapping(registerFolder(), found.header);
         mapping_ = std::make_unique<FormMapping>(
-            file, found.header, kept ? *kept : found.proposed.value_or(data::ColumnMapping{}));
-        mapping_->LblFile->setCaption(mapping_->LblFile->caption() +
-                                      (kept ? "   (the columns confirmed before for this header)"
-                                            : "   (the columns guessed from its header)"));
+            file, found.header, kept ? *kept : found.proposed.value_or(data::ColumnMapping{}),
+            kept.has_value());
         mapping_->onConfirm = [this] { confirmMapping(); };
         mapping_->onCancel = [this] { cancelUpdate(); };
         if (onWindowOpened) onWindowOpened(*mapping_);

@@ -17,8 +17,9 @@ inline std::string_view otherLayout(std::string_view layoutId) {
 // The program's title, shown on every message box.
 inline constexpr std::string_view kProgramTitle = "Vadem";
 
-// What the windows ask of the system. The logic calls only this; the view implements it
-// with Qt, the tests and the scenario runner with RecordingServices.
+// What the windows ask of the system. The logic calls only this; each view implements it
+// (QtServices with Qt, WinServices with Win32, both over one WindowRegistry of the
+// program's windows), the tests and the scenario runner with RecordingServices.
 class Services {
 public:
     virtual ~Services() = default;

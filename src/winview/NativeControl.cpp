@@ -50,7 +50,7 @@ LRESULT CALLBACK NativeControl::subclassProc(HWND hwnd, UINT msg, WPARAM wp, LPA
     return DefSubclassProc(hwnd, msg, wp, lp);
 }
 
-bool NativeControl::message(HWND hwnd, UINT msg, WPARAM wp, LPARAM /*lp*/, LRESULT& result) {
+bool NativeControl::message(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
     switch (msg) {
         case WM_SETFOCUS:
             host_.focusArrived(hwnd);
@@ -59,7 +59,7 @@ bool NativeControl::message(HWND hwnd, UINT msg, WPARAM wp, LPARAM /*lp*/, LRESU
         case WM_SYSKEYDOWN:
             // While a combo box's list is dropped down, its keys are the list's own.
             if (listDropped()) return false;
-            if (host_.userKeyDown(wp)) {
+            if (host_.userKeyDown(wp, lp)) {
                 result = 0;
                 return true;
             }

@@ -16,9 +16,10 @@ public:
     // comes while a window is being brought in line with its model is no user's: dropped;
     // so is input once the model is gone.
     virtual void userAction(const std::function<void()>& action) = 0;
-    // A key pressed in a control: every key goes to the model first, which decides whose it
-    // is. True when the model used it (the control then leaves it alone).
-    virtual bool userKeyDown(WPARAM vk) = 0;
+    // A key pressed in a control (`lp` the key message's, which holds the physical key):
+    // every key goes to the model first, which decides whose it is. True when the model used
+    // it (the control then leaves it alone).
+    virtual bool userKeyDown(WPARAM vk, LPARAM lp) = 0;
     // The window's design: colours and the default font.
     virtual const ui::Look& windowLook() const = 0;
     virtual int dpi() const = 0;

@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "platform/KeyboardLayouts.h"
 #include "ui/controls/ComboBox.h"
 #include "winview/Dpi.h"
 #include "winview/WinArtwork.h"
@@ -41,37 +42,16 @@ int screenDpi() {
     return dpi > 0 ? dpi : 96;
 }
 
-// The character a key gives on a US keyboard, for shortcuts and list typing that do not
-// depend on the input layout in force.
-char usCharacter(WPARAM vk) {
-    if (vk >= 'A' && vk <= 'Z') return static_cast<char>(vk - 'A' + 'a');
-    if (vk >= '0' && vk <= '9') return static_cast<char>(vk);
-    switch (vk) {
-        case VK_OEM_1:
-            return ';';
-        case VK_OEM_PLUS:
-            return '=';
-        case VK_OEM_COMMA:
-            return ',';
-        case VK_OEM_MINUS:
-            return '-';
-        case VK_OEM_PERIOD:
-            return '.';
-        case VK_OEM_2:
-            return '/';
-        case VK_OEM_3:
-            return '`';
-        case VK_OEM_4:
-            return '[';
-        case VK_OEM_5:
-            return '\\';
-        case VK_OEM_6:
-            return ']';
-        case VK_OEM_7:
-            return '\'';
-        default:
-            return 0;
-    }
+// The character the physical key gives on a US keyboard (the program's own keyboard
+// table, as the Qt view reads it), for shortcuts and list typing that do not depend on the
+// input layout in force; empty for none. The key message carries the key's scan code, which
+// is the X keycode less 8 for the character keys.
+std::string usCharacter(WPARAM vk, LPARAM lp) {
+    UINT scan = (static_cast<UINT>(lp) >> 16) & 0xFF;
+    if (scan == 0) scan = MapVirtualKeyW(static_cast<UINT>(vk), MAPVK_VK_TO_VSC);
+    const std::string_view text =
+        platform::keyboard::keyText(platform::kEnglishLayout, static_cast<int>(scan) + 8, false);
+    return text == " " ? std::string() : std::string(text);
 }
 
 }  // namespace
@@ -314,7 +294,7 @@ void NativeWindow::setToolTip(HWND hwnd, const std::wstring& text) {
     SendMessageW(tips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
-bool NativeWindow::userKeyDown(WPARAM vk) {
+bool NativeWindow::userKeyDown(WPARAM vk, LPARAM lp) {
     if (!model()) return false;
     ui::KeyPress k;
     k.shift = GetKeyState(VK_SHIFT) < 0;
@@ -366,10 +346,9 @@ bool NativeWindow::userKeyDown(WPARAM vk) {
         default: {
             // Whose a character key is, the model decides; plain typing it leaves reaches
             // the box as the system's layout types it (WM_CHAR).
-            const char c = usCharacter(vk);
-            if (c == 0) return false;
+            k.character = usCharacter(vk, lp);
+            if (k.character.empty()) return false;
             k.key = ui::Key::Character;
-            k.character = std::string(1, c);
             break;
         }
     }
@@ -442,7 +421,7 @@ LRESULT NativeWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN:
-            if (userKeyDown(wp)) return 0;
+            if (userKeyDown(wp, lp)) return 0;
             break;
         case WM_ACTIVATE:
             if (LOWORD(wp) != WA_INACTIVE && model() && onActivated) onActivated();

@@ -81,7 +81,7 @@ private:
 
     // NativeHost
     void userAction(const std::function<void()>& action) override { sync_.userAction(action); }
-    bool userKeyDown(WPARAM vk) override;
+    bool userKeyDown(WPARAM vk, LPARAM lp) override;
     const ui::Look& windowLook() const override { return look_; }
     void focusArrived(HWND hwnd) override;
     void setToolTip(HWND hwnd, const std::wstring& text) override;

@@ -66,6 +66,25 @@ void key(WPARAM vk, std::vector<BYTE> held = {}) {
     pump();
 }
 
+// A key down with the character the system's TranslateMessage queues for it before the
+// key down is sent, as Windows queues it.
+void keyMaking(WPARAM vk, wchar_t made, std::vector<BYTE> held) {
+    BYTE state[256]{};
+    GetKeyboardState(state);
+    BYTE before[256];
+    std::copy(std::begin(state), std::end(state), before);
+    for (BYTE m : held)
+        state[m] = 0x80;
+    SetKeyboardState(state);
+    HWND target = GetFocus();
+    const UINT scan = MapVirtualKeyW(static_cast<UINT>(vk), MAPVK_VK_TO_VSC);
+    PostMessageW(target, WM_CHAR, made, static_cast<LPARAM>(1 | (scan << 16)));
+    MSG down{target, WM_KEYDOWN, vk, static_cast<LPARAM>(1 | (scan << 16)), 0, {}};
+    DispatchMessageW(&down);
+    pump();
+    SetKeyboardState(before);
+}
+
 // Characters as the system's input layout delivers them (Arabic ones too).
 void type(HWND target, std::wstring_view chars) {
     for (wchar_t c : chars) {
@@ -884,7 +903,8 @@ TEST_F(MainWindowNative, TheSharedKeyRulesEditTheBoxAsInEveryView) {
         pump();
         switch (c.key) {
             case vadem::testing::EditKey::CtrlBackspace:
-                key(VK_BACK, {VK_CONTROL});
+                // The character Windows makes of it (Wine's translation makes a backspace).
+                keyMaking(VK_BACK, 0x7F, {VK_CONTROL});
                 break;
             case vadem::testing::EditKey::CtrlDelete:
                 key(VK_DELETE, {VK_CONTROL});

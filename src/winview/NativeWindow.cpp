@@ -38,9 +38,8 @@ LRESULT CALLBACK panelProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 int screenDpi() {
-    HDC dc = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
-    ReleaseDC(nullptr, dc);
+    const WindowDC screen;
+    const int dpi = GetDeviceCaps(screen.get(), LOGPIXELSY);
     return dpi > 0 ? dpi : 96;
 }
 
@@ -115,7 +114,6 @@ NativeWindow::~NativeWindow() {
         DestroyWindow(hwnd_);
     }
     mirrors_.clear();
-    if (back_) DeleteObject(back_);
 }
 
 void NativeWindow::detach() {
@@ -179,20 +177,24 @@ void NativeWindow::build() {
     }
     if (frame.look.back) {
         const ui::Rgb b = *frame.look.back;
-        back_ = CreateSolidBrush(RGB(b.r, b.g, b.b));
+        back_.reset(CreateSolidBrush(RGB(b.r, b.g, b.b)));
     }
     hwnd_ = CreateWindowExW(0, kWindowClass, wide(model_->caption()).c_str(), style, left, top,
                             client.width + frameWidth, client.height + frameHeight, nullptr,
                             nullptr, GetModuleHandleW(nullptr), this);
     if (!frame.icon.empty()) {
         const int big = GetSystemMetrics(SM_CXICON), small = GetSystemMetrics(SM_CXSMICON);
-        if (HICON i = programIcon(big))
-            SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(i));
-        if (HICON i = programIcon(small))
-            SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(i));
+        // Kept by the window until it goes: the system draws from them.
+        bigIcon_ = programIcon(big);
+        smallIcon_ = programIcon(small);
+        if (bigIcon_.get())
+            SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_.get()));
+        if (smallIcon_.get())
+            SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));
     }
     SendMessageW(hwnd_, WM_SETFONT,
-                 reinterpret_cast<WPARAM>(fontFor(frame.look, frame.look, false, dpi_, scale_)),
+                 reinterpret_cast<WPARAM>(fontFor(
+                     {.look = frame.look, .windowLook = frame.look, .dpi = dpi_, .scale = scale_})),
                  FALSE);
 
     tips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
@@ -456,7 +458,7 @@ LRESULT NativeWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
             if (back_) {
                 RECT r;
                 GetClientRect(hwnd_, &r);
-                FillRect(reinterpret_cast<HDC>(wp), &r, back_);
+                FillRect(reinterpret_cast<HDC>(wp), &r, back_.get());
                 return 1;
             }
             break;

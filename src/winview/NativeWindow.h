@@ -15,6 +15,7 @@
 #include "ui/controls/Window.h"
 #include "winview/NativeControl.h"
 #include "winview/NativeHost.h"
+#include "winview/WinHandles.h"
 
 namespace vadem::winview {
 
@@ -87,7 +88,8 @@ private:
     WinServices& services_;
     ui::Look look_;
     HWND hwnd_ = nullptr;
-    HBRUSH back_ = nullptr;
+    Brush back_;
+    Icon bigIcon_, smallIcon_;
     HWND tips_ = nullptr;  // the design's tool tips of every control
     int dpi_ = 0;
     double scale_ = 1.0;

@@ -799,8 +799,11 @@ TEST(CaptionsNative, ArabicCaptionsFitTheirBoxesAtEveryDensityAndScale) {
                     !hasArabic(caption) || c->left() < 0)
                     continue;
                 const PixelRect box = twipsToPixels(c->rect(), dpi, scale);
-                HFONT f = fittedFont(c->look(), form.frame().look, caption, box.width, box.height,
-                                     dpi, scale);
+                HFONT f = fittedFont({.look = c->look(),
+                                      .windowLook = form.frame().look,
+                                      .dpi = dpi,
+                                      .scale = scale},
+                                     caption, box.width, box.height);
                 HGDIOBJ old = SelectObject(dc, f);
                 TEXTMETRICW tm{};
                 GetTextMetricsW(dc, &tm);

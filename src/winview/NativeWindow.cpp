@@ -37,12 +37,6 @@ LRESULT CALLBACK panelProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     }
 }
 
-int screenDpi() {
-    const WindowDC screen;
-    const int dpi = GetDeviceCaps(screen.get(), LOGPIXELSY);
-    return dpi > 0 ? dpi : 96;
-}
-
 // The character a key gives on a US keyboard, for shortcuts and list typing that do not
 // depend on the input layout in force.
 char usCharacter(WPARAM vk) {
@@ -151,7 +145,8 @@ ui::Control* NativeWindow::controlFor(HWND hwnd) const {
 
 void NativeWindow::build() {
     const ui::Window::Frame& frame = model_->frame();
-    if (dpi_ <= 0) dpi_ = screenDpi();
+    const bool ownDensity = dpi_ <= 0;
+    if (ownDensity) dpi_ = screenDpi();
     DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
     if (frame.maxButton) style |= WS_MAXIMIZEBOX;
     if (!frame.fixedBorder) style |= WS_THICKFRAME;
@@ -192,10 +187,7 @@ void NativeWindow::build() {
         if (smallIcon_.get())
             SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));
     }
-    SendMessageW(hwnd_, WM_SETFONT,
-                 reinterpret_cast<WPARAM>(fontFor(
-                     {.look = frame.look, .windowLook = frame.look, .dpi = dpi_, .scale = scale_})),
-                 FALSE);
+    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(windowFont()), FALSE);
 
     tips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                             WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
@@ -225,6 +217,51 @@ void NativeWindow::build() {
         SetWindowPos(mirrors_.at(c)->hwnd(), HWND_BOTTOM, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
+    // Placed on a monitor of another density than the screen's (the system tells no
+    // window that is made there): drawn at that monitor's.
+    if (ownDensity) {
+        if (const int there = windowDpi(hwnd_); there != dpi_) changeDpi(there, nullptr);
+    }
+}
+
+HFONT NativeWindow::windowFont() const {
+    return fontFor({.look = look_, .windowLook = look_, .dpi = dpi_, .scale = scale_});
+}
+
+void NativeWindow::changeDpi(int dpi, const RECT* suggested) {
+    RECT place{};
+    if (suggested) {
+        place = *suggested;
+    } else {
+        // Where the system suggests nothing: the same place, the size at the new density.
+        const double factor = double(dpi) / dpi_;
+        RECT client;
+        GetClientRect(hwnd_, &client);
+        RECT outer{0, 0, static_cast<LONG>(client.right * factor),
+                   static_cast<LONG>(client.bottom * factor)};
+        AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE)), FALSE,
+                           static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE)));
+        GetWindowRect(hwnd_, &place);
+        place.right = place.left + (outer.right - outer.left);
+        place.bottom = place.top + (outer.bottom - outer.top);
+    }
+    SetWindowPos(hwnd_, nullptr, place.left, place.top, place.right - place.left,
+                 place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    if (dpi <= 0 || dpi == dpi_) return;
+    dpi_ = dpi;
+    // Every place and font again from the design, at the new density: nothing is scaled
+    // from what the old one drew.
+    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(windowFont()), FALSE);
+    if (tips_) SendMessageW(tips_, TTM_SETMAXTIPWIDTH, 0, twipsToPixels(7000, dpi_));
+    if (model_) {
+        const bool wasApplying = std::exchange(applying_, true);
+        for (ui::Control* c : model_->controls()) {
+            if (auto it = mirrors_.find(c); it != mirrors_.end())
+                it->second->apply({ui::Prop::Geometry});
+        }
+        applying_ = wasApplying;
+    }
+    InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
 void NativeWindow::addSystemCommand(UINT id, const std::wstring& label, std::function<void()> run) {
@@ -509,6 +546,9 @@ LRESULT NativeWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
             if (onFilesDropped) userAction([&] { onFilesDropped(files); });
             return 0;
         }
+        case kDpiChangedMessage:
+            changeDpi(LOWORD(wp), reinterpret_cast<const RECT*>(lp));
+            return 0;
         case WM_INPUTLANGCHANGE:
             services_.noteSystemLayout(reinterpret_cast<HKL>(lp));
             break;

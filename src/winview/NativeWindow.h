@@ -71,6 +71,10 @@ private:
     LRESULT handle(UINT msg, WPARAM wp, LPARAM lp);
     std::map<UINT, std::function<void()>> systemCommands_;
     void build();
+    // The window goes to `dpi` (a monitor of another scale): moved to `suggested` (the
+    // system's rect; null: the same place), its controls placed and their fonts made anew.
+    void changeDpi(int dpi, const RECT* suggested);
+    HFONT windowFont() const;
     void onModelChanged(ui::Control* control, ui::Prop prop);
     NativeControl* mirrorFor(HWND hwnd) const;
     void follow(ui::Control* target);

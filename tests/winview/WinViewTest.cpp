@@ -738,6 +738,87 @@ TEST(BoxesNative, TypedTextsShowWholeAt96And144Dpi) {
     }
 }
 
+// A window moved to a monitor of another scale: where the system puts it, each control
+// placed and its font made from the design at the new density, and what is typed still
+// shows whole.
+TEST(DpiNative, AWindowMovedFrom96To144DpiIsLaidOutAgainFromTheDesign) {
+    MainAt m(96);
+    HWND top = m.window->hwnd();
+    auto place = [](HWND h) {
+        RECT r;
+        GetWindowRect(h, &r);
+        MapWindowPoints(nullptr, GetParent(h), reinterpret_cast<POINT*>(&r), 2);
+        return PixelRect{r.left, r.top, r.right - r.left, r.bottom - r.top};
+    };
+    auto fontHeightOf = [](HWND h) {
+        LOGFONTW lf{};
+        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(h, WM_GETFONT, 0, 0)), sizeof lf, &lf);
+        return lf.lfHeight;
+    };
+    HWND list = m.window->hwndFor(m.form.List1);
+    HWND box = m.window->hwndFor(m.form.Text1);
+    const PixelRect listBefore = place(list);
+    const LONG fontBefore = fontHeightOf(box);
+
+    RECT suggested;
+    GetWindowRect(top, &suggested);
+    suggested = {suggested.left + 40, suggested.top + 30,
+                 suggested.left + 40 + (suggested.right - suggested.left) * 3 / 2,
+                 suggested.top + 30 + (suggested.bottom - suggested.top) * 3 / 2};
+    SendMessageW(top, kDpiChangedMessage, MAKEWPARAM(144, 144),
+                 reinterpret_cast<LPARAM>(&suggested));
+    pump();
+
+    EXPECT_EQ(m.window->dpi(), 144);
+    RECT now;
+    GetWindowRect(top, &now);
+    EXPECT_TRUE(EqualRect(&now, &suggested))
+        << now.left << "," << now.top << " " << now.right << "," << now.bottom;
+    const double scale = m.window->scale();
+    for (ui::Control* c : m.form.controls()) {
+        if (c->kind() == ui::ControlKind::ComboBox || c->look().autoSize) continue;
+        EXPECT_EQ(place(m.window->hwndFor(c)), twipsToPixels(c->rect(), 144, scale))
+            << c->fullName();
+    }
+    const PixelRect listAfter = place(list);
+    EXPECT_NEAR(listAfter.width, listBefore.width * 1.5, 1.5);
+    EXPECT_NEAR(listAfter.height, listBefore.height * 1.5, 1.5);
+    EXPECT_NEAR(fontHeightOf(box), fontBefore * 1.5, 1.0);
+    EXPECT_EQ(fontHeightOf(box),
+              fontHeight(m.form.Text1->look().size > 0 ? m.form.Text1->look().size
+                                                       : m.form.frame().look.size,
+                         144, scale));
+
+    HWND edit = editOf(m.window->hwndFor(m.form.Text8));
+    RECT r;
+    GetClientRect(edit, &r);
+    click(edit, {r.right / 2, r.bottom / 2});
+    type(edit, L"48.25");
+    EXPECT_TRUE(showsWhole(edit));
+}
+
+// Painting and typing make no GDI object that outlives them: fonts are made once per
+// kind, brushes once per colour, and whatever a paint selects or borrows goes back.
+TEST_F(MainWindowNative, RepaintsAndTypingLeaveNoGdiObjectsBehind) {
+    hideIntro();
+    HWND box = hwnd(w->Text1);
+    auto round = [&] {
+        for (const wchar_t* typed : {L"amox", L"بنا", L"zzz"}) {
+            type(box, typed);
+            RedrawWindow(window->hwnd(), nullptr, nullptr,
+                         RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+            SendMessageW(box, EM_SETSEL, 0, -1);
+            key(VK_BACK);
+        }
+    };
+    round();  // the fonts of these texts are made the first time
+    const DWORD before = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+    if (before == 0) GTEST_SKIP() << "this system does not count a process's GDI objects";
+    for (int i = 0; i < 30; ++i)
+        round();
+    EXPECT_LE(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), before);
+}
+
 // The campaign's topics, sized to their captions in faces wider than the designed one:
 // none covers a neighbour or passes its panel's edge (the window above would cut the
 // other's caption there), and each keeps its words in its own box.

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -797,9 +798,83 @@ TEST(DpiNative, AWindowMovedFrom96To144DpiIsLaidOutAgainFromTheDesign) {
     EXPECT_TRUE(showsWhole(edit));
 }
 
-// Painting and typing make no GDI object that outlives them: fonts are made once per
-// kind, brushes once per colour, and whatever a paint selects or borrows goes back.
-TEST_F(MainWindowNative, RepaintsAndTypingLeaveNoGdiObjectsBehind) {
+// The GDI and USER handles this program takes and gives back, counted at its import table:
+// the view is linked into the program, so each of its calls to the system passes there.
+// The system's own count (GetGuiResources) is missing under Wine; this one is not, and it
+// sees only what the view and these tests do, not the controls' own drawing.
+namespace handles {
+
+long live = 0;
+
+// Replaces every import of `function` from `dll` by `replacement`; the original, or null
+// where the program does not import it.
+void* hook(const char* dll, const char* function, void* replacement) {
+    auto* base = reinterpret_cast<BYTE*>(GetModuleHandleW(nullptr));
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(
+        base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& imports =
+        nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    void* original = nullptr;
+    for (auto* d = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
+         d->Name; ++d) {
+        if (_stricmp(reinterpret_cast<const char*>(base + d->Name), dll) != 0) continue;
+        const auto* names = reinterpret_cast<const IMAGE_THUNK_DATA*>(base + d->OriginalFirstThunk);
+        auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->FirstThunk);
+        for (; names->u1.AddressOfData; ++names, ++slots) {
+            if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
+            const auto* byName =
+                reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
+            if (std::strcmp(reinterpret_cast<const char*>(byName->Name), function) != 0) continue;
+            DWORD protection = 0;
+            VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, PAGE_READWRITE,
+                           &protection);
+            original = reinterpret_cast<void*>(slots->u1.Function);
+            slots->u1.Function = reinterpret_cast<ULONG_PTR>(replacement);
+            VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, protection, &protection);
+        }
+    }
+    return original;
+}
+
+// One counted function: `Made` handles count one up when they come, `Given` back one down
+// when the call succeeds.
+#define VADEM_COUNTED(Dll, Name, Ret, Params, Args, Step)                                \
+    Ret(WINAPI* Name##Original) Params = nullptr;                                        \
+    Ret WINAPI Name##Counted Params {                                                    \
+        const Ret result = Name##Original Args;                                          \
+        if (result) live += Step;                                                        \
+        return result;                                                                   \
+    }                                                                                    \
+    bool Name##Hooked = (Name##Original = reinterpret_cast<decltype(Name##Original)>(    \
+                             hook(Dll, #Name, reinterpret_cast<void*>(&Name##Counted))), \
+                         Name##Original != nullptr);
+
+VADEM_COUNTED("gdi32.dll", CreateSolidBrush, HBRUSH, (COLORREF c), (c), 1)
+VADEM_COUNTED("gdi32.dll", CreateFontIndirectW, HFONT, (const LOGFONTW* f), (f), 1)
+VADEM_COUNTED("gdi32.dll", CreateCompatibleDC, HDC, (HDC dc), (dc), 1)
+VADEM_COUNTED("gdi32.dll", CreateCompatibleBitmap, HBITMAP, (HDC dc, int w, int h), (dc, w, h), 1)
+VADEM_COUNTED("gdi32.dll", DeleteObject, BOOL, (HGDIOBJ o), (o), -1)
+VADEM_COUNTED("gdi32.dll", DeleteDC, BOOL, (HDC dc), (dc), -1)
+VADEM_COUNTED("user32.dll", GetDC, HDC, (HWND w), (w), 1)
+VADEM_COUNTED("user32.dll", ReleaseDC, int, (HWND w, HDC dc), (w, dc), -1)
+VADEM_COUNTED("user32.dll", BeginPaint, HDC, (HWND w, PAINTSTRUCT* ps), (w, ps), 1)
+VADEM_COUNTED("user32.dll", EndPaint, BOOL, (HWND w, const PAINTSTRUCT* ps), (w, ps), -1)
+VADEM_COUNTED("user32.dll", CreatePopupMenu, HMENU, (), (), 1)
+VADEM_COUNTED("user32.dll", DestroyMenu, BOOL, (HMENU m), (m), -1)
+VADEM_COUNTED("user32.dll", LoadImageW, HANDLE,
+              (HINSTANCE i, LPCWSTR n, UINT t, int w, int h, UINT f), (i, n, t, w, h, f), 1)
+VADEM_COUNTED("user32.dll", DestroyIcon, BOOL, (HICON i), (i), -1)
+#undef VADEM_COUNTED
+
+}  // namespace handles
+
+// Painting and typing leave no GDI or USER handle behind: fonts are made once per kind,
+// brushes once per colour, and every device context, selection and menu a paint or a
+// measure takes is given back.
+TEST_F(MainWindowNative, RepaintsAndTypingLeaveNoHandlesBehind) {
+    ASSERT_TRUE(handles::GetDCHooked && handles::ReleaseDCHooked && handles::DeleteObjectHooked &&
+                handles::CreateFontIndirectWHooked && handles::BeginPaintHooked)
+        << "the view's calls are not all counted";
     hideIntro();
     HWND box = hwnd(w->Text1);
     auto round = [&] {
@@ -807,16 +882,21 @@ TEST_F(MainWindowNative, RepaintsAndTypingLeaveNoGdiObjectsBehind) {
             type(box, typed);
             RedrawWindow(window->hwnd(), nullptr, nullptr,
                          RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+            pump();
             SendMessageW(box, EM_SETSEL, 0, -1);
             key(VK_BACK);
         }
     };
     round();  // the fonts of these texts are made the first time
-    const DWORD before = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
-    if (before == 0) GTEST_SKIP() << "this system does not count a process's GDI objects";
-    for (int i = 0; i < 30; ++i)
+    const long before = handles::live;
+    const DWORD systemBefore = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+    for (int i = 0; i < 8; ++i)
         round();
-    EXPECT_LE(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), before);
+    EXPECT_EQ(handles::live, before);
+    // Where the system counts them too (Windows), its count agrees.
+    if (systemBefore > 0) {
+        EXPECT_LE(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), systemBefore);
+    }
 }
 
 // The campaign's topics, sized to their captions in faces wider than the designed one:

@@ -30,6 +30,7 @@
 #include "winview/NativeWindow.h"
 #include "winview/SingleInstance.h"
 #include "winview/WinFonts.h"
+#include "winview/WinHandles.h"
 #include "winview/WinServices.h"
 #include "winview/WinText.h"
 
@@ -109,20 +110,17 @@ HWND editOf(HWND control) {
 std::vector<COLORREF> rendering(HWND hwnd) {
     RECT r;
     GetClientRect(hwnd, &r);
-    HDC screen = GetDC(hwnd);
-    HDC dc = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, r.right, r.bottom);
-    HGDIOBJ old = SelectObject(dc, bitmap);
+    const WindowDC screen(hwnd);
+    const MemoryDC memory(screen.get());
+    const HDC dc = memory.get();
+    const Bitmap bitmap(CreateCompatibleBitmap(screen.get(), r.right, r.bottom));
+    const Selected drawnInto(dc, bitmap.get());
     SendMessageW(hwnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc),
                  PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN);
     std::vector<COLORREF> pixels;
     for (int y = 0; y < r.bottom; ++y)
         for (int x = 0; x < r.right; ++x)
             pixels.push_back(GetPixel(dc, x, y));
-    SelectObject(dc, old);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-    ReleaseDC(hwnd, screen);
     return pixels;
 }
 
@@ -248,17 +246,14 @@ TEST(Fonts, DesignedFacesComeFirstThenFacesOfTheTextsScript) {
     LOGFONTW lf{};
     lf.lfHeight = -12;
     mixed.copy(lf.lfFaceName, LF_FACESIZE - 1);
-    HFONT font = CreateFontIndirectW(&lf);
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, font);
+    const Font font(CreateFontIndirectW(&lf));
+    const WindowDC screen;
+    const Selected withFont(screen.get(), font.get());
     const std::wstring sample = L"Found (\u0628\u0646)";
     std::vector<WORD> glyphs(sample.size());
-    ASSERT_EQ(GetGlyphIndicesW(dc, sample.c_str(), static_cast<int>(sample.size()), glyphs.data(),
-                               GGI_MARK_NONEXISTING_GLYPHS),
+    ASSERT_EQ(GetGlyphIndicesW(screen.get(), sample.c_str(), static_cast<int>(sample.size()),
+                               glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS),
               sample.size());
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
-    DeleteObject(font);
     EXPECT_EQ(std::count(glyphs.begin(), glyphs.end(), WORD{0xFFFF}), 0) << utf8(mixed);
 }
 
@@ -451,8 +446,8 @@ TEST_F(MainWindowNative, ToolTipsShowTheDesignsAndAnEntrysProduct) {
     key('C', {VK_CONTROL});
     ASSERT_TRUE(OpenClipboard(nullptr));
     HANDLE data = GetClipboardData(CF_UNICODETEXT);
-    const std::wstring copied = data ? static_cast<const wchar_t*>(GlobalLock(data)) : L"";
-    if (data) GlobalUnlock(data);
+    const Locked<const wchar_t> locked(data);
+    const std::wstring copied = locked.get() ? locked.get() : L"";
     CloseClipboard();
     EXPECT_EQ(copied, L"Amoxil 500 mg cap\tAmoxicillin\t14.00\t\tADWIA\t");
     EXPECT_EQ(w->List1->selected(), 1);
@@ -681,12 +676,13 @@ TEST_F(MainWindowNative, ArabicCaptionsStartAtTheRightLatinOnesAtTheLeft) {
     const std::wstring t = text(edit);
     RECT format;
     SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
-    HDC dc = GetDC(edit);
-    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0)));
     SIZE whole{};
-    GetTextExtentPoint32W(dc, t.c_str(), static_cast<int>(t.size()), &whole);
-    SelectObject(dc, old);
-    ReleaseDC(edit, dc);
+    {
+        const WindowDC dc(edit);
+        const Selected withFont(dc.get(),
+                                reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0)));
+        GetTextExtentPoint32W(dc.get(), t.c_str(), static_cast<int>(t.size()), &whole);
+    }
     const auto first = static_cast<DWORD>(SendMessageW(edit, EM_POSFROMCHAR, 0, 0));
     const int firstX = static_cast<short>(LOWORD(first));
     if (whole.cx > format.right - format.left || firstX < format.left ||
@@ -927,17 +923,15 @@ TEST(CaptionsNative, TopicsSizedToTheirCaptionsKeepClearOfEachOtherAt96And144Dpi
             }
             placed.emplace_back(r, topic->fullName());
             // Every word on one line, in the label's own font and width.
-            HDC dc = GetDC(h);
-            HGDIOBJ old =
-                SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(h, WM_GETFONT, 0, 0)));
+            const WindowDC dc(h);
+            const Selected withFont(dc.get(),
+                                    reinterpret_cast<HFONT>(SendMessageW(h, WM_GETFONT, 0, 0)));
             const std::wstring caption = wide(topic->caption());
             RECT need{0, 0, r.right - r.left, 0};
-            DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &need,
+            DrawTextW(dc.get(), caption.c_str(), static_cast<int>(caption.size()), &need,
                       DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_RTLREADING);
             TEXTMETRICW tm{};
-            GetTextMetricsW(dc, &tm);
-            SelectObject(dc, old);
-            ReleaseDC(h, dc);
+            GetTextMetricsW(dc.get(), &tm);
             EXPECT_LE(need.bottom, tm.tmHeight) << topic->fullName();
         }
     }
@@ -950,7 +944,8 @@ TEST(CaptionsNative, ArabicCaptionsFitTheirBoxesAtEveryDensityAndScale) {
     WinServices services;
     DrugTable table;
     ui::FormVadem717 form(services, table);
-    HDC dc = GetDC(nullptr);
+    const WindowDC screen;
+    const HDC dc = screen.get();
     for (int dpi : {96, 144}) {
         for (double scale : {1.0, 0.87}) {
             SCOPED_TRACE(::testing::Message() << dpi << " dpi at " << scale);
@@ -965,13 +960,12 @@ TEST(CaptionsNative, ArabicCaptionsFitTheirBoxesAtEveryDensityAndScale) {
                                       .dpi = dpi,
                                       .scale = scale},
                                      caption, box.width, box.height);
-                HGDIOBJ old = SelectObject(dc, f);
+                const Selected withFont(dc, f);
                 TEXTMETRICW tm{};
                 GetTextMetricsW(dc, &tm);
                 RECT need{0, 0, box.width, 0};
                 DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &need,
                           DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_RTLREADING);
-                SelectObject(dc, old);
                 const long lines = std::max(1L, box.height / tm.tmHeight);
                 EXPECT_LE(need.bottom, lines * tm.tmHeight)
                     << c->fullName() << " " << need.right << " x " << need.bottom << " in "
@@ -979,7 +973,6 @@ TEST(CaptionsNative, ArabicCaptionsFitTheirBoxesAtEveryDensityAndScale) {
             }
         }
     }
-    ReleaseDC(nullptr, dc);
 }
 
 // A long search text is cut in the status line, never the count, and the line is drawn
@@ -993,17 +986,16 @@ TEST_F(MainWindowNative, TheStatusLineKeepsTheCountOnItsOneLine) {
     HWND label = hwnd(w->LLLStatus);
     RECT r;
     GetClientRect(label, &r);
-    HDC dc = GetDC(label);
-    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)));
+    const WindowDC dc(label);
+    const Selected withFont(dc.get(),
+                            reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)));
     RECT strip;
     GetClientRect(GetParent(label), &strip);
     RECT need{0, 0, strip.right, 0};
-    DrawTextW(dc, status.c_str(), static_cast<int>(status.size()), &need,
+    DrawTextW(dc.get(), status.c_str(), static_cast<int>(status.size()), &need,
               DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
     TEXTMETRICW tm{};
-    GetTextMetricsW(dc, &tm);
-    SelectObject(dc, old);
-    ReleaseDC(label, dc);
+    GetTextMetricsW(dc.get(), &tm);
     EXPECT_LE(need.bottom, tm.tmHeight) << need.right << " px across " << strip.right;
 }
 
@@ -1094,8 +1086,11 @@ TEST(WinServicesTest, ClipboardHoldsUnicodeText) {
     ASSERT_TRUE(OpenClipboard(nullptr));
     HANDLE data = GetClipboardData(CF_UNICODETEXT);
     ASSERT_NE(data, nullptr);
-    EXPECT_EQ(std::wstring(static_cast<const wchar_t*>(GlobalLock(data))), L"نسخ\r\nالنص");
-    GlobalUnlock(data);
+    {
+        const Locked<const wchar_t> locked(data);
+        ASSERT_NE(locked.get(), nullptr);
+        EXPECT_EQ(std::wstring(locked.get()), L"نسخ\r\nالنص");
+    }
     CloseClipboard();
     services.clearClipboard();
     ASSERT_TRUE(OpenClipboard(nullptr));

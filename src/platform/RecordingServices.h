@@ -14,6 +14,7 @@ class RecordingServices final : public Services {
 public:
     void activateKeyboardLayout(std::string_view layoutId) override;
     std::string activeKeyboardLayout() const override { return layout; }
+    bool systemSwitchesLayout() const override { return systemSwitches; }
     void placeTopMost(std::string_view windowName) override;
     void messageBox(std::string_view text) override;
     // Recorded with the messages; answered with `answerYes`.
@@ -26,6 +27,7 @@ public:
     void redrawNow(std::string_view windowName) override;
 
     std::string layout;                      // empty until a layout is activated
+    bool systemSwitches = false;             // as on Windows: the system switches on Alt+Shift
     std::vector<std::string> layoutHistory;  // every activation, in order
     std::vector<std::string> topMostCalls;   // every top-most placement, in order
     std::vector<std::string> messages;       // every message box, in order

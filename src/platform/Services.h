@@ -27,6 +27,17 @@ public:
     // An unknown layout leaves the current one in force.
     virtual void activateKeyboardLayout(std::string_view layoutId) = 0;
     virtual std::string activeKeyboardLayout() const = 0;
+    // Whether the system itself switches the input layout on Alt+Shift, as Windows does in
+    // every program (the program then follows the system's switch); where it does not
+    // (the Qt program keeps a layout of its own), the program switches.
+    virtual bool systemSwitchesLayout() const = 0;
+    // The user's Alt+Shift or Ctrl+Shift in a window: the one rule of who switches. True
+    // when the program switched (the key is used); false leaves the key to the system.
+    bool switchLayoutForKey() {
+        if (systemSwitchesLayout()) return false;
+        activateKeyboardLayout(otherLayout(activeKeyboardLayout()));
+        return true;
+    }
 
     // Keeps the named window above all other windows, at its own place and size.
     virtual void placeTopMost(std::string_view windowName) = 0;

@@ -13,6 +13,7 @@
 #include <QTextEdit>
 #include <algorithm>
 
+#include "text/Direction.h"
 #include "ui/common/ViewLayout.h"
 #include "ui/controls/ComboBox.h"
 #include "ui/controls/ListBox.h"
@@ -417,7 +418,8 @@ protected:
         if (!changed.has(Prop::Text)) return;
         const QString text = qs(control()->text());
         label_->setText(text);
-        label_->setLayoutDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+        label_->setLayoutDirection(utf8::readsRightToLeft(control()->text()) ? Qt::RightToLeft
+                                                                             : Qt::LeftToRight);
     }
 
     void applyFont(const QFont& designed) override {

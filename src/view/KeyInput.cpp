@@ -40,7 +40,7 @@ std::optional<QString> layoutText(const QKeyEvent& event, std::string_view layou
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-std::optional<ui::KeyPress> windowKey(const QKeyEvent& event, bool characters) {
+std::optional<ui::KeyPress> windowKey(const QKeyEvent& event) {
     const Qt::KeyboardModifiers mods = event.modifiers();
     ui::KeyPress k;
     k.shift = mods & Qt::ShiftModifier;
@@ -97,10 +97,6 @@ std::optional<ui::KeyPress> windowKey(const QKeyEvent& event, bool characters) {
         default:
             break;
     }
-    // A plain character is the window's only in a list; with Ctrl the window is asked first
-    // (its own commands: Ctrl+O, Ctrl+P, Ctrl+Shift+Z, a list's Ctrl+C), and a key it does
-    // not use goes on to the control (a box's Ctrl+V).
-    if (!characters && !k.alt && !k.ctrl) return std::nullopt;
     if (isKeypad(event)) return std::nullopt;
     std::string_view text = platform::keyboard::keyText(
         platform::kEnglishLayout, static_cast<int>(event.nativeScanCode()), false);

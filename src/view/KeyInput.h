@@ -17,11 +17,10 @@ namespace vadem::view {
 // Meta: those keep their usual meaning.
 std::optional<QString> layoutText(const QKeyEvent& event, std::string_view layoutId);
 
-// The key for the window model: Tab, the arrows and pages, Enter, Space, Esc, F3, a
-// modifier pressed while another is held, and with `characters` (a list has the focus) or
-// with Alt a character key, by its US character. Nothing for plain typing and for keys
-// the windows do not use.
-std::optional<ui::KeyPress> windowKey(const QKeyEvent& event, bool characters);
+// The key for the window model, which decides whose it is: Tab, the arrows and pages,
+// Enter, Space, Esc, F3, a modifier, and a character key by its US character. Nothing for
+// the keypad and the keys the windows have no name for (the box keeps them).
+std::optional<ui::KeyPress> windowKey(const QKeyEvent& event);
 
 // The desktop's own layout switch (a key that selects another keyboard group): the
 // desktop does the switching, the program takes it as the user's switch.

@@ -4,6 +4,7 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
+#include "text/Direction.h"
 #include "view/Fonts.h"
 
 namespace vadem::view {
@@ -29,7 +30,8 @@ void MirrorButton::paintEvent(QPaintEvent* /*event*/) {
         area.translate(style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &option, this),
                        style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this));
     }
-    painter.setLayoutDirection(caption.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    painter.setLayoutDirection(utf8::readsRightToLeft(caption.toStdString()) ? Qt::RightToLeft
+                                                                             : Qt::LeftToRight);
     painter.setPen(
         palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
     if (stretch_ < 100) {

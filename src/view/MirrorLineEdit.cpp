@@ -12,28 +12,23 @@
 #include <limits>
 #include <string>
 
+#include "text/Utf16.h"
 #include "view/KeyInput.h"
 
 namespace vadem::view {
 namespace {
 
-bool pairAt(const QString& s, int i) {
-    return s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate();
+// The model counts characters, Qt UTF-16 units: they differ beyond the first plane.
+std::u16string_view units(const QString& s) {
+    return {reinterpret_cast<const char16_t*>(s.utf16()), static_cast<std::size_t>(s.size())};
 }
 
-// The model counts characters, Qt UTF-16 units: they differ beyond the first plane.
 int toUtf16(const QString& s, int characters) {
-    int i = 0;
-    for (; i < s.size() && characters > 0; --characters)
-        i += pairAt(s, i) ? 2 : 1;
-    return i;
+    return utf16::toUnits(units(s), characters);
 }
 
 int toCharacters(const QString& s, int utf16) {
-    int n = 0;
-    for (int i = 0; i < utf16 && i < s.size(); ++n)
-        i += pairAt(s, i) ? 2 : 1;
-    return n;
+    return utf16::toCharacters(units(s), utf16);
 }
 
 std::string utf8(const QString& s) {
@@ -106,11 +101,6 @@ void MirrorLineEdit::cut() {
 }
 
 void MirrorLineEdit::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        // Enter confirms nothing in these boxes (and must not make a combo box pick).
-        event->accept();
-        return;
-    }
     if (std::optional<QString> typed = layoutText(*event, host_.keyboardLayout())) {
         event->accept();
         edit([t = utf8(*typed)](ui::TextEditing& m) { m.userType(t); });
@@ -131,12 +121,9 @@ void MirrorLineEdit::keyPressEvent(QKeyEvent* event) {
     } else if (event->matches(QKeySequence::Delete)) {
         edit([](ui::TextEditing& m) { m.userDelete(1); });
     } else if (event->matches(QKeySequence::DeleteStartOfWord)) {
-        // The widget selects what the key covers; the model deletes the selection.
-        if (!hasSelectedText()) cursorWordBackward(true);
-        edit([](ui::TextEditing& m) { m.userBackspace(1); });
+        edit([](ui::TextEditing& m) { m.userDeleteWordBefore(); });
     } else if (event->matches(QKeySequence::DeleteEndOfWord)) {
-        if (!hasSelectedText()) cursorWordForward(true);
-        edit([](ui::TextEditing& m) { m.userDelete(1); });
+        edit([](ui::TextEditing& m) { m.userDeleteWordAfter(); });
     } else if (event->matches(QKeySequence::DeleteEndOfLine)) {
         if (!hasSelectedText()) end(true);
         edit([](ui::TextEditing& m) { m.userDelete(1); });

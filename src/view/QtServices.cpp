@@ -19,8 +19,7 @@
 #include <cstdlib>
 #include <utility>
 #include <vector>
-
-#include "view/WindowMirror.h"
+#include "text/Direction.h"
 
 namespace vadem::view {
 
@@ -82,8 +81,8 @@ QString QtServices::layoutMark() const {
 }
 
 void QtServices::layoutChanged() {
-    for (auto& [name, mirror] : windows_)
-        mirror->showTitle();
+    for (platform::ShownWindow* w : windows_.all())
+        w->layoutChanged();
 }
 
 void QtServices::noteKeyboardGroup(int group) {
@@ -103,25 +102,17 @@ void QtServices::noteKeyboardGroup(int group) {
 }
 
 void QtServices::placeTopMost(std::string_view windowName) {
-    topMost_.emplace(windowName);
-    if (WindowMirror* mirror = window(windowName)) applyTopMost(*mirror);
-}
-
-void QtServices::applyTopMost(WindowMirror& mirror) {
-    // Through the native window when there is one: QWidget::setWindowFlag would create the
-    // window anew, hidden, and the window manager might place it elsewhere.
-    if (QWindow* handle = mirror.windowHandle())
-        handle->setFlag(Qt::WindowStaysOnTopHint, true);
-    else
-        mirror.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    windows_.placeTopMost(windowName);
 }
 
 bool QtServices::isTopMost(std::string_view windowName) const {
-    WindowMirror* mirror = window(windowName);
-    if (!mirror) return false;
-    if (QWindow* handle = mirror->windowHandle())
-        return handle->flags().testFlag(Qt::WindowStaysOnTopHint);
-    return mirror->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    return windows_.isTopMost(windowName);
+}
+
+QWidget* QtServices::owner() const {
+    if (const platform::ShownWindow* acting = windows_.acting())
+        return static_cast<QWidget*>(acting->nativeHandle());
+    return QApplication::activeWindow();
 }
 
 void QtServices::messageBox(std::string_view text) {
@@ -134,10 +125,13 @@ bool QtServices::askYesNo(std::string_view text) {
 
 bool QtServices::showBox(std::string_view text, bool yesNo) {
     if (echoMessages_) std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+    // What the handler wrote so far shows behind the box, as at a yield: the box's own
+    // event loop would otherwise paint the windows half brought up to date.
+    windows_.flushAll();
     // Centred on the window whose action shows it, above every window of the program
     // (the campaign window stays on top of the others).
-    QWidget* owner = acting_ ? static_cast<QWidget*>(acting_) : QApplication::activeWindow();
-    QMessageBox box(owner);
+    QWidget* parent = owner();
+    QMessageBox box(parent);
     box.setWindowTitle(QString::fromUtf8(platform::kProgramTitle.data(),
                                          static_cast<qsizetype>(platform::kProgramTitle.size())));
     box.setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
@@ -150,11 +144,11 @@ bool QtServices::showBox(std::string_view text, bool yesNo) {
         button->setIcon(QIcon());
     box.setWindowModality(Qt::ApplicationModal);
     const QString qtext = box.text();
-    if (qtext.isRightToLeft()) box.setLayoutDirection(Qt::RightToLeft);
+    if (utf8::readsRightToLeft(text)) box.setLayoutDirection(Qt::RightToLeft);
     // The box is fitted to its lines, so that no line breaks inside a figure ("95 %"),
     // unless a line would not fit the screen.
     if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
-        const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+        const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
         const int room = screen ? screen->availableGeometry().width() * 8 / 10 : 800;
         int widest = 0;
         for (const QString& line : qtext.split(QLatin1Char('\n')))
@@ -170,9 +164,9 @@ bool QtServices::showBox(std::string_view text, bool yesNo) {
 }
 
 std::string QtServices::chooseFile(std::string_view title) {
-    QWidget* owner = acting_ ? static_cast<QWidget*>(acting_) : QApplication::activeWindow();
+    windows_.flushAll();
     const QString chosen = QFileDialog::getOpenFileName(
-        owner, QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())), QString(),
+        owner(), QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())), QString(),
         QStringLiteral("Register (*.csv *.txt);;All files (*)"));
     return chosen.toStdString();
 }
@@ -187,56 +181,15 @@ void QtServices::setClipboardText(std::string_view text) {
 }
 
 void QtServices::yield() {
-    // The long scans yield once per row. A pass of the event loop at every one costs more
-    // than the scan itself; at most one a millisecond keeps the window as responsive (no
-    // one sees input handled a millisecond later) and a newer search still stops the
-    // older scan within that millisecond.
-    if (sinceEvents_.isValid() && sinceEvents_.nsecsElapsed() < kYieldIntervalNs) return;
+    if (!windows_.yieldDue()) return;
     // What the handler wrote so far shows before the pending input is handled.
-    for (auto& [name, mirror] : windows_)
-        mirror->flush();
+    windows_.flushAll();
     QCoreApplication::processEvents();
-    sinceEvents_.start();
+    windows_.yielded();
 }
 
 void QtServices::redrawNow(std::string_view windowName) {
-    if (WindowMirror* mirror = window(windowName)) {
-        mirror->flush();
-        mirror->repaint();
-    }
-}
-
-void QtServices::flushWindows() {
-    // A flush may run handlers (the focus moved) that open or close a window.
-    std::vector<QPointer<WindowMirror>> mirrors;
-    for (auto& [name, mirror] : windows_)
-        mirrors.emplace_back(mirror);
-    for (const QPointer<WindowMirror>& mirror : mirrors) {
-        if (mirror) mirror->flush();
-    }
-}
-
-void QtServices::addWindow(WindowMirror& mirror) {
-    const std::string& name = mirror.model()->name();
-    windows_[name] = &mirror;
-    if (topMost_.count(name)) applyTopMost(mirror);
-}
-
-void QtServices::removeWindow(WindowMirror& mirror) {
-    for (auto it = windows_.begin(); it != windows_.end(); ++it) {
-        if (it->second == &mirror) {
-            // A window made anew runs its Load, which asks again.
-            topMost_.erase(it->first);
-            if (acting_ == &mirror) acting_ = nullptr;
-            windows_.erase(it);
-            return;
-        }
-    }
-}
-
-WindowMirror* QtServices::window(std::string_view name) const {
-    auto it = windows_.find(name);
-    return it == windows_.end() ? nullptr : it->second;
+    if (platform::ShownWindow* w = windows_.find(windowName)) w->redrawNow();
 }
 
 }  // namespace vadem::view

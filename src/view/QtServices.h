@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QString>
 #include <functional>
 #include <map>
@@ -10,10 +9,11 @@
 #include <utility>
 
 #include "platform/Services.h"
+#include "platform/WindowRegistry.h"
+
+class QWidget;
 
 namespace vadem::view {
-
-class WindowMirror;
 
 // The platform services with Qt. The input layout is the program's own: the text boxes
 // of every window translate key presses with it, and the system's layout stays as the
@@ -22,6 +22,8 @@ class QtServices final : public platform::Services {
 public:
     void activateKeyboardLayout(std::string_view layoutId) override;
     std::string activeKeyboardLayout() const override { return layout_; }
+    // The program keeps its own layout: the desktop's group stays as the user set it.
+    bool systemSwitchesLayout() const override { return false; }
     void placeTopMost(std::string_view windowName) override;
     void messageBox(std::string_view text) override;
     bool askYesNo(std::string_view text) override;
@@ -31,12 +33,11 @@ public:
     void yield() override;
     void redrawNow(std::string_view windowName) override;
 
-    // Mirrors announce themselves, so that the services reach the real windows by name.
-    void addWindow(WindowMirror& mirror);
-    void removeWindow(WindowMirror& mirror);
-    // Brings every window up to date with its model (the end of a user action).
-    void flushWindows();
-    WindowMirror* window(std::string_view name) const;
+    // The program's windows: they announce themselves, so that the services reach them by
+    // name, and run the user's actions through it.
+    platform::WindowRegistry& windows() { return windows_; }
+    // Brings every window up to date with its model.
+    void flushWindows() { windows_.flushAll(); }
     bool isTopMost(std::string_view windowName) const;
 
     // While on, every message box's text also goes to standard error before the box
@@ -53,30 +54,21 @@ public:
     // else English); overridable for tests, read from the X server otherwise.
     std::function<std::string(int group)> groupLayout;
 
-    // The window whose user action is running: message boxes are centred on it. Returns
-    // the one before, to be put back.
-    WindowMirror* setActingWindow(WindowMirror* mirror) { return std::exchange(acting_, mirror); }
-
     // A short mark of the active layout for the window titles ("EN", "AR").
     QString layoutMark() const;
 
 private:
     // A message box with OK, or with Yes and No: true when Yes was chosen.
     bool showBox(std::string_view text, bool yesNo);
-    void applyTopMost(WindowMirror& mirror);
     void layoutChanged();
-
-    static constexpr qint64 kYieldIntervalNs = 1'000'000;
+    // Boxes and dialogs are centred on the window whose action shows them.
+    QWidget* owner() const;
 
     std::string layout_;
     bool echoMessages_ = false;
-    QElapsedTimer sinceEvents_;  // since the last yield that handled events
-    WindowMirror* acting_ = nullptr;
     int lastGroup_ = -1;
     bool switchKeyPending_ = false;
-    std::map<std::string, WindowMirror*, std::less<>> windows_;
-    // Top-most is asked for in a window's Load, before its mirror exists: remembered here.
-    std::set<std::string, std::less<>> topMost_;
+    platform::WindowRegistry windows_;
 };
 
 }  // namespace vadem::view

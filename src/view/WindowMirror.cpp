@@ -4,9 +4,9 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <utility>
 
 #include "view/Artwork.h"
@@ -17,23 +17,19 @@
 #include "view/Twips.h"
 
 namespace vadem::view {
-namespace {
-
-// Applying changes may move Qt's focus (a focused box hidden), which the model hears and
-// its GotFocus handler may answer with more changes: a few rounds settle that.
-constexpr int kFlushRounds = 4;
-
-}  // namespace
 
 WindowMirror::WindowMirror(ui::Window& model, QtServices& services, QWidget* parent)
-    : QWidget(parent, Qt::Window), model_(&model), services_(services), look_(model.frame().look) {
+    : QWidget(parent, Qt::Window),
+      services_(services),
+      name_(model.name()),
+      look_(model.frame().look),
+      sync_(model, *this) {
     build();
-    model_->setObserver([this](ui::Control* c, ui::Prop p) { onModelChanged(c, p); });
     // As the close box: after the action that asked, which the closing may end.
-    model_->onCloseAsked = [this] { QTimer::singleShot(0, this, [this] { close(); }); };
-    services_.addWindow(*this);
+    model.onCloseAsked = [this] { QTimer::singleShot(0, this, [this] { close(); }); };
+    services_.windows().add(*this);
     // The window opens with the focus where the model has it.
-    if (QWidget* w = widgetFor(model_->focus())) w->setFocus(Qt::OtherFocusReason);
+    if (QWidget* w = widgetFor(model.focus())) w->setFocus(Qt::OtherFocusReason);
 }
 
 WindowMirror::~WindowMirror() {
@@ -45,12 +41,11 @@ WindowMirror::~WindowMirror() {
 }
 
 void WindowMirror::detach() {
-    if (!model_) return;
-    model_->setObserver(nullptr);
-    model_->onCloseAsked = nullptr;
-    services_.removeWindow(*this);
-    model_ = nullptr;
-    pending_.clear();
+    ui::Window* model = sync_.model();
+    if (!model) return;
+    model->onCloseAsked = nullptr;
+    services_.windows().remove(*this);
+    sync_.detach();
     // Widgets stay on screen until deleted; they must not reach the model any more.
     for (auto& [control, mirror] : mirrors_)
         mirror->detach();
@@ -62,7 +57,7 @@ QWidget* WindowMirror::widgetFor(const ui::Control* control) const {
 }
 
 QWidget* WindowMirror::widgetFor(std::string_view fullName) const {
-    return model_ ? widgetFor(model_->find(fullName)) : nullptr;
+    return model() ? widgetFor(model()->find(fullName)) : nullptr;
 }
 
 const ui::Look& WindowMirror::windowLook() const {
@@ -82,7 +77,7 @@ void WindowMirror::applyPendingFonts() {
 // --- Building
 
 void WindowMirror::build() {
-    const ui::Window::Frame& frame = model_->frame();
+    const ui::Window::Frame& frame = model()->frame();
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                             Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                             Qt::WindowCloseButtonHint;
@@ -119,8 +114,8 @@ void WindowMirror::build() {
     setMouseTracking(true);
     installEventFilter(this);
 
-    const bool wasApplying = std::exchange(applying_, true);
-    for (ui::Control* c : model_->controls()) {
+    ui::WindowSync::Applying applying(sync_);
+    for (ui::Control* c : model()->controls()) {
         QWidget* parent = c->parent() ? mirrors_.at(c->parent())->widget() : this;
         std::unique_ptr<ControlMirror> mirror = ControlMirror::make(*c, parent, *this);
         for (QObject* object : {static_cast<QObject*>(mirror->widget()), mirror->part()}) {
@@ -130,74 +125,67 @@ void WindowMirror::build() {
         }
         mirrors_.emplace(c, std::move(mirror));
     }
-    applying_ = wasApplying;
     // Among siblings an earlier control covers later ones: lowering each in turn leaves
     // the first on top.
-    for (ui::Control* c : model_->controls())
+    for (ui::Control* c : model()->controls())
         mirrors_.at(c)->widget()->lower();
 }
 
-// --- Model to widgets
+// --- Model to widgets (ui::WindowSync::View)
 
-void WindowMirror::onModelChanged(ui::Control* control, ui::Prop prop) {
-    pending_.note(control, prop);
-    scheduleFlush();
+void WindowMirror::applyControl(ui::Control& control, ui::PropSet changed) {
+    auto it = mirrors_.find(&control);
+    if (it != mirrors_.end()) it->second->apply(changed);
 }
 
-void WindowMirror::scheduleFlush() {
-    if (flushScheduled_) return;
-    flushScheduled_ = true;
-    // Changes made outside a user action (start-up, a timer, another window's action)
-    // still reach the screen.
+void WindowMirror::takeFocus(ui::Control& control) {
+    QWidget* w = widgetFor(&control);
+    if (w && !w->hasFocus() && w->isVisible() && w->isEnabled()) w->setFocus(Qt::OtherFocusReason);
+}
+
+void WindowMirror::postFlush() {
     QMetaObject::invokeMethod(
-        this, [this] { flush(); }, Qt::QueuedConnection);
+        this, [this] { sync_.flush(); }, Qt::QueuedConnection);
 }
 
-void WindowMirror::flush() {
-    flushScheduled_ = false;
-    // The real focus follows the model's where its widget can take it.
-    auto follow = [this](ui::Control* target) {
-        QWidget* w = widgetFor(target);
-        if (w && model_ && model_->focus() == target && !w->hasFocus() && w->isVisible() &&
-            w->isEnabled())
-            w->setFocus(Qt::OtherFocusReason);
-    };
-    for (int round = 0; round < kFlushRounds && model_ && !pending_.empty(); ++round) {
-        ui::PendingChanges::Taken changes = pending_.take();
-        // First where it can already go: hiding the focused widget (the intro's button)
-        // would otherwise hand the focus to Qt's next widget, and the model would follow.
-        if (changes.focus) follow(changes.focus);
-        const bool wasApplying = std::exchange(applying_, true);
-        if (changes.caption) showTitle();
-        for (const auto& [control, props] : changes.controls) {
-            auto it = mirrors_.find(control);
-            if (it != mirrors_.end()) it->second->apply(props);
-        }
-        applying_ = wasApplying;
-        // A GotFocus handler moved the focus on, or its widget has just been shown.
-        if (changes.focus) follow(changes.focus);
-    }
-    if (model_ && !pending_.empty()) scheduleFlush();
+void WindowMirror::postFollowFocus() {
+    QMetaObject::invokeMethod(
+        this, [this] { sync_.followFocus(); }, Qt::QueuedConnection);
+}
+
+void WindowMirror::runUserAction(const std::function<void()>& action) {
+    services_.windows().runUserAction(*this, action);
+}
+
+// --- platform::ShownWindow
+
+void WindowMirror::redrawNow() {
+    sync_.flush();
+    repaint();
+}
+
+void WindowMirror::setTopMost() {
+    // Through the native window when there is one: QWidget::setWindowFlag would create the
+    // window anew, hidden, and the window manager might place it elsewhere.
+    if (QWindow* handle = windowHandle())
+        handle->setFlag(Qt::WindowStaysOnTopHint, true);
+    else
+        setWindowFlag(Qt::WindowStaysOnTopHint, true);
+}
+
+bool WindowMirror::isTopMost() const {
+    if (QWindow* handle = windowHandle()) return handle->flags().testFlag(Qt::WindowStaysOnTopHint);
+    return windowFlags().testFlag(Qt::WindowStaysOnTopHint);
 }
 
 // --- Widgets to model
-
-void WindowMirror::userAction(const std::function<void()>& action) {
-    if (!model_ || applying_) return;
-    QPointer<WindowMirror> self(this);
-    WindowMirror* before = services_.setActingWindow(this);
-    action();
-    services_.setActingWindow(before);
-    // The action may have changed the other window too.
-    if (self) services_.flushWindows();
-}
 
 ControlMirror* WindowMirror::mirrorFor(QObject* object) const {
     return byObject_.value(object, nullptr);
 }
 
 bool WindowMirror::eventFilter(QObject* watched, QEvent* event) {
-    if (!model_) return false;
+    if (!model()) return false;
     switch (event->type()) {
         case QEvent::Paint:
             if (watched == this) {
@@ -218,14 +206,7 @@ bool WindowMirror::eventFilter(QObject* watched, QEvent* event) {
             return false;
         case QEvent::FocusIn: {
             ControlMirror* mirror = mirrorFor(watched);
-            ui::Control* c = mirror ? mirror->control() : nullptr;
-            if (c && model_->focus() != c) {
-                // The real focus moved, also when a change being applied moved it.
-                if (applying_)
-                    model_->setFocus(c);
-                else
-                    userAction([this, c] { model_->setFocus(c); });
-            }
+            if (ui::Control* c = mirror ? mirror->control() : nullptr) sync_.focusArrived(*c);
             // A GotFocus handler sent the focus on before the widget heard it came: the
             // widget must not start a caret (or a focus frame) it no longer owns.
             if (auto* widget = qobject_cast<QWidget*>(watched); widget && !widget->hasFocus())
@@ -245,9 +226,9 @@ bool WindowMirror::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void WindowMirror::showTitle() {
-    if (!model_) return;
+    if (!model()) return;
     setWindowTitle(QStringLiteral("[") + services_.layoutMark() + QStringLiteral("]  ") +
-                   qs(model_->caption()));
+                   qs(model()->caption()));
 }
 
 bool WindowMirror::keyEvent(QObject* watched, QKeyEvent* key) {
@@ -261,18 +242,17 @@ bool WindowMirror::keyEvent(QObject* watched, QKeyEvent* key) {
         services_.noteDesktopSwitchKey();
         press = ui::KeyPress{.key = ui::Key::Shift, .alt = true};
     } else {
-        const ui::Control* f = model_->focus();
-        press = windowKey(*key, f && f->kind() == ui::ControlKind::ListBox);
+        press = windowKey(*key);
     }
     if (!press) return false;
     bool used = false;
-    userAction([this, &press, &used] { used = model_->userKey(*press); });
+    userAction([this, &press, &used] { used = model()->userKey(*press); });
     return used;
 }
 
 void WindowMirror::mouseMoveEvent(QMouseEvent* event) {
     // Reaches the window only over its bare surface: controls keep their own moves.
-    userAction([this] { model_->userMouseMove(); });
+    userAction([this] { model()->userMouseMove(); });
     event->accept();
 }
 

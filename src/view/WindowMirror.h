@@ -6,8 +6,9 @@
 #include <memory>
 #include <unordered_map>
 
-#include "ui/controls/ControlView.h"
+#include "platform/WindowRegistry.h"
 #include "ui/controls/Window.h"
+#include "ui/controls/WindowSync.h"
 #include "view/ControlMirror.h"
 #include "view/MirrorHost.h"
 
@@ -16,26 +17,33 @@ namespace vadem::view {
 class QtServices;
 
 // The real window of a window model, built from the model's controls and their design
-// alone, whichever window it is: one ControlMirror per control. It gathers the model's
-// change notices and has each mirror apply its control's changes once, when the user's
-// action is over; it routes every real user event to the mirror of its widget. It decides
-// nothing itself.
-class WindowMirror final : public QWidget, private MirrorHost {
+// alone, whichever window it is: one ControlMirror per control. It keeps the widgets in
+// line with the model by the shared protocol (ui::WindowSync), which it adapts to Qt, and
+// routes every real user event to the mirror of its widget. It decides nothing itself.
+class WindowMirror final : public QWidget,
+                           public platform::ShownWindow,
+                           private MirrorHost,
+                           private ui::WindowSync::View {
 public:
     WindowMirror(ui::Window& model, QtServices& services, QWidget* parent = nullptr);
     ~WindowMirror() override;
 
     // Null once detached.
-    ui::Window* model() const { return model_; }
+    ui::Window* model() const { return sync_.model(); }
     QWidget* widgetFor(const ui::Control* control) const;
     QWidget* widgetFor(std::string_view fullName) const;
 
     // Lets go of the model before it goes: no further calls into it.
     void detach();
 
-    // Applies the changes gathered since the last flush: at the end of each user action,
-    // when a handler yields or redraws, and soon after changes made outside a user action.
-    void flush();
+    // platform::ShownWindow
+    const std::string& windowName() const override { return name_; }
+    void flush() override { sync_.flush(); }
+    void redrawNow() override;
+    void setTopMost() override;
+    bool isTopMost() const override;
+    void layoutChanged() override { showTitle(); }
+    void* nativeHandle() const override { return const_cast<WindowMirror*>(this); }
 
     // The model's caption behind a mark of the active input layout, so that the user
     // sees which language the boxes type.
@@ -55,32 +63,37 @@ protected:
 
 private:
     void build();
-    void onModelChanged(ui::Control* control, ui::Prop prop);
-    void scheduleFlush();
     ControlMirror* mirrorFor(QObject* object) const;
     // The window's keys and the focused control's go to the model; true when used.
     bool keyEvent(QObject* watched, QKeyEvent* key);
 
     // MirrorHost
-    void userAction(const std::function<void()>& action) override;
+    void userAction(const std::function<void()>& action) override { sync_.userAction(action); }
     const ui::Look& windowLook() const override;
     std::string keyboardLayout() const override;
     bool deferringFonts() const override { return !painted_; }
 
+    // ui::WindowSync::View
+    void applyControl(ui::Control& control, ui::PropSet changed) override;
+    void applyCaption() override { showTitle(); }
+    void takeFocus(ui::Control& control) override;
+    void postFlush() override;
+    void postFollowFocus() override;
+    void runUserAction(const std::function<void()>& action) override;
+
     // Sets the fonts that still wait for their widget's first paint.
     void applyPendingFonts();
 
-    ui::Window* model_;
     QtServices& services_;
+    std::string name_;
     ui::Look look_;
     std::unordered_map<const ui::Control*, std::unique_ptr<ControlMirror>> mirrors_;
     QHash<QObject*, ControlMirror*> byObject_;
-    ui::PendingChanges pending_;
     double scale_ = 1.0;
-    bool flushScheduled_ = false;
-    bool applying_ = false;      // widgets being set for the model: their signals are no input
     bool painted_ = false;       // the window has been drawn once
     bool fontsSettled_ = false;  // no font waits for a paint any more
+    // Last: observes the model once the widgets are there, and lets go of it first.
+    ui::WindowSync sync_;
 };
 
 }  // namespace vadem::view

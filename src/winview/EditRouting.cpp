@@ -2,7 +2,6 @@
 
 #include <commctrl.h>
 
-#include <cwctype>
 #include <utility>
 
 #include "winview/WinHandles.h"
@@ -130,21 +129,9 @@ bool EditRouting::message(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
                 case 0x08:  // Backspace
                     edit([](ui::TextEditing& m) { m.userBackspace(1); });
                     return true;
-                case 0x7F: {  // Ctrl+Backspace: the word before the caret
-                    const auto [anchor, caret] = selection();
-                    if (anchor == caret) {
-                        const std::wstring text = windowText(edit_);
-                        int at = toUtf16(text, caret);
-                        while (at > 0 && std::iswspace(text[static_cast<std::size_t>(at - 1)]))
-                            --at;
-                        while (at > 0 && !std::iswspace(text[static_cast<std::size_t>(at - 1)]))
-                            --at;
-                        SendMessageW(edit_, EM_SETSEL, static_cast<WPARAM>(toUtf16(text, caret)),
-                                     at);
-                    }
-                    edit([](ui::TextEditing& m) { m.userBackspace(1); });
+                case 0x7F:  // Ctrl+Backspace: the word before the caret
+                    edit([](ui::TextEditing& m) { m.userDeleteWordBefore(); });
                     return true;
-                }
                 case 0x16:  // Ctrl+V
                     paste();
                     return true;
@@ -163,7 +150,8 @@ bool EditRouting::message(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
                 default:
                     break;
             }
-            // Enter confirms nothing in these boxes; other control characters type nothing.
+            // Control characters type nothing (Enter is the model's: it confirms nothing in
+            // these boxes).
             if (ch < 0x20) return true;
             type(std::wstring(1, ch));
             return true;
@@ -192,21 +180,10 @@ bool EditRouting::message(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
                 return true;
             }
             if (wp == VK_DELETE) {
-                if (ctrlHeld()) {
-                    // The window selects what the key covers; the model deletes it.
-                    const auto [anchor, caret] = selection();
-                    if (anchor == caret) {
-                        const std::wstring text = windowText(edit_);
-                        auto at = static_cast<std::size_t>(toUtf16(text, caret));
-                        while (at < text.size() && !std::iswspace(text[at]))
-                            ++at;
-                        while (at < text.size() && std::iswspace(text[at]))
-                            ++at;
-                        SendMessageW(edit_, EM_SETSEL, static_cast<WPARAM>(toUtf16(text, caret)),
-                                     static_cast<LPARAM>(at));
-                    }
-                }
-                edit([](ui::TextEditing& m) { m.userDelete(1); });
+                if (ctrlHeld())
+                    edit([](ui::TextEditing& m) { m.userDeleteWordAfter(); });
+                else
+                    edit([](ui::TextEditing& m) { m.userDelete(1); });
                 return true;
             }
             // Moving and selecting: the window's own, then reported.

@@ -55,7 +55,9 @@ bool NativeControl::message(HWND hwnd, UINT msg, WPARAM wp, LPARAM /*lp*/, LRESU
             return false;
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN:
-            if (host_.userKeyDown(wp, control_->kind() == ui::ControlKind::ListBox)) {
+            // While a combo box's list is dropped down, its keys are the list's own.
+            if (listDropped()) return false;
+            if (host_.userKeyDown(wp)) {
                 result = 0;
                 return true;
             }

@@ -28,6 +28,8 @@ public:
     HWND hwnd() const { return hwnd_; }
     // Further windows that belong to this control (a combo box's edit and list).
     virtual HWND part() const { return nullptr; }
+    // A combo box whose list is dropped down: the keys are the list's own until it closes.
+    virtual bool listDropped() const { return false; }
     // Null once detached.
     ui::Control* control() const { return control_; }
 

@@ -286,6 +286,10 @@ private:
 
 class ComboBoxMirror final : public NativeControl {
 public:
+    bool listDropped() const override {
+        return SendMessageW(hwnd(), CB_GETDROPPEDSTATE, 0, 0) != 0;
+    }
+
     ComboBoxMirror(ui::ComboBox& box, HWND parent, NativeHost& host)
         : NativeControl(box, host), box_(box), routing_(host, box) {
         const bool editable = box.style() == ui::ComboBox::Style::Editable;

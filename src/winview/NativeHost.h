@@ -16,9 +16,9 @@ public:
     // comes while a window is being brought in line with its model is no user's: dropped;
     // so is input once the model is gone.
     virtual void userAction(const std::function<void()>& action) = 0;
-    // A key pressed in a control: the window's keys and the focused control's go to the
-    // model first. True when the model used it (the control then leaves it alone).
-    virtual bool userKeyDown(WPARAM vk, bool isList) = 0;
+    // A key pressed in a control: every key goes to the model first, which decides whose it
+    // is. True when the model used it (the control then leaves it alone).
+    virtual bool userKeyDown(WPARAM vk) = 0;
     // The window's design: colours and the default font.
     virtual const ui::Look& windowLook() const = 0;
     virtual int dpi() const = 0;

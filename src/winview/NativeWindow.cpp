@@ -18,9 +18,6 @@ namespace {
 
 constexpr UINT kFlushMessage = WM_APP + 1;
 constexpr UINT kFollowFocusMessage = WM_APP + 2;
-// Applying changes may move the focus (a focused box hidden), which the model hears and
-// its GotFocus handler may answer with more changes: a few rounds settle that.
-constexpr int kFlushRounds = 4;
 
 LRESULT CALLBACK panelProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
@@ -90,17 +87,19 @@ void registerWindowClasses() {
     RegisterClassExW(&wc);
 }
 NativeWindow::NativeWindow(ui::Window& model, WinServices& services, int dpi)
-    : model_(&model), services_(services), look_(model.frame().look), dpi_(dpi) {
+    : services_(services),
+      name_(model.name()),
+      look_(model.frame().look),
+      dpi_(dpi),
+      sync_(model, *this) {
     registerWindowClasses();
     build();
-    model_->setObserver([this](ui::Control* c, ui::Prop p) { onModelChanged(c, p); });
     // As the close box: after the action that asked, which the closing may end.
-    model_->onCloseAsked = [this] { PostMessageW(hwnd_, WM_CLOSE, 0, 0); };
-    services_.addWindow(*this);
+    model.onCloseAsked = [this] { PostMessageW(hwnd_, WM_CLOSE, 0, 0); };
+    services_.windows().add(*this);
 }
 
 NativeWindow::~NativeWindow() {
-    *alive_ = false;
     detach();
     // The controls' windows go with the window; their mirrors after them.
     if (hwnd_) {
@@ -111,12 +110,11 @@ NativeWindow::~NativeWindow() {
 }
 
 void NativeWindow::detach() {
-    if (!model_) return;
-    model_->setObserver(nullptr);
-    model_->onCloseAsked = nullptr;
-    services_.removeWindow(*this);
-    model_ = nullptr;
-    pending_.clear();
+    ui::Window* model = sync_.model();
+    if (!model) return;
+    model->onCloseAsked = nullptr;
+    services_.windows().remove(*this);
+    sync_.detach();
     // The windows stay on screen until destroyed; they must not reach the model any more.
     for (auto& [control, mirror] : mirrors_)
         mirror->detach();
@@ -128,7 +126,7 @@ HWND NativeWindow::hwndFor(const ui::Control* control) const {
 }
 
 HWND NativeWindow::hwndFor(std::string_view fullName) const {
-    return model_ ? hwndFor(model_->find(fullName)) : nullptr;
+    return model() ? hwndFor(model()->find(fullName)) : nullptr;
 }
 
 NativeControl* NativeWindow::mirrorFor(HWND hwnd) const {
@@ -144,7 +142,7 @@ ui::Control* NativeWindow::controlFor(HWND hwnd) const {
 // --- Building
 
 void NativeWindow::build() {
-    const ui::Window::Frame& frame = model_->frame();
+    const ui::Window::Frame& frame = model()->frame();
     const bool ownDensity = dpi_ <= 0;
     if (ownDensity) dpi_ = screenDpi();
     DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
@@ -174,7 +172,7 @@ void NativeWindow::build() {
         const ui::Rgb b = *frame.look.back;
         back_.reset(CreateSolidBrush(RGB(b.r, b.g, b.b)));
     }
-    hwnd_ = CreateWindowExW(0, kWindowClass, wide(model_->caption()).c_str(), style, left, top,
+    hwnd_ = CreateWindowExW(0, kWindowClass, wide(model()->caption()).c_str(), style, left, top,
                             client.width + frameWidth, client.height + frameHeight, nullptr,
                             nullptr, GetModuleHandleW(nullptr), this);
     if (!frame.icon.empty()) {
@@ -196,8 +194,8 @@ void NativeWindow::build() {
     // Long tips wrap; their own line breaks stay.
     SendMessageW(tips_, TTM_SETMAXTIPWIDTH, 0, twipsToPixels(7000, dpi_));
 
-    const bool wasApplying = std::exchange(applying_, true);
-    for (ui::Control* c : model_->controls()) {
+    ui::WindowSync::Applying applying(sync_);
+    for (ui::Control* c : model()->controls()) {
         HWND parent = c->parent() ? mirrors_.at(c->parent())->hwnd() : hwnd_;
         std::unique_ptr<NativeControl> mirror = NativeControl::make(*c, parent, *this);
         byHwnd_[mirror->hwnd()] = mirror.get();
@@ -210,10 +208,9 @@ void NativeWindow::build() {
         }
         mirrors_.emplace(c, std::move(mirror));
     }
-    applying_ = wasApplying;
     // Among siblings an earlier control covers later ones: sending each to the bottom in
     // turn leaves the first on top.
-    for (ui::Control* c : model_->controls()) {
+    for (ui::Control* c : model()->controls()) {
         SetWindowPos(mirrors_.at(c)->hwnd(), HWND_BOTTOM, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
@@ -253,13 +250,12 @@ void NativeWindow::changeDpi(int dpi, const RECT* suggested) {
     // from what the old one drew.
     SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(windowFont()), FALSE);
     if (tips_) SendMessageW(tips_, TTM_SETMAXTIPWIDTH, 0, twipsToPixels(7000, dpi_));
-    if (model_) {
-        const bool wasApplying = std::exchange(applying_, true);
-        for (ui::Control* c : model_->controls()) {
+    if (ui::Window* m = model()) {
+        ui::WindowSync::Applying applying(sync_);
+        for (ui::Control* c : m->controls()) {
             if (auto it = mirrors_.find(c); it != mirrors_.end())
                 it->second->apply({ui::Prop::Geometry});
         }
-        applying_ = wasApplying;
     }
     InvalidateRect(hwnd_, nullptr, TRUE);
 }
@@ -276,28 +272,28 @@ void NativeWindow::show() {
     if (onFilesDropped) DragAcceptFiles(hwnd_, TRUE);
     ShowWindow(hwnd_, SW_SHOW);
     SetForegroundWindow(hwnd_);
-    if (model_) {
-        if (HWND w = hwndFor(model_->focus())) SetFocus(w);
+    if (model()) {
+        if (HWND w = hwndFor(model()->focus())) SetFocus(w);
     }
     UpdateWindow(hwnd_);
 }
 
-// --- Model to windows
+// --- Model to windows (ui::WindowSync::View)
 
-void NativeWindow::onModelChanged(ui::Control* control, ui::Prop prop) {
-    pending_.note(control, prop);
-    if (flushPosted_) return;
-    flushPosted_ = true;
-    // Changes made outside a user action (start-up, another window's action) still reach
-    // the screen.
-    PostMessageW(hwnd_, kFlushMessage, 0, 0);
+void NativeWindow::applyControl(ui::Control& control, ui::PropSet changed) {
+    auto it = mirrors_.find(&control);
+    if (it != mirrors_.end()) it->second->apply(changed);
 }
 
-void NativeWindow::follow(ui::Control* target) {
+void NativeWindow::applyCaption() {
+    SetWindowTextW(hwnd_, wide(model()->caption()).c_str());
+}
+
+void NativeWindow::takeFocus(ui::Control& control) {
     // The real focus follows the model's where its window can take it, in the window the
     // user is in (an inactive window takes it back when activated).
-    HWND w = hwndFor(target);
-    if (!w || !model_ || model_->focus() != target) return;
+    HWND w = hwndFor(&control);
+    if (!w) return;
     const HWND active = GetActiveWindow();
     if (active && active != hwnd_) return;
     const HWND now = GetFocus();
@@ -305,66 +301,40 @@ void NativeWindow::follow(ui::Control* target) {
     if (IsWindowVisible(w) && IsWindowEnabled(w)) SetFocus(w);
 }
 
-void NativeWindow::followLater() {
-    if (followPosted_) return;
-    followPosted_ = true;
+void NativeWindow::postFlush() {
+    PostMessageW(hwnd_, kFlushMessage, 0, 0);
+}
+
+void NativeWindow::postFollowFocus() {
     PostMessageW(hwnd_, kFollowFocusMessage, 0, 0);
 }
 
-void NativeWindow::flush() {
-    flushPosted_ = false;
-    for (int round = 0; round < kFlushRounds && model_ && !pending_.empty(); ++round) {
-        ui::PendingChanges::Taken changes = pending_.take();
-        if (changes.focus && focusArriving_ > 0) {
-            followLater();
-            changes.focus = nullptr;
-        }
-        // First where it can already go: hiding the focused window (the intro's button)
-        // would otherwise hand the focus elsewhere, and the model would follow.
-        if (changes.focus) follow(changes.focus);
-        const bool wasApplying = std::exchange(applying_, true);
-        if (changes.caption) SetWindowTextW(hwnd_, wide(model_->caption()).c_str());
-        for (const auto& [control, props] : changes.controls) {
-            auto it = mirrors_.find(control);
-            if (it != mirrors_.end()) it->second->apply(props);
-        }
-        applying_ = wasApplying;
-        // A GotFocus handler moved the focus on, or its window has just been shown.
-        if (changes.focus) follow(changes.focus);
-    }
-    if (model_ && !pending_.empty() && !flushPosted_) {
-        flushPosted_ = true;
-        PostMessageW(hwnd_, kFlushMessage, 0, 0);
-    }
+void NativeWindow::runUserAction(const std::function<void()>& action) {
+    services_.windows().runUserAction(*this, action);
+}
+
+// --- platform::ShownWindow
+
+void NativeWindow::redrawNow() {
+    sync_.flush();
+    // UpdateWindow for the window and every control in it.
+    RedrawWindow(hwnd_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+void NativeWindow::setTopMost() {
+    // Its place and size stay as they are.
+    SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+bool NativeWindow::isTopMost() const {
+    return (GetWindowLongPtrW(hwnd_, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
 }
 
 // --- Windows to model
 
-void NativeWindow::userAction(const std::function<void()>& action) {
-    if (!model_ || applying_) return;
-    std::shared_ptr<bool> alive = alive_;
-    NativeWindow* before = services_.setActingWindow(this);
-    action();
-    if (*alive) services_.setActingWindow(before);
-    // The action may have changed the other window too.
-    services_.flushWindows();
-}
-
 void NativeWindow::focusArrived(HWND hwnd) {
     NativeControl* mirror = mirrorFor(hwnd);
-    ui::Control* c = mirror ? mirror->control() : nullptr;
-    if (!c || !model_ || model_->focus() == c) return;
-    ++focusArriving_;
-    std::shared_ptr<bool> alive = alive_;
-    // The real focus moved, also when a change being applied moved it.
-    if (applying_)
-        model_->setFocus(c);
-    else
-        userAction([this, c] { model_->setFocus(c); });
-    if (!*alive) return;
-    --focusArriving_;
-    // A GotFocus handler sent the focus on.
-    if (model_ && model_->focus() != c) followLater();
+    if (ui::Control* c = mirror ? mirror->control() : nullptr) sync_.focusArrived(*c);
 }
 
 void NativeWindow::setToolTip(HWND hwnd, const std::wstring& text) {
@@ -382,8 +352,8 @@ void NativeWindow::setToolTip(HWND hwnd, const std::wstring& text) {
     SendMessageW(tips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
-bool NativeWindow::userKeyDown(WPARAM vk, bool isList) {
-    if (!model_) return false;
+bool NativeWindow::userKeyDown(WPARAM vk) {
+    if (!model()) return false;
     ui::KeyPress k;
     k.shift = GetKeyState(VK_SHIFT) < 0;
     k.ctrl = GetKeyState(VK_CONTROL) < 0;
@@ -432,11 +402,8 @@ bool NativeWindow::userKeyDown(WPARAM vk, bool isList) {
             k.key = ui::Key::Alt;
             break;
         default: {
-            // Characters are the window's in a list (its first-letter search, Ctrl+C), with
-            // Alt, and with Ctrl (the window's commands: Ctrl+O, Ctrl+P, Ctrl+Shift+Z; one it
-            // does not use goes on to the box); plain typing goes to the box as the system's
-            // layout types it.
-            if (!isList && !k.alt && !k.ctrl) return false;
+            // Whose a character key is, the model decides; plain typing it leaves reaches
+            // the box as the system's layout types it (WM_CHAR).
             const char c = usCharacter(vk);
             if (c == 0) return false;
             k.key = ui::Key::Character;
@@ -444,17 +411,17 @@ bool NativeWindow::userKeyDown(WPARAM vk, bool isList) {
             break;
         }
     }
-    // The system switches the input layout on Alt+Shift itself, as in every program; the
-    // program follows it (WM_INPUTLANGCHANGE) rather than switching a second time.
-    if (k.isLayoutSwitch()) return false;
     bool used = false;
-    userAction([this, &k, &used] { used = model_ && model_->userKey(k); });
+    userAction([this, &k, &used] { used = model() && model()->userKey(k); });
     if (used) {
-        // The character the key made (Tab, Enter, Space, Esc, a letter) is spent too.
+        // The character this key made (Tab, Enter, Space, Esc, a letter) is spent too: the
+        // first one queued (TranslateMessage queued it before this key down was sent), and
+        // no later key's. Alt alone makes a system character; with Ctrl it is AltGr.
         MSG pending;
-        while (PeekMessageW(&pending, nullptr, WM_CHAR, WM_DEADCHAR, PM_REMOVE) ||
-               PeekMessageW(&pending, nullptr, WM_SYSCHAR, WM_SYSDEADCHAR, PM_REMOVE)) {
-        }
+        if (k.alt && !k.ctrl)
+            PeekMessageW(&pending, nullptr, WM_SYSCHAR, WM_SYSDEADCHAR, PM_REMOVE);
+        else
+            PeekMessageW(&pending, nullptr, WM_CHAR, WM_DEADCHAR, PM_REMOVE);
     }
     return used;
 }
@@ -509,17 +476,17 @@ LRESULT NativeWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
             break;
         case WM_MOUSEMOVE:
             // Reaches the window only over its bare surface: controls keep their own moves.
-            userAction([this] { model_->userMouseMove(); });
+            userAction([this] { model()->userMouseMove(); });
             return 0;
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN:
-            if (userKeyDown(wp, false)) return 0;
+            if (userKeyDown(wp)) return 0;
             break;
         case WM_ACTIVATE:
-            if (LOWORD(wp) != WA_INACTIVE && model_ && onActivated) onActivated();
+            if (LOWORD(wp) != WA_INACTIVE && model() && onActivated) onActivated();
             // The focus comes back to where the model has it.
-            if (LOWORD(wp) != WA_INACTIVE && model_) {
-                if (HWND w = hwndFor(model_->focus());
+            if (LOWORD(wp) != WA_INACTIVE && model()) {
+                if (HWND w = hwndFor(model()->focus());
                     w && IsWindowVisible(w) && IsWindowEnabled(w)) {
                     SetFocus(w);
                     return 0;
@@ -556,11 +523,10 @@ LRESULT NativeWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
             if (onUserClose) onUserClose();
             return 0;
         case kFlushMessage:
-            flush();
+            sync_.flush();
             return 0;
         case kFollowFocusMessage:
-            followPosted_ = false;
-            if (model_) follow(model_->focus());
+            sync_.followFocus();
             return 0;
         default:
             break;

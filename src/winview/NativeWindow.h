@@ -11,8 +11,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "ui/controls/ControlView.h"
+#include "platform/WindowRegistry.h"
 #include "ui/controls/Window.h"
+#include "ui/controls/WindowSync.h"
 #include "winview/NativeControl.h"
 #include "winview/NativeHost.h"
 #include "winview/WinHandles.h"
@@ -22,11 +23,13 @@ namespace vadem::winview {
 class WinServices;
 
 // The real window of a window model, built from the model's controls and their design
-// alone, whichever window it is: one NativeControl per control. It gathers the model's
-// change notices and has each mirror apply its control's changes once, when the user's
-// action is over; it routes the notifications, colour requests and keys of the controls'
+// alone, whichever window it is: one NativeControl per control. It keeps the controls'
+// windows in line with the model by the shared protocol (ui::WindowSync), which it adapts
+// to Win32, and routes the notifications, colour requests and keys of the controls'
 // windows to their mirrors and to the model. It decides nothing itself.
-class NativeWindow final : private NativeHost {
+class NativeWindow final : public platform::ShownWindow,
+                           private NativeHost,
+                           private ui::WindowSync::View {
 public:
     // `dpi`: the density the window is drawn at; 0 for the screen's.
     NativeWindow(ui::Window& model, WinServices& services, int dpi = 0);
@@ -36,7 +39,7 @@ public:
 
     HWND hwnd() const { return hwnd_; }
     // Null once detached.
-    ui::Window* model() const { return model_; }
+    ui::Window* model() const { return sync_.model(); }
     HWND hwndFor(const ui::Control* control) const;
     HWND hwndFor(std::string_view fullName) const;
     // The control whose window (or a part of it) `hwnd` is; null for none.
@@ -46,9 +49,13 @@ public:
     void show();
     // Lets go of the model before it goes: no further calls into it.
     void detach();
-    // Applies the changes gathered since the last flush: at the end of each user action,
-    // when a handler yields or redraws, and soon after changes made outside a user action.
-    void flush();
+    // platform::ShownWindow
+    const std::string& windowName() const override { return name_; }
+    void flush() override { sync_.flush(); }
+    void redrawNow() override;
+    void setTopMost() override;
+    bool isTopMost() const override;
+    void* nativeHandle() const override { return hwnd_; }
 
     double scale() const override { return scale_; }
     int dpi() const override { return dpi_; }
@@ -75,21 +82,25 @@ private:
     // system's rect; null: the same place), its controls placed and their fonts made anew.
     void changeDpi(int dpi, const RECT* suggested);
     HFONT windowFont() const;
-    void onModelChanged(ui::Control* control, ui::Prop prop);
     NativeControl* mirrorFor(HWND hwnd) const;
-    void follow(ui::Control* target);
-    // Follows the model's focus once the message being handled is over.
-    void followLater();
 
     // NativeHost
-    void userAction(const std::function<void()>& action) override;
-    bool userKeyDown(WPARAM vk, bool isList) override;
+    void userAction(const std::function<void()>& action) override { sync_.userAction(action); }
+    bool userKeyDown(WPARAM vk) override;
     const ui::Look& windowLook() const override { return look_; }
     void focusArrived(HWND hwnd) override;
     void setToolTip(HWND hwnd, const std::wstring& text) override;
 
-    ui::Window* model_;
+    // ui::WindowSync::View
+    void applyControl(ui::Control& control, ui::PropSet changed) override;
+    void applyCaption() override;
+    void takeFocus(ui::Control& control) override;
+    void postFlush() override;
+    void postFollowFocus() override;
+    void runUserAction(const std::function<void()>& action) override;
+
     WinServices& services_;
+    std::string name_;
     ui::Look look_;
     HWND hwnd_ = nullptr;
     Brush back_;
@@ -99,17 +110,9 @@ private:
     double scale_ = 1.0;
     std::unordered_map<const ui::Control*, std::unique_ptr<NativeControl>> mirrors_;
     std::unordered_map<HWND, NativeControl*> byHwnd_;
-    ui::PendingChanges pending_;
-    bool flushPosted_ = false;
-    bool applying_ = false;  // windows being set for the model: their notifications are no input
     bool painted_ = false;
-    // Inside a control's WM_SETFOCUS: its window has yet to take the focus (caret,
-    // selection, a click's capture) after the model heard of it, so a focus the model sends
-    // on is followed afterwards; followed there, the caret would stay in the first window.
-    int focusArriving_ = 0;
-    bool followPosted_ = false;
-    // Outlives this object in the actions that close the window while they run.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // Last: observes the model once the windows are there, and lets go of it first.
+    ui::WindowSync sync_;
 };
 
 }  // namespace vadem::winview

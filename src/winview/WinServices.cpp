@@ -6,7 +6,7 @@
 #include <commdlg.h>
 #include <utility>
 
-#include "winview/NativeWindow.h"
+#include "text/Direction.h"
 #include "winview/WinHandles.h"
 #include "winview/WinText.h"
 
@@ -53,31 +53,25 @@ void WinServices::noteSystemLayout(HKL layout) {
 }
 
 void WinServices::placeTopMost(std::string_view windowName) {
-    topMost_.emplace(windowName);
-    if (NativeWindow* w = window(windowName)) applyTopMost(*w);
-}
-
-void WinServices::applyTopMost(NativeWindow& w) {
-    // Its place and size stay as they are.
-    SetWindowPos(w.hwnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    windows_.placeTopMost(windowName);
 }
 
 bool WinServices::isTopMost(std::string_view windowName) const {
-    NativeWindow* w = window(windowName);
-    return w && (GetWindowLongPtrW(w->hwnd(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+    return windows_.isTopMost(windowName);
 }
 
 HWND WinServices::messageBoxOwner() const {
-    if (acting_) return acting_->hwnd();
+    if (const platform::ShownWindow* acting = windows_.acting())
+        return static_cast<HWND>(acting->nativeHandle());
     HWND active = GetActiveWindow();
     return active ? GetAncestor(active, GA_ROOT) : nullptr;
 }
 
 UINT WinServices::messageBoxFlags(std::string_view text) const {
-    // Above every window, the top-most campaign window included; Arabic text reads right
-    // to left.
+    // Above every window, the top-most campaign window included; a text that starts in
+    // Arabic reads right to left (the program's one rule for every text it lays out).
     UINT flags = MB_OK | MB_TOPMOST | MB_SETFOREGROUND;
-    if (hasArabic(wide(text))) flags |= MB_RTLREADING | MB_RIGHT;
+    if (utf8::readsRightToLeft(text)) flags |= MB_RTLREADING | MB_RIGHT;
     // Without a window of its own the program is still modal to the user's task.
     if (!messageBoxOwner()) flags |= MB_TASKMODAL;
     return flags;
@@ -93,6 +87,9 @@ bool WinServices::askYesNo(std::string_view text) {
 
 int WinServices::showBox(std::string_view text, UINT buttons) {
     if (echoMessages_) std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+    // What the handler wrote so far shows behind the box, as at a yield: the box's own
+    // message loop would otherwise paint the windows half brought up to date.
+    windows_.flushAll();
     const HWND owner = messageBoxOwner();
     const UINT flags = (messageBoxFlags(text) & ~MB_TYPEMASK) | buttons;
     if (onMessageBox) {
@@ -115,6 +112,7 @@ int WinServices::showBox(std::string_view text, UINT buttons) {
 }
 
 std::string WinServices::chooseFile(std::string_view title) {
+    windows_.flushAll();
     std::wstring file(32768, L'\0');
     const std::wstring caption = wide(title);
     OPENFILENAMEW ofn{};
@@ -158,14 +156,10 @@ void WinServices::setClipboardText(std::string_view text) {
 }
 
 void WinServices::yield() {
-    // The long scans yield once per row. Handling messages at every one would cost more
-    // than the scan; at most once a millisecond keeps the windows as responsive, and a
-    // newer search still stops the older scan within that millisecond.
-    const auto now = std::chrono::steady_clock::now();
-    if (now - lastEvents_ < kYieldInterval) return;
-    lastEvents_ = now;
+    if (!windows_.yieldDue()) return;
+    windows_.yielded();
     // What the handler wrote so far shows before the pending input is handled.
-    flushWindows();
+    windows_.flushAll();
     if (GetQueueStatus(QS_ALLINPUT) == 0) return;
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -177,48 +171,11 @@ void WinServices::yield() {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
-    lastEvents_ = std::chrono::steady_clock::now();
+    windows_.yielded();
 }
 
 void WinServices::redrawNow(std::string_view windowName) {
-    if (NativeWindow* w = window(windowName)) {
-        w->flush();
-        // UpdateWindow for the window and every control in it.
-        RedrawWindow(w->hwnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    }
-}
-
-void WinServices::flushWindows() {
-    // A flush may run handlers (the focus moved) that open or close a window.
-    std::vector<std::string> names;
-    for (auto& [name, w] : windows_)
-        names.push_back(name);
-    for (const std::string& name : names) {
-        if (NativeWindow* w = window(name)) w->flush();
-    }
-}
-
-void WinServices::addWindow(NativeWindow& w) {
-    const std::string& name = w.model()->name();
-    windows_[name] = &w;
-    if (topMost_.count(name)) applyTopMost(w);
-}
-
-void WinServices::removeWindow(NativeWindow& w) {
-    for (auto it = windows_.begin(); it != windows_.end(); ++it) {
-        if (it->second == &w) {
-            // A window made anew runs its Load, which asks again.
-            topMost_.erase(it->first);
-            if (acting_ == &w) acting_ = nullptr;
-            windows_.erase(it);
-            return;
-        }
-    }
-}
-
-NativeWindow* WinServices::window(std::string_view name) const {
-    auto it = windows_.find(name);
-    return it == windows_.end() ? nullptr : it->second;
+    if (platform::ShownWindow* w = windows_.find(windowName)) w->redrawNow();
 }
 
 }  // namespace vadem::winview

@@ -12,10 +12,9 @@
 #include <vector>
 
 #include "platform/Services.h"
+#include "platform/WindowRegistry.h"
 
 namespace vadem::winview {
-
-class NativeWindow;
 
 // The platform services with Win32: the system's own input layouts, top-most windows,
 // message boxes and clipboard. What the windows asked for is also kept, so that tests can
@@ -24,6 +23,9 @@ class WinServices final : public platform::Services {
 public:
     void activateKeyboardLayout(std::string_view layoutId) override;
     std::string activeKeyboardLayout() const override { return layout_; }
+    // The system switches on Alt+Shift itself, as in every program; the program follows it
+    // (WM_INPUTLANGCHANGE) rather than switching a second time.
+    bool systemSwitchesLayout() const override { return true; }
     void placeTopMost(std::string_view windowName) override;
     void messageBox(std::string_view text) override;
     bool askYesNo(std::string_view text) override;
@@ -33,12 +35,11 @@ public:
     void yield() override;
     void redrawNow(std::string_view windowName) override;
 
-    // Windows announce themselves, so that the services reach them by name.
-    void addWindow(NativeWindow& window);
-    void removeWindow(NativeWindow& window);
-    NativeWindow* window(std::string_view name) const;
-    // Brings every window up to date with its model (the end of a user action).
-    void flushWindows();
+    // The program's windows: they announce themselves, so that the services reach them by
+    // name, and run the user's actions through it.
+    platform::WindowRegistry& windows() { return windows_; }
+    // Brings every window up to date with its model.
+    void flushWindows() { windows_.flushAll(); }
     bool isTopMost(std::string_view windowName) const;
 
     // The system switched the input layout (the user's own Alt+Shift, the language bar):
@@ -48,9 +49,6 @@ public:
     // While on, every message box's text also goes to standard error before the box
     // shows: the start-up's messages reach a user who started the program from a console.
     void setEchoMessages(bool on) { echoMessages_ = on; }
-    // The window whose user action is running owns the message boxes. Returns the one
-    // before, to be put back.
-    NativeWindow* setActingWindow(NativeWindow* w) { return std::exchange(acting_, w); }
 
     // Every layout the windows asked for, in order, and the layout the system answered
     // with ("00000409" for any English one, "00000401" for Arabic, else its number).
@@ -64,17 +62,9 @@ public:
     HWND messageBoxOwner() const;
 
 private:
-    void applyTopMost(NativeWindow& window);
-
-    static constexpr std::chrono::nanoseconds kYieldInterval{1'000'000};
-
     std::string layout_;
     bool echoMessages_ = false;
-    NativeWindow* acting_ = nullptr;
-    std::chrono::steady_clock::time_point lastEvents_{};
-    std::map<std::string, NativeWindow*, std::less<>> windows_;
-    // Top-most is asked for in a window's Load, before its window exists: remembered here.
-    std::set<std::string, std::less<>> topMost_;
+    platform::WindowRegistry windows_;
 };
 
 }  // namespace vadem::winview

@@ -4,15 +4,10 @@
 
 #include <algorithm>
 
+#include "text/Direction.h"
+#include "text/Utf16.h"
+
 namespace vadem::winview {
-namespace {
-
-bool pairAt(std::wstring_view s, std::size_t i) {
-    return s[i] >= 0xD800 && s[i] <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 &&
-           s[i + 1] <= 0xDFFF;
-}
-
-}  // namespace
 
 std::wstring wide(std::string_view utf8) {
     if (utf8.empty()) return {};
@@ -47,25 +42,15 @@ bool hasLatin(std::wstring_view text) {
 }
 
 bool readsRightToLeft(std::wstring_view text) {
-    for (wchar_t c : text) {
-        if (hasArabic(std::wstring_view(&c, 1))) return true;
-        if (hasLatin(std::wstring_view(&c, 1))) return false;
-    }
-    return false;
+    return utf8::readsRightToLeft(utf8(text));
 }
 
 int toUtf16(std::wstring_view s, int characters) {
-    std::size_t i = 0;
-    for (; i < s.size() && characters > 0; --characters)
-        i += pairAt(s, i) ? 2 : 1;
-    return static_cast<int>(i);
+    return utf16::toUnits(s, characters);
 }
 
 int toCharacters(std::wstring_view s, int utf16) {
-    int n = 0;
-    for (std::size_t i = 0; i < static_cast<std::size_t>(std::max(utf16, 0)) && i < s.size(); ++n)
-        i += pairAt(s, i) ? 2 : 1;
-    return n;
+    return utf16::toCharacters(s, utf16);
 }
 
 }  // namespace vadem::winview

@@ -13,8 +13,7 @@ std::string utf8(std::wstring_view wide);
 bool hasArabic(std::wstring_view text);
 // Whether it holds Latin letters.
 bool hasLatin(std::wstring_view text);
-// Whether it reads right to left: its first letter is Arabic (as the Qt view decides), so
-// an English status line quoting Arabic input keeps its order.
+// Whether it reads right to left: the program's one rule (utf8::readsRightToLeft).
 bool readsRightToLeft(std::wstring_view text);
 
 // Positions: the models count characters, the controls UTF-16 units; they differ beyond

@@ -51,6 +51,7 @@ class OrderServices final : public platform::Services {
 public:
     void activateKeyboardLayout(std::string_view id) override { log("layout " + std::string(id)); }
     std::string activeKeyboardLayout() const override { return {}; }
+    bool systemSwitchesLayout() const override { return false; }
     void placeTopMost(std::string_view name) override { log("topmost " + std::string(name)); }
     void messageBox(std::string_view text) override { log("message " + std::string(text)); }
     std::string chooseFile(std::string_view title) override {

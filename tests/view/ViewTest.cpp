@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "catalogue/DrugTable.h"
+#include "support/ViewRules.h"
 #include "ui/main/FormVadem717.h"
 #include "ui/program/Program.h"
 #include "view/ArtPixels.h"
@@ -787,6 +788,56 @@ TEST_F(MainWindowView, LayoutSwitchChordTogglesAndTheTitleShowsIt) {
     QApplication::sendEvent(target, &shift);
     EXPECT_EQ(services.activeKeyboardLayout(), platform::kEnglishLayout);
     EXPECT_TRUE(mirror->windowTitle().startsWith(QStringLiteral("[EN]")));
+}
+
+// The shared table of what keys do in a box, through the real line edit.
+TEST_F(MainWindowView, TheSharedKeyRulesEditTheBoxAsInEveryView) {
+    hideIntro();
+    auto* text1 = widget<QLineEdit>(w->Text1);
+    text1->setFocus();
+    for (const vadem::testing::EditCase& c : vadem::testing::editCases()) {
+        w->Text1->userReplace(c.text);
+        w->Text1->userSetCaret(c.caret);
+        services.flushWindows();
+        switch (c.key) {
+            case vadem::testing::EditKey::CtrlBackspace:
+                QTest::keyClick(text1, Qt::Key_Backspace, Qt::ControlModifier);
+                break;
+            case vadem::testing::EditKey::CtrlDelete:
+                QTest::keyClick(text1, Qt::Key_Delete, Qt::ControlModifier);
+                break;
+            case vadem::testing::EditKey::Enter:
+                QTest::keyClick(text1, Qt::Key_Return);
+                break;
+            case vadem::testing::EditKey::PlainLetterA:
+                QTest::keyClick(text1, Qt::Key_A);
+                break;
+        }
+        EXPECT_EQ(w->Text1->text(), c.after) << c.what;
+        EXPECT_EQ(w->Text1->caret(), c.caretAfter) << c.what;
+        EXPECT_EQ(text1->text(), qs(c.after)) << c.what;
+    }
+}
+
+TEST(QtServicesTest, AMessageBoxReadsTheWayItsFirstLetterDoes) {
+    QtServices services;
+    for (const vadem::testing::DirectionCase& c : vadem::testing::directionCases()) {
+        bool found = false, rightToLeft = false;
+        QTimer poll;
+        poll.setInterval(0);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            poll.stop();
+            found = true;
+            rightToLeft = box->layoutDirection() == Qt::RightToLeft;
+            box->button(QMessageBox::Ok)->click();
+        });
+        poll.start();
+        services.messageBox(c.text);
+        ASSERT_TRUE(found) << c.text;
+        EXPECT_EQ(rightToLeft, c.rightToLeft) << c.text;
+    }
 }
 
 TEST(QtServicesTest, MessageBoxHasNoIconOneOkButtonAndTheProgramsTitle) {

@@ -22,6 +22,7 @@
 
 #include "catalogue/DrugTable.h"
 #include "catalogue/RecordFile.h"
+#include "support/ViewRules.h"
 #include "ui/campaign/FormScriptAsks.h"
 #include "ui/main/FormVadem717.h"
 #include "ui/program/Program.h"
@@ -1024,6 +1025,46 @@ TEST_F(MainWindowNative, ASecondStartBringsTheRunningWindowToTheFront) {
     }
     SingleInstance later;
     EXPECT_TRUE(later.first());
+}
+
+// The shared table of what keys do in a box, through the real EDIT window.
+TEST_F(MainWindowNative, TheSharedKeyRulesEditTheBoxAsInEveryView) {
+    hideIntro();
+    HWND edit = editOf(hwnd(w->Text1));
+    SetFocus(edit);
+    pump();
+    for (const vadem::testing::EditCase& c : vadem::testing::editCases()) {
+        w->Text1->userReplace(c.text);
+        w->Text1->userSetCaret(c.caret);
+        services.flushWindows();
+        pump();
+        switch (c.key) {
+            case vadem::testing::EditKey::CtrlBackspace:
+                key(VK_BACK, {VK_CONTROL});
+                break;
+            case vadem::testing::EditKey::CtrlDelete:
+                key(VK_DELETE, {VK_CONTROL});
+                break;
+            case vadem::testing::EditKey::Enter:
+                key(VK_RETURN);
+                break;
+            case vadem::testing::EditKey::PlainLetterA:
+                key('A');
+                break;
+        }
+        EXPECT_EQ(w->Text1->text(), c.after) << c.what;
+        EXPECT_EQ(w->Text1->caret(), c.caretAfter) << c.what;
+        EXPECT_EQ(text(edit), wide(c.after)) << c.what;
+    }
+}
+
+TEST(WinServicesTest, AMessageBoxReadsTheWayItsFirstLetterDoes) {
+    WinServices services;
+    for (const vadem::testing::DirectionCase& c : vadem::testing::directionCases()) {
+        const UINT flags = services.messageBoxFlags(c.text);
+        EXPECT_EQ((flags & MB_RTLREADING) != 0, c.rightToLeft) << c.text;
+        EXPECT_EQ((flags & MB_RIGHT) != 0, c.rightToLeft) << c.text;
+    }
 }
 
 TEST(WinServicesTest, MessageBoxIsOwnedTopMostAndRightToLeftForArabic) {

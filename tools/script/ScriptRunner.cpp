@@ -20,12 +20,26 @@ struct VerbName {
     Verb verb;
 };
 constexpr VerbName kVerbs[] = {
-    {"type", Verb::Type},           {"backspace", Verb::Backspace}, {"clear", Verb::Clear},
-    {"paste", Verb::Paste},         {"click", Verb::Click},         {"focus", Verb::Focus},
-    {"pick", Verb::Pick},           {"select", Verb::Select},       {"mousemove", Verb::MouseMove},
-    {"mousedown", Verb::MouseDown}, {"mouseup", Verb::MouseUp},     {"key", Verb::Key},
-    {"close", Verb::Close},         {"print", Verb::Print},         {"menu", Verb::Menu},
-    {"file", Verb::File},           {"drop", Verb::Drop},           {"answer", Verb::Answer},
+    {"type", Verb::Type},
+    {"backspace", Verb::Backspace},
+    {"clear", Verb::Clear},
+    {"paste", Verb::Paste},
+    {"click", Verb::Click},
+    {"focus", Verb::Focus},
+    {"pick", Verb::Pick},
+    {"select", Verb::Select},
+    {"mousemove", Verb::MouseMove},
+    {"mousedown", Verb::MouseDown},
+    {"mouseup", Verb::MouseUp},
+    {"key", Verb::Key},
+    {"close", Verb::Close},
+    {"print", Verb::Print},
+    {"menu", Verb::Menu},
+    {"file", Verb::File},
+    {"drop", Verb::Drop},
+    {"answer", Verb::Answer},
+    {"deleteword", Verb::DeleteWord},
+    {"layoutswitch", Verb::LayoutSwitch},
 };
 
 std::string_view trim(std::string_view s) {
@@ -149,6 +163,11 @@ Result<std::optional<Command>> parseLine(std::string_view line) {
         c.text = std::string(rest);
         return c;
     }
+    if (c.verb == Verb::LayoutSwitch) {
+        if (rest != "system" && rest != "program") return fail("layoutswitch is system or program");
+        c.text = std::string(rest);
+        return c;
+    }
     std::string_view target = nextToken(rest);
     if (target.empty()) {
         return fail("a control is missing");
@@ -183,6 +202,10 @@ Result<std::optional<Command>> parseLine(std::string_view line) {
             c.text = std::move(*text);
             return c;
         }
+        case Verb::DeleteWord:
+            if (rest != "before" && rest != "after") return fail("deleteword is before or after");
+            c.text = std::string(rest);
+            return c;
         case Verb::Backspace:
         case Verb::Select: {
             auto res = std::from_chars(rest.data(), rest.data() + rest.size(), c.number);
@@ -261,6 +284,10 @@ Result<void> ScriptRunner::run(const Command& c) {
         services_.answerYes = c.text == "yes";
         return {};
     }
+    if (c.verb == Verb::LayoutSwitch) {
+        services_.systemSwitches = c.text == "system";
+        return {};
+    }
     if (c.verb == Verb::Key) {
         ui::Window& window = activeWindow();
         // A window that asks to be closed (Esc on the campaign's menu) is closed once the
@@ -302,6 +329,7 @@ Result<void> ScriptRunner::run(const Command& c) {
         case Verb::Backspace:
         case Verb::Clear:
         case Verb::Paste:
+        case Verb::DeleteWord:
             if (!editing || (combo && combo->style() != ui::ComboBox::Style::Editable))
                 return fail("'" + c.target + "' takes no typing");
             // The caret stays where the user's last edit left it: typing goes on there.
@@ -309,6 +337,8 @@ Result<void> ScriptRunner::run(const Command& c) {
             if (c.verb == Verb::Backspace) editing->userBackspace(c.number);
             if (c.verb == Verb::Clear) editing->userReplace("");
             if (c.verb == Verb::Paste) editing->userReplace(c.text);  // select all and paste
+            if (c.verb == Verb::DeleteWord && c.text == "before") editing->userDeleteWordBefore();
+            if (c.verb == Verb::DeleteWord && c.text == "after") editing->userDeleteWordAfter();
             return {};
         case Verb::Click:
             ctl->userClick();

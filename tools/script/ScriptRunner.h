@@ -31,9 +31,11 @@ struct Command {
         Close,
         Print,
         Menu,
-        File,    // the next file dialog answers this path
-        Drop,    // a file dropped on the main window
-        Answer,  // the next questions are answered yes or no
+        File,          // the next file dialog answers this path
+        Drop,          // a file dropped on the main window
+        Answer,        // the next questions are answered yes or no
+        DeleteWord,    // Ctrl+Backspace ("before") or Ctrl+Delete ("after") in a box
+        LayoutSwitch,  // who switches the layout on Alt+Shift: "system" (Windows), "program"
     };
     Verb verb{};
     std::string target;  // control or window name; for print, what is printed

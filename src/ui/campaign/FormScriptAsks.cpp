@@ -163,10 +163,7 @@ FormScriptAsks::~FormScriptAsks() {
 }
 
 bool FormScriptAsks::onKeyPress(const KeyPress& key) {
-    if (key.isLayoutSwitch()) {
-        services_.activateKeyboardLayout(platform::otherLayout(services_.activeKeyboardLayout()));
-        return true;
-    }
+    if (key.isLayoutSwitch()) return services_.switchLayoutForKey();
     if (key.alt || key.ctrl || key.shift) return false;
     if (PPPShopohat->visible()) {
         // Esc is the questions' cancel button; Up and Down go through the questions.

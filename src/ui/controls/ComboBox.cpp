@@ -69,4 +69,8 @@ void ComboBox::show(std::string text) {
     textSetByCode();
 }
 
+bool ComboBox::userKey(const KeyPress& key) {
+    return key.key == Key::Enter && !key.alt && !key.ctrl;
+}
+
 }  // namespace vadem::ui

@@ -35,6 +35,10 @@ public:
     // chosen (a user who picks again means it).
     void userPick(int i);
 
+    // Enter confirms nothing in these boxes (nor makes a combo box pick): it is used, and
+    // does nothing.
+    bool userKey(const KeyPress& key) override;
+
 private:
     bool takesEdits() const override;
     void commitEdit(std::string text) override;

@@ -24,4 +24,8 @@ bool TextBox::takesEdits() const {
     return !options_.locked && active();
 }
 
+bool TextBox::userKey(const KeyPress& key) {
+    return key.key == Key::Enter && !key.alt && !key.ctrl && !options_.multiLine;
+}
+
 }  // namespace vadem::ui

@@ -28,6 +28,10 @@ public:
 
     std::function<void()> onChange;
 
+    // Enter confirms nothing in these boxes (nor makes a combo box pick): it is used, and
+    // does nothing.
+    bool userKey(const KeyPress& key) override;
+
 private:
     bool takesEdits() const override;
     void commitEdit(std::string text) override { setText(std::move(text)); }

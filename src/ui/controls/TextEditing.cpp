@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "text/Utf8.h"
 #include "ui/controls/Control.h"
@@ -96,6 +97,54 @@ void TextEditing::userDelete(int times) {
             return;
         }
     }
+}
+
+namespace {
+
+bool isBlank(char32_t c) {
+    return c == ' ' || (c >= 0x09 && c <= 0x0D) || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
+           c == 0x205F || c == 0x3000;
+}
+
+std::vector<char32_t> codePoints(std::string_view text) {
+    std::vector<char32_t> out;
+    for (std::size_t i = 0; i < text.size();)
+        out.push_back(utf8::next(text, i));
+    return out;
+}
+
+}  // namespace
+
+void TextEditing::userDeleteWordBefore() {
+    if (!takesEdits()) return;
+    if (hasSelection()) {
+        edit(selectionStart(), selectionEnd(), {});
+        return;
+    }
+    const std::vector<char32_t> text = codePoints(owner_.text());
+    int at = caret_;
+    while (at > 0 && isBlank(text[static_cast<std::size_t>(at - 1)]))
+        --at;
+    while (at > 0 && !isBlank(text[static_cast<std::size_t>(at - 1)]))
+        --at;
+    if (at < caret_) edit(at, caret_, {});
+}
+
+void TextEditing::userDeleteWordAfter() {
+    if (!takesEdits()) return;
+    if (hasSelection()) {
+        edit(selectionStart(), selectionEnd(), {});
+        return;
+    }
+    const std::vector<char32_t> text = codePoints(owner_.text());
+    const int n = static_cast<int>(text.size());
+    int at = caret_;
+    while (at < n && !isBlank(text[static_cast<std::size_t>(at)]))
+        ++at;
+    while (at < n && isBlank(text[static_cast<std::size_t>(at)]))
+        ++at;
+    if (at > caret_) edit(caret_, at, {});
 }
 
 void TextEditing::userPaste(std::string_view text) {

@@ -37,6 +37,13 @@ public:
     void userBackspace(int times = 1);
     // Delete: the selection, else the character after the caret; one change a press.
     void userDelete(int times = 1);
+    // Ctrl+Backspace: the selection, else the word before the caret with the blanks
+    // between it and the caret; one change.
+    void userDeleteWordBefore();
+    // Ctrl+Delete: the selection, else the rest of the word at the caret and the blanks
+    // after it, so that the caret stands at the next word; one change. A word is a run of
+    // characters without a blank, whatever its script: one rule in every view.
+    void userDeleteWordAfter();
     // A paste replaces the selection with the pasted text: one change. A paste of nothing
     // over no selection changes nothing.
     void userPaste(std::string_view text);

@@ -115,6 +115,9 @@ void Window::userKeyTab(bool back) {
 }
 
 bool Window::userKey(const KeyPress& key) {
+    if (key.key == Key::Character && !key.alt && !key.ctrl &&
+        !(focus_ && focus_->kind() == ControlKind::ListBox))
+        return false;
     if (onKey && onKey(key)) return true;
     if (key.key == Key::Tab && !key.alt && !key.ctrl) {
         userKeyTab(key.shift);

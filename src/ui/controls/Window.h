@@ -71,7 +71,11 @@ public:
     // to where the Tab started is passed over, so that such rules never hold the focus.
     void userKeyTab(bool back);
     // A key pressed in the window: the window's own keys first (onKey), then Tab and Esc,
-    // then the focused control's. True when something used the key.
+    // then the focused control's. True when something used the key. Every key a view sees
+    // comes here first, whatever has the focus; plain typing is the focused box's (false,
+    // and the box types the key's text): a character key is the window's only in a list
+    // (its first-letter search), with Alt (the window's accelerators) or with Ctrl (the
+    // window's commands: one it does not use goes on to the box, as Ctrl+V).
     bool userKey(const KeyPress& key);
     std::function<bool(const KeyPress&)> onKey;
     // The window asks to be closed as its close box would close it; the view (or the

@@ -12,10 +12,7 @@ void FormVadem717::wireKeyboard() {
 }
 
 bool FormVadem717::onKeyPress(const KeyPress& key) {
-    if (key.isLayoutSwitch()) {
-        services_.activateKeyboardLayout(platform::otherLayout(services_.activeKeyboardLayout()));
-        return true;
-    }
+    if (key.isLayoutSwitch()) return services_.switchLayoutForKey();
     const bool plain = !key.alt && !key.ctrl && !key.shift;
     if ((key.key == Key::F3 && plain) ||
         (key.key == Key::Character && key.alt && !key.ctrl && key.character == "b")) {

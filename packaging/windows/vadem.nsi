@@ -182,5 +182,10 @@ Section /o "un.$(RemoveRegister)" UnRegister
         Goto loop
     done:
     FindClose $0
+    ; The columns the program kept for published lists: its files are named by a hash of a
+    ; header; a mapping the user wrote there under another name stays.
+    Delete "$APPDATA\Vadem\data.mappings\????????????????.txt"
+    Delete "$APPDATA\Vadem\data.mappings\????????????????.txt.new"
+    RMDir "$APPDATA\Vadem\data.mappings"
     RMDir "$APPDATA\Vadem"
 SectionEnd

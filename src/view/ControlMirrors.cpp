@@ -337,25 +337,17 @@ public:
                 return true;
             case QEvent::MouseButtonPress:
             case QEvent::MouseButtonDblClick:
-                clickPending_ = true;
                 host.userAction([c] { c->userMouseDown(); });
                 return true;
             case QEvent::MouseButtonRelease: {
-                const bool click = clickPending_ && releasedInside(watched, event);
-                clickPending_ = false;
-                host.userAction([c, click] {
-                    c->userMouseUp();
-                    if (click) c->userClick();
-                });
+                const bool inside = releasedInside(watched, event);
+                host.userAction([c, inside] { c->userRelease(inside); });
                 return true;
             }
             default:
                 return false;
         }
     }
-
-private:
-    bool clickPending_ = false;
 };
 
 // A label whose caption is drawn narrowed where its box asks for it (see fittedToBox).
@@ -513,8 +505,7 @@ std::unique_ptr<ControlMirror> ControlMirror::make(ui::Control& c, QWidget* pare
         }
     }
     // Everything the model holds, as for a change of each.
-    mirror->apply({Prop::Geometry, Prop::ForeColor, Prop::BackColor, Prop::Text, Prop::Caret,
-                   Prop::Items, Prop::Selected, Prop::ToolTip, Prop::Enabled, Prop::Visible});
+    mirror->apply(ui::allShownProps());
     return mirror;
 }
 

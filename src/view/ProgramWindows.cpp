@@ -19,7 +19,9 @@ ProgramWindows::ProgramWindows(ui::Program& program, QtServices& services)
     // A register file dropped on the window is taken as Ctrl+O takes one.
     main_->setAcceptDrops(true);
     program_.onWindowOpened = [this](ui::Window& window) {
-        const bool isUpdate = &window == program_.updateWindow();
+        // The update's steps (its columns, its preview) open one after the other.
+        const bool isUpdate =
+            &window == program_.updateWindow() || &window == program_.mappingWindow();
         QPointer<WindowMirror>& slot = isUpdate ? update_ : campaign_;
         slot = new WindowMirror(window, services_);
         if (isUpdate) {

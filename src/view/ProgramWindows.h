@@ -23,7 +23,7 @@ public:
     WindowMirror& mainWindow() { return *main_; }
     // Null while the campaign window is not open.
     WindowMirror* campaignWindow() { return campaign_.data(); }
-    // Null while the update's preview is not open.
+    // Null while no step of the update (its columns, its preview) is open.
     WindowMirror* updateWindow() { return update_.data(); }
 
 protected:
@@ -34,7 +34,7 @@ private:
     QtServices& services_;
     std::unique_ptr<WindowMirror> main_;
     QPointer<WindowMirror> campaign_;
-    QPointer<WindowMirror> update_;  // the update's preview, while it is open
+    QPointer<WindowMirror> update_;  // a step of the update, while one is open
     bool painted_ = false;
 };
 

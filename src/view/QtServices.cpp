@@ -167,7 +167,7 @@ std::string QtServices::chooseFile(std::string_view title) {
     windows_.flushAll();
     const QString chosen = QFileDialog::getOpenFileName(
         owner(), QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())), QString(),
-        QStringLiteral("Register (*.csv *.txt);;All files (*)"));
+        QStringLiteral("Register (*.csv *.txt *.xlsx);;All files (*)"));
     return chosen.toStdString();
 }
 

@@ -158,7 +158,6 @@ bool NativeControl::ownMouse(UINT msg, LPARAM lp) {
             return true;
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
-            clickPending_ = true;
             SetCapture(hwnd_);
             host_.userAction([c] { c->userMouseDown(); });
             return true;
@@ -167,12 +166,8 @@ bool NativeControl::ownMouse(UINT msg, LPARAM lp) {
             RECT r;
             GetClientRect(hwnd_, &r);
             const POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
-            const bool click = clickPending_ && PtInRect(&r, p);
-            clickPending_ = false;
-            host_.userAction([c, click] {
-                c->userMouseUp();
-                if (click) c->userClick();
-            });
+            const bool inside = PtInRect(&r, p) != 0;
+            host_.userAction([c, inside] { c->userRelease(inside); });
             return true;
         }
         default:

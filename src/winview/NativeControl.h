@@ -83,7 +83,6 @@ private:
     HFONT font_ = nullptr;
     Brush back_;
     COLORREF backColour_ = CLR_INVALID;
-    bool clickPending_ = false;
 };
 
 }  // namespace vadem::winview

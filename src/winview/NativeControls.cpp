@@ -719,8 +719,7 @@ std::unique_ptr<NativeControl> NativeControl::make(ui::Control& c, HWND parent, 
             break;
     }
     // Everything the model holds, as for a change of each.
-    mirror->apply({Prop::Geometry, Prop::ForeColor, Prop::BackColor, Prop::Text, Prop::Caret,
-                   Prop::Items, Prop::Selected, Prop::ToolTip, Prop::Enabled, Prop::Visible});
+    mirror->apply(ui::allShownProps());
     return mirror;
 }
 

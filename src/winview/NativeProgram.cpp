@@ -23,7 +23,9 @@ NativeProgram::NativeProgram(ui::Program& program, WinServices& services)
                             [this, run] { run(program_.mainWindow().undoLastUpdate); });
     program_.onWindowOpened = [this, &services](ui::Window& window) {
         retired_.clear();
-        const bool isUpdate = &window == program_.updateWindow();
+        // The update's steps (its columns, its preview) open one after the other.
+        const bool isUpdate =
+            &window == program_.updateWindow() || &window == program_.mappingWindow();
         std::unique_ptr<NativeWindow>& slot = isUpdate ? update_ : campaign_;
         slot = std::make_unique<NativeWindow>(window, services);
         if (isUpdate) {

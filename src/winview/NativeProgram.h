@@ -22,7 +22,7 @@ public:
     NativeWindow& mainWindow() { return *main_; }
     // Null while the campaign window is not open.
     NativeWindow* campaignWindow() { return campaign_.get(); }
-    // Null while the update's preview is not open.
+    // Null while no step of the update (its columns, its preview) is open.
     NativeWindow* updateWindow() { return update_.get(); }
 
     // The main window's system menu: update the register, undo the last update.

@@ -202,6 +202,19 @@ TEST_F(ControlRulesTest, HiddenOrDisabledPanelsPassNoInputToTheirChildren) {
     EXPECT_EQ(log, (Log{"Box.Change:code"}));
 }
 
+// A click on a control that takes the mouse itself is a press and a release on it.
+TEST_F(ControlRulesTest, AClickIsAPressAndAReleaseOnTheSameControl) {
+    label->onMouseUp = [this] { log.push_back("Label.MouseUp"); };
+    label->onClick = [this] { log.push_back("Label.Click"); };
+    label->userMouseDown();
+    label->userRelease(true);
+    label->userMouseDown();
+    label->userRelease(false);  // dragged off before the release
+    label->userRelease(true);   // a release without a press of its own
+    EXPECT_EQ(log, (Log{"Label.MouseDown", "Label.MouseUp", "Label.Click", "Label.MouseDown",
+                        "Label.MouseUp", "Label.MouseUp"}));
+}
+
 TEST_F(ControlRulesTest, ControlArrayMembersShareOneHandlerWithTheirIndex) {
     w.find("Arr(2)")->userClick();
     w.find("Arr(0)")->userClick();

@@ -64,6 +64,10 @@ for f in GX TX PX RX PakX COLX LicTypeX ID UT CX; do
     echo "$f" >"$state/data.previous/$f"
 done
 touch "$state/.data.lock" "$state/notes.txt"
+# The columns the program kept for a published list, and a mapping the user wrote beside them.
+mkdir -p "$state/data.mappings"
+echo "TX = Trade Name" >"$state/data.mappings/0123456789abcdef.txt"
+echo "TX = Trade Name" >"$state/data.mappings/mine.txt"
 before=$(cd "$state" && find . -type f | sort | xargs md5sum)
 maint postinst configure || fail=1  # an upgrade
 maint postrm remove || fail=1
@@ -71,8 +75,9 @@ maint postrm upgrade || fail=1
 [ "$(cd "$state" && find . -type f | sort | xargs md5sum)" = "$before" ] || { echo "upgrade or remove changed the register"; fail=1; }
 maint postrm purge || fail=1
 left=$(cd "$state" && find . | sort | tr '\n' ' ')
-[ "$left" = ". ./notes.txt " ] || { echo "purge left $left (only the user's notes.txt should stay)"; fail=1; }
-rm "$state/notes.txt"
+[ "$left" = ". ./data.mappings ./data.mappings/mine.txt ./notes.txt " ] ||
+    { echo "purge left $left (only the user's notes.txt and mine.txt should stay)"; fail=1; }
+rm -r "$state/notes.txt" "$state/data.mappings"
 maint postrm purge || fail=1
 [ -e "$state" ] && { echo "purge left an empty $state"; fail=1; }
 file "$root/usr/bin/vadem" | grep -q ELF || fail=1

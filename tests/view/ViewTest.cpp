@@ -983,6 +983,58 @@ TEST(UpdateView, ThePreviewIsAnsweredByKeyboard) {
     fs::remove_all(dir);
 }
 
+// A published list's columns on screen: the step is a window of its own before the preview;
+// Down in a box steps through the header's names (the widget shows the model's choice), Enter
+// from the box goes on to the preview, Esc there cancels.
+TEST(UpdateView, TheColumnsStepIsAnsweredByKeyboard) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / "vadem-mapping-view";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::copy(fs::path(VADEM_BIN_DIR).parent_path() / "data", dir / "data");
+    std::ofstream(dir / "list.csv") << "RegisterNumber,Trade Name,Public price\n"
+                                       "1-101,OWN 10MG TAB,12.50\n";
+    QtServices services;
+    ui::Program program(services);
+    ASSERT_TRUE(program.start(dir / "data").ok());
+    ProgramWindows windows(program, services);
+    windows.mainWindow().show();
+    program.takeRegisterFile(dir / "list.csv");
+    WindowMirror* step = windows.updateWindow();
+    ASSERT_NE(step, nullptr);
+    ASSERT_NE(program.mappingWindow(), nullptr);
+    EXPECT_TRUE(step->isVisible());
+    ui::FormMapping& form = *program.mappingWindow();
+    auto* caption = dynamic_cast<QLabel*>(step->widgetFor(form.LblColumn[0]));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->layoutDirection(), Qt::RightToLeft);
+    auto* rx = dynamic_cast<QComboBox*>(step->widgetFor(form.ComboSource[9]));
+    ASSERT_NE(rx, nullptr);
+    EXPECT_EQ(rx->count(), 4) << "(empty) and the header's three names";
+    step->activateWindow();
+    rx->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(form.focus(), form.ComboSource[9]);
+    QWidget* typed = QApplication::focusWidget() ? QApplication::focusWidget() : step;
+    QTest::keyClick(typed, Qt::Key_Down);
+    EXPECT_EQ(form.ComboSource[9]->text(), "RegisterNumber");
+    EXPECT_EQ(rx->currentText(), QStringLiteral("RegisterNumber"));
+    QTest::keyClick(typed, Qt::Key_Up);
+    EXPECT_EQ(form.ComboSource[9]->text(), "(empty)");
+
+    QTest::keyClick(typed, Qt::Key_Return);
+    EXPECT_EQ(program.mappingWindow(), nullptr);
+    ASSERT_NE(program.updateWindow(), nullptr) << "the preview follows";
+    WindowMirror* preview = windows.updateWindow();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->model(), program.updateWindow());
+    QTest::keyClick(preview, Qt::Key_Escape);
+    EXPECT_EQ(program.updateWindow(), nullptr);
+    EXPECT_EQ(windows.updateWindow(), nullptr);
+    EXPECT_TRUE(program.showingSample()) << "nothing was written";
+    fs::remove_all(dir);
+}
+
 TEST(CampaignWindowView, TheSameMirrorShowsTheCampaignWindowEachTimeItOpens) {
     QtServices services;
     ui::Program program(services);

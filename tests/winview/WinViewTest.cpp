@@ -1257,5 +1257,68 @@ TEST(UpdateWindowNative, ThePreviewIsAnsweredByKeyboardAndTheSystemMenuHasTheCom
     fs::remove_all(dir, ec);
 }
 
+// A published list's columns on screen: the step is a window of its own before the preview;
+// Down in a box's field steps through the header's names (the field shows the model's
+// choice), Enter from the field goes on to the preview, Esc there cancels.
+TEST(UpdateWindowNative, TheColumnsStepIsAnsweredByKeyboard) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path dir = fs::current_path(ec) / "vadem-mapping-native";
+    fs::remove_all(dir, ec);
+    ASSERT_TRUE(fs::create_directories(dir / "data", ec)) << ec.message();
+    for (const char* name :
+         {"GX", "TX", "PX", "RX", "PakX", "COLX", "LicTypeX", "ID", "UT", "CX"}) {
+        const std::string bytes = record_file::encode({std::string("OLD ") + name});
+        std::ofstream(dir / "data" / name, std::ios::binary)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    std::ofstream(dir / "list.csv") << "RegisterNumber,Trade Name,Public price\n"
+                                       "1-101,OWN 10MG TAB,12.50\n";
+    WinServices services;
+    std::vector<std::string> boxes;
+    services.onMessageBox = [&](const std::string& t, HWND, UINT) { boxes.push_back(t); };
+    ui::Program program(services);
+    ASSERT_TRUE(program.start(dir / "data").ok());
+    NativeProgram windows(program, services);
+    windows.mainWindow().show();
+    pump();
+    program.takeRegisterFile(dir / "list.csv");
+    pump();
+    ASSERT_TRUE(boxes.empty()) << boxes.front();
+    ASSERT_NE(program.mappingWindow(), nullptr);
+    NativeWindow* step = windows.updateWindow();
+    ASSERT_NE(step, nullptr);
+    EXPECT_TRUE(IsWindowVisible(step->hwnd()));
+    ui::FormMapping& form = *program.mappingWindow();
+    HWND rx = step->hwndFor(form.ComboSource[9]);
+    EXPECT_EQ(SendMessageW(rx, CB_GETCOUNT, 0, 0), 4) << "(empty) and the header's three names";
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(GetComboBoxInfo(rx, &info));
+    SetFocus(info.hwndItem);
+    pump();
+    ASSERT_EQ(form.focus(), form.ComboSource[9]);
+    key(VK_DOWN);
+    EXPECT_EQ(form.ComboSource[9]->text(), "RegisterNumber");
+    EXPECT_EQ(text(info.hwndItem), L"RegisterNumber");
+    key(VK_UP);
+    EXPECT_EQ(form.ComboSource[9]->text(), "(empty)");
+
+    key(VK_RETURN);
+    pump();
+    EXPECT_EQ(program.mappingWindow(), nullptr);
+    ASSERT_NE(program.updateWindow(), nullptr) << (boxes.empty() ? "" : boxes.front());
+    NativeWindow* preview = windows.updateWindow();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->model(), program.updateWindow());
+    SetFocus(preview->hwndFor(program.updateWindow()->CmdCancel));
+    key(VK_ESCAPE);
+    pump();
+    EXPECT_EQ(program.updateWindow(), nullptr);
+    EXPECT_EQ(windows.updateWindow(), nullptr);
+    EXPECT_EQ(program.table().cell(Column::TX, 1), "OLD TX") << "nothing was written";
+    fs::remove_all(dir, ec);
+}
+
 }  // namespace
 }  // namespace vadem::winview

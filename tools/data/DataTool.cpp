@@ -304,11 +304,11 @@ bool print(std::ostream& out, std::ostream& err, const std::string& text) {
 // Reads a CSV register as import does, telling on `err` how it was read when that is not
 // plain UTF-8 with commas, and every problem found.
 std::optional<ImportResult> readCsvFile(const std::string& file, CsvEncoding encoding,
-                                        const SourceOptions& options, const std::string& sheet,
+                                        PublishedListMapper& mapper, const std::string& sheet,
                                         std::ostream& err) {
     if (isWorkbookFile(pathFromUtf8(file))) {
 #if VADEM_HAVE_XLSX_READ
-        return readWorkbookFile(file, sheet, options, err);
+        return readWorkbookFile(file, sheet, mapper, err);
 #else
         (void)sheet;
         tell(err, file +
@@ -328,7 +328,6 @@ std::optional<ImportResult> readCsvFile(const std::string& file, CsvEncoding enc
                       " bytes, larger than a register of 13000 rows can be in CSV (under 50 MB)");
         return std::nullopt;
     }
-    PublishedListMapper mapper(options);
     ImportResult imported = readRegisterCsv(csv->bytes, 20, encoding, &mapper);
     mapper.finish(imported);
     csv->bytes = std::string();
@@ -395,7 +394,8 @@ int runImport(const std::vector<std::string>& a, std::ostream& out, std::ostream
     }
     tell(err, replacement->recovery());
 
-    std::optional<ImportResult> imported = readCsvFile(file, encoding, options, sheetOf(args), err);
+    PublishedListMapper mapper(options);
+    std::optional<ImportResult> imported = readCsvFile(file, encoding, mapper, sheetOf(args), err);
     if (!imported) return unchanged();
     if (imported->cells.rows() == 0 && !args.has("--allow-empty")) {
         tell(err, file + " holds no data lines: importing it would leave an empty register in " +
@@ -484,7 +484,8 @@ std::optional<RegisterText> readRegisterSource(const std::string& path, CsvEncod
     const bool folder = std::filesystem::is_directory(where, ec) ||
                         (!std::filesystem::exists(where, ec) && files::survivingFolder(where));
     if (!folder) {
-        std::optional<ImportResult> imported = readCsvFile(path, encoding, options, sheet, err);
+        PublishedListMapper mapper(options);
+        std::optional<ImportResult> imported = readCsvFile(path, encoding, mapper, sheet, err);
         if (!imported) return std::nullopt;
         return registerText(imported->cells);
     }
@@ -534,9 +535,8 @@ int runDiff(const std::vector<std::string>& a, std::ostream& out, std::ostream& 
 }  // namespace
 
 std::optional<ImportResult> readRegisterFile(const std::string& file, CsvEncoding encoding,
-                                             std::ostream& err) {
-    // With import's defaults: a published list's columns guessed, nothing cleaned or cut.
-    return readCsvFile(file, encoding, SourceOptions{}, std::string(), err);
+                                             PublishedListMapper& mapper, std::ostream& err) {
+    return readCsvFile(file, encoding, mapper, std::string(), err);
 }
 
 int runDataTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

@@ -226,6 +226,10 @@ void PublishedListMapper::finish(ImportResult& result, std::size_t maxProblems) 
     result.advice = joined;
 }
 
+bool PublishedListMapper::ownColumns() const {
+    return !headerSeen_ || namesRegisterColumn(header_);
+}
+
 std::string PublishedListMapper::notes() const {
     auto unused = [&](const ColumnMapping& mapping) {
         std::string out;
@@ -317,13 +321,12 @@ bool isWorkbookFile(const std::filesystem::path& file) {
 
 #if VADEM_HAVE_XLSX_READ
 std::optional<ImportResult> readWorkbookFile(const std::string& file, const std::string& sheet,
-                                             const SourceOptions& options, std::ostream& err) {
+                                             PublishedListMapper& mapper, std::ostream& err) {
     auto book = Workbook::open(pathFromUtf8(file));
     if (!book) {
         tell(err, book.error().message);
         return std::nullopt;
     }
-    PublishedListMapper mapper(options);
     std::string fault;
     ImportResult imported = readRegisterRecords(
         [&](const std::function<bool(const csv::Record&)>& take) -> std::optional<csv::Error> {

@@ -50,6 +50,15 @@ public:
     // or the guess that was not good enough; empty for a file in the register's own form.
     std::string notes() const;
     const std::vector<CleanedCell>& changes() const { return changes_; }
+    // The file's header as read (UTF-8), and whether it names the register's own columns
+    // (then no mapping is used); what a program shows for the user to map.
+    const std::vector<std::string>& header() const { return header_; }
+    bool ownColumns() const;
+    // The mapping used, else the guess that was not good enough to take.
+    const std::optional<ColumnMapping>& proposed() const { return used_ ? used_ : poorGuess_; }
+    // Cells the clean-up, and the cut, would change but were not asked to.
+    std::size_t cleanable() const { return cleanable_; }
+    std::size_t cuttable() const { return cuttable_; }
     // "line 5, column CX (Manufacture Name): ..."; `rows` says "row" for a sheet's rows.
     std::string describe(const ImportProblem& problem, bool rows = false) const;
 
@@ -85,10 +94,10 @@ bool isWorkbookFile(const std::filesystem::path& file);
 
 #if VADEM_HAVE_XLSX_READ
 // The sheet `sheet` (the first when empty) of the workbook `file` read as import reads a
-// register's CSV, through the mapping and clean-up of `options`, and told on `err` as
+// register's CSV, through `mapper` (its mapping and clean-up), and told on `err` as
 // tellReading tells it. Nothing when the workbook cannot be read or is refused.
 std::optional<ImportResult> readWorkbookFile(const std::string& file, const std::string& sheet,
-                                             const SourceOptions& options, std::ostream& err);
+                                             PublishedListMapper& mapper, std::ostream& err);
 #endif
 
 }  // namespace vadem::data

@@ -233,6 +233,7 @@ ScriptRunner::ScriptRunner(std::ostream& out, std::ostream& err)
 Result<ui::Control*> ScriptRunner::resolve(const std::string& name) {
     constexpr std::string_view kCampaign = "FormScriptAsks.";
     constexpr std::string_view kUpdate = "FormUpdate.";
+    constexpr std::string_view kMapping = "FormMapping.";
     constexpr std::string_view kMain = "FormVadem717.";
     ui::Window* window = &program_.mainWindow();
     std::string_view local = name;
@@ -244,6 +245,10 @@ Result<ui::Control*> ScriptRunner::resolve(const std::string& name) {
         window = program_.updateWindow();
         local.remove_prefix(kUpdate.size());
         if (!window) return fail("FormUpdate is not open");
+    } else if (local.starts_with(kMapping)) {
+        window = program_.mappingWindow();
+        local.remove_prefix(kMapping.size());
+        if (!window) return fail("FormMapping is not open");
     } else if (local.starts_with(kMain)) {
         local.remove_prefix(kMain.size());
     }
@@ -253,7 +258,8 @@ Result<ui::Control*> ScriptRunner::resolve(const std::string& name) {
 }
 
 ui::Window& ScriptRunner::activeWindow() {
-    if (active_ && (active_ == program_.campaignWindow() || active_ == program_.updateWindow()))
+    if (active_ && (active_ == program_.campaignWindow() || active_ == program_.updateWindow() ||
+                    active_ == program_.mappingWindow()))
         return *active_;
     return program_.mainWindow();
 }
@@ -262,10 +268,13 @@ Result<void> ScriptRunner::execute(const Command& c) {
     // A window that opens comes to the front; a closed one hands over to the main window.
     ui::Window* campaignBefore = program_.campaignWindow();
     ui::Window* updateBefore = program_.updateWindow();
+    ui::Window* mappingBefore = program_.mappingWindow();
     Result<void> done = run(c);
     ui::Window* campaignAfter = program_.campaignWindow();
     ui::Window* updateAfter = program_.updateWindow();
+    ui::Window* mappingAfter = program_.mappingWindow();
     if (campaignAfter && campaignAfter != campaignBefore) active_ = campaignAfter;
+    if (mappingAfter && mappingAfter != mappingBefore) active_ = mappingAfter;
     if (updateAfter && updateAfter != updateBefore) active_ = updateAfter;
     return done;
 }
@@ -419,12 +428,14 @@ Result<void> ScriptRunner::print(const Command& c) {
         line(json::quote(services_.clipboard));
         return {};
     }
-    if (c.target == "FormScriptAsks" || c.target == "FormVadem717" || c.target == "FormUpdate") {
+    if (c.target == "FormScriptAsks" || c.target == "FormVadem717" || c.target == "FormUpdate" ||
+        c.target == "FormMapping") {
         bool isCampaign = c.target == "FormScriptAsks";
-        ui::Window* w = isCampaign ? static_cast<ui::Window*>(program_.campaignWindow())
-                        : c.target == "FormUpdate"
-                            ? static_cast<ui::Window*>(program_.updateWindow())
-                            : &program_.mainWindow();
+        ui::Window* w =
+            isCampaign                  ? static_cast<ui::Window*>(program_.campaignWindow())
+            : c.target == "FormUpdate"  ? static_cast<ui::Window*>(program_.updateWindow())
+            : c.target == "FormMapping" ? static_cast<ui::Window*>(program_.mappingWindow())
+                                        : &program_.mainWindow();
         if (c.prop == "open") {
             line(w ? "true" : "false");
             return {};

@@ -106,12 +106,19 @@ void Control::userMouseMove() {
 }
 
 void Control::userMouseDown() {
+    pressed_ = true;
     if (!active()) return;
     if (onMouseDown) onMouseDown();
 }
 
 void Control::userMouseUp() {
     if (active() && onMouseUp) onMouseUp();
+}
+
+void Control::userRelease(bool inside) {
+    const bool click = std::exchange(pressed_, false) && inside;
+    userMouseUp();
+    if (click) userClick();
 }
 
 bool Control::userKey(const KeyPress&) {

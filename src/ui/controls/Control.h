@@ -105,6 +105,10 @@ public:
     void userMouseMove();
     void userMouseDown();
     void userMouseUp();
+    // The button released after a press on this control, over it (`inside`) or elsewhere:
+    // MouseUp, then Click when it was pressed and released on it, as a click is counted
+    // on the design's platform (for the controls that take the mouse themselves).
+    void userRelease(bool inside);
     // A key pressed while the control has the focus; true when the control used it.
     virtual bool userKey(const KeyPress& key);
 
@@ -124,6 +128,7 @@ private:
     Look look_;
     bool visible_ = true;
     bool enabled_ = true;
+    bool pressed_ = false;  // a press on it waits for its release
     std::string text_;
 };
 

@@ -29,6 +29,12 @@ private:
     std::uint32_t bits_ = 0;
 };
 
+// Everything a mirror shows of its control: applied once, when the mirror is made.
+inline PropSet allShownProps() {
+    return {Prop::Geometry, Prop::ForeColor, Prop::BackColor, Prop::Text,    Prop::Caret,
+            Prop::Items,    Prop::Selected,  Prop::ToolTip,   Prop::Enabled, Prop::Visible};
+}
+
 // A view's side of one control: the widget of some toolkit that shows it. A view has one
 // kind of ControlView per kind of control; each applies the control's properties to its
 // widget and hands the user's input on that widget to the control's user*() entry points

@@ -17,18 +17,22 @@ constexpr Rgb kData{0, 0, 0};
 constexpr std::array<const char*, 5> kCaptions = {"عدد الاصناف في الملف", "اصناف جديدة",
                                                   "اصناف حذفت", "اصناف تغيرت", "اسعار تغيرت"};
 
+// The extra height, and how much higher the window starts, when the cells changed are listed.
+constexpr int kCellsHeight = 1800;
+
 }  // namespace
 
 FormUpdate::FormUpdate(const UpdatePreview& preview)
     : Window("FormUpdate", "تحديث سجل الادوية - Update the register",
              Frame{.clientWidth = 9600,
-                   .clientHeight = 7050,
+                   .clientHeight = 7050 + (preview.changedCells.empty() ? 0 : kCellsHeight),
                    .look = {.back = kBack, .font = kArabic, .size = 9.75},
                    .fixedBorder = true,
                    .maxButton = false,
                    .icon = "icon",
                    .screenLeft = 1500,
-                   .screenTop = 1500}) {
+                   .screenTop = preview.changedCells.empty() ? 1500 : 600}) {
+    const bool cells = !preview.changedCells.empty();
     const Look data{.fore = kData, .font = kLatin, .size = 9.75, .transparent = true};
     const Look caption{.fore = kCaptionBlue,
                        .font = kArabic,
@@ -57,16 +61,31 @@ FormUpdate::FormUpdate(const UpdatePreview& preview)
     LblPrices = &make<Label>("LblPrices", -1, nullptr, Rect{240, 2760, 9120, 360}, caption,
                              "تغير الاسعار، الاكبر زيادة اولا");
     ListPrices = &make<ListBox>(
-        "ListPrices", -1, nullptr, Rect{240, 3150, 9120, 2940},
+        "ListPrices", -1, nullptr, Rect{240, 3150, 9120, cells ? 1740 : 2940},
         Look{.back = Rgb{255, 255, 255}, .fore = kData, .font = kLatin, .size = 9.75});
     for (const std::string& line : preview.priceLines)
         ListPrices->addItem(line);
-    CmdUpdate = &make<Button>("CmdUpdate", -1, nullptr, Rect{5160, 6300, 4200, 540},
+    const int buttons = 6300 + (cells ? kCellsHeight : 0);
+    if (cells) {
+        // Never a silent change: every cell the clean-up or the cut changed, before updating.
+        LblCells =
+            &make<Label>("LblCells", -1, nullptr, Rect{240, 4980, 9120, 360}, caption,
+                         "خلايا عدلها التنظيف: " + std::to_string(preview.changedCells.size()));
+        ListCells = &make<ListBox>(
+            "ListCells", -1, nullptr, Rect{240, 5370, 9120, 2520},
+            Look{.back = Rgb{255, 255, 255}, .fore = kData, .font = kLatin, .size = 9.75});
+        for (const std::string& line : preview.changedCells)
+            ListCells->addItem(line);
+    }
+    CmdUpdate = &make<Button>("CmdUpdate", -1, nullptr, Rect{5160, buttons, 4200, 540},
                               Look{.font = kArabic, .size = 11.25}, "تحديث السجل / Update");
-    CmdCancel = &make<Button>("CmdCancel", -1, nullptr, Rect{240, 6300, 4200, 540},
+    CmdCancel = &make<Button>("CmdCancel", -1, nullptr, Rect{240, buttons, 4200, 540},
                               Look{.font = kArabic, .size = 11.25}, "الغاء / Cancel");
     CmdCancel->setCancel(true);
-    setTabOrder({CmdUpdate, CmdCancel, ListPrices});
+    if (cells)
+        setTabOrder({CmdUpdate, CmdCancel, ListPrices, ListCells});
+    else
+        setTabOrder({CmdUpdate, CmdCancel, ListPrices});
     CmdUpdate->onClick = [this] {
         if (onConfirm) onConfirm();
     };

@@ -12,7 +12,8 @@ namespace vadem::ui {
 
 // The update's preview: what the file received would change, before anything is replaced.
 // Arabic captions, English data; Enter updates (the update button has the focus), Esc
-// cancels (the cancel button).
+// cancels (the cancel button). A file the clean-up or the cut changed lists every cell
+// changed below the prices, in a taller window.
 class FormUpdate final : public Window {
 public:
     explicit FormUpdate(const UpdatePreview& preview);
@@ -28,6 +29,9 @@ public:
     std::array<Label*, 5> LblCountCaption{};
     Label* LblPrices = nullptr;
     ListBox* ListPrices = nullptr;
+    // Null when no cell was changed.
+    Label* LblCells = nullptr;
+    ListBox* ListCells = nullptr;
     Button* CmdUpdate = nullptr;
     Button* CmdCancel = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "catalogue/DrugTableLoader.h"
 #include "catalogue/SampleRegister.h"
 #include "files/RegisterHome.h"
+#include "ui/program/KeptMappings.h"
 
 namespace vadem::ui {
 
@@ -189,9 +190,58 @@ void Program::openRegisterFile() {
 }
 
 void Program::takeRegisterFile(const std::filesystem::path& file) {
-    if (update_) closeUpdate();
+    closeUpdate();
+    closeMapping();
     closedUpdate_.reset();
-    Result<UpdatePreview> preview = previewUpdate(file, table_);
+    closedMapping_.reset();
+    updateFile_ = file;
+    FileFindings found;
+    Result<UpdatePreview> preview = previewUpdate(file, table_, {}, &found);
+    if (!found.ownColumns && !found.header.empty()) {
+        // A published list: its columns are confirmed before anything else.
+        std::optional<data::ColumnMapping> kept = keptMapping(registerFolder(), found.header);
+        mapping_ = std::make_unique<FormMapping>(
+            file, found.header, kept ? *kept : found.proposed.value_or(data::ColumnMapping{}),
+            kept.has_value());
+        mapping_->onConfirm = [this] { confirmMapping(); };
+        mapping_->onCancel = [this] { cancelUpdate(); };
+        if (onWindowOpened) onWindowOpened(*mapping_);
+        return;
+    }
+    if (!preview) preview = offerWayThrough({}, found, std::move(preview));
+    showPreview(std::move(preview));
+}
+
+Result<UpdatePreview> Program::offerWayThrough(data::SourceOptions options,
+                                               const FileFindings& found,
+                                               Result<UpdatePreview> refused) {
+    if ((found.cleanable == 0 || options.clean) && (found.cuttable == 0 || options.cut))
+        return refused;
+    // Short lines: a message box is as wide as its longest line.
+    std::string question =
+        "في الملف خلايا تحتاج الى تنظيف قبل التحديث. هل تريد تنظيفها؟\n"
+        "Some cells of the file must be mended before the update:\n";
+    if (found.cleanable > 0) {
+        question += "- " + std::to_string(found.cleanable) +
+                    " cells end in tabs or blanks, or hold letters Windows-1256 lacks:\n"
+                    "  the blanks are dropped, such a letter is written as its base letter "
+                    "(\xC4\xB0 as I)\n";
+    }
+    if (found.cuttable > 0) {
+        question += "- " + std::to_string(found.cuttable) +
+                    " cells are longer than the 126 characters a record holds:\n"
+                    "  each is cut to its first 126\n";
+    }
+    question +=
+        "Mend them? The preview lists every cell changed;\n"
+        "nothing is written before you confirm the update.";
+    if (!services_.askYesNo(question)) return refused;
+    options.clean = options.clean || found.cleanable > 0;
+    options.cut = options.cut || found.cuttable > 0;
+    return previewUpdate(updateFile_, table_, options);
+}
+
+void Program::showPreview(Result<UpdatePreview> preview) {
     if (!preview) {
         services_.messageBox(
             "لم يتغير سجل الادوية: الملف مرفوض.\n"
@@ -206,6 +256,34 @@ void Program::takeRegisterFile(const std::filesystem::path& file) {
     if (onWindowOpened) onWindowOpened(*update_);
 }
 
+void Program::confirmMapping() {
+    if (!mapping_) return;
+    Result<data::ColumnMapping> chosen = mapping_->mapping();
+    if (!chosen) {
+        mapping_->showProblem(chosen.error().message);
+        return;
+    }
+    mapping_->showProblem("");
+    const data::SourceOptions options{.mapping = std::move(*chosen)};
+    FileFindings found;
+    Result<UpdatePreview> preview = previewUpdate(updateFile_, table_, options, &found);
+    if (!preview) preview = offerWayThrough(options, found, std::move(preview));
+    if (!preview) {
+        // The step stays open: the mapping may be what is wrong.
+        showPreview(std::move(preview));
+        return;
+    }
+    closeMapping();
+    showPreview(std::move(preview));
+}
+
+void Program::closeMapping() {
+    if (!mapping_) return;
+    if (onWindowClosing) onWindowClosing(*mapping_);
+    // Closed from its own buttons' handlers: the window goes once they have returned.
+    closedMapping_ = std::move(mapping_);
+}
+
 void Program::closeUpdate() {
     if (!update_) return;
     if (onWindowClosing) onWindowClosing(*update_);
@@ -215,6 +293,7 @@ void Program::closeUpdate() {
 }
 
 void Program::cancelUpdate() {
+    closeMapping();
     closeUpdate();
 }
 
@@ -223,6 +302,8 @@ void Program::confirmUpdate() {
     const std::filesystem::path target = registerFolder();
     const std::filesystem::path file = preview_->file;
     const data::EncodedRegister cells = std::move(preview_->cells);
+    const std::vector<std::string> header = std::move(preview_->header);
+    const std::optional<data::ColumnMapping> mapping = std::move(preview_->mapping);
     Result<std::string> done = applyUpdate(target, cells);
     closeUpdate();
     if (!done) {
@@ -237,6 +318,16 @@ void Program::confirmUpdate() {
     // Updated, but something is left to the user (the replaced register not kept, a leftover
     // named): said, not passed over.
     if (done->find("warning: ") != std::string::npos) services_.messageBox(*done);
+    if (mapping) {
+        // The next edition of the same list is proposed the columns confirmed now.
+        Result<std::filesystem::path> kept = keepMapping(target, header, *mapping);
+        if (!kept) {
+            services_.messageBox(
+                "تم التحديث، ولكن لم يحفظ ربط الاعمدة.\n"
+                "The register was updated, but the columns' mapping could not be kept: " +
+                kept.error().message);
+        }
+    }
     if (main_->List1->count() == 0) {
         main_->setStatus("The register was updated from " + pathToUtf8(file.filename()) + ": " +
                          std::to_string(priceMoves().size()) +

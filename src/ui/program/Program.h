@@ -14,6 +14,7 @@
 #include "platform/Services.h"
 #include "ui/campaign/FormScriptAsks.h"
 #include "ui/main/FormVadem717.h"
+#include "ui/program/FormMapping.h"
 #include "ui/program/FormUpdate.h"
 #include "ui/program/RegisterUpdate.h"
 
@@ -96,12 +97,21 @@ public:
     void openRegisterFile();
     // Reads `file` as vadem-data import does: a refusal is shown (the tool's words) and
     // changes nothing; otherwise the preview window opens (onWindowOpened) with what would
-    // change.
+    // change. A published list (a header that does not name the register's columns) first
+    // opens the mapping step, proposing the mapping kept for its header, else the guess.
+    // Blemishes the clean-up or the cut would mend are offered to be mended (a question);
+    // taken, the preview lists every cell changed.
     void takeRegisterFile(const std::filesystem::path& file);
     // Null while no preview is open.
     FormUpdate* updateWindow() { return update_.get(); }
+    // Null while the mapping step is not open.
+    FormMapping* mappingWindow() { return mapping_.get(); }
+    // The mapping step's Continue: the file read again through the mapping shown, then the
+    // preview; a mapping that does not fit, or a file refused, keeps the step open.
+    void confirmMapping();
     // The preview's buttons. Confirming writes the file's register in place of the one in
-    // use, keeping that one as the previous generation, and switches to the new one.
+    // use, keeping that one as the previous generation, and switches to the new one; a
+    // published list's mapping is kept for files with the same header.
     void confirmUpdate();
     void cancelUpdate();
     // Puts the previous generation back, after asking, and switches to it.
@@ -136,6 +146,13 @@ private:
     // The status line's notice when the register read is damaged, and the sample's mark.
     void describeRegister();
     void closeUpdate();
+    void closeMapping();
+    // Asks whether to mend what the clean-up or the cut would (when `found` says the
+    // reading was refused for it) and reads again with them when the user agrees; else
+    // `refused` as it was.
+    Result<UpdatePreview> offerWayThrough(data::SourceOptions options, const FileFindings& found,
+                                          Result<UpdatePreview> refused);
+    void showPreview(Result<UpdatePreview> preview);
     // The prices that moved in the last update (the previous generation against the
     // register shown), worked out when first asked for.
     const std::vector<PriceMove>& priceMoves();
@@ -155,6 +172,9 @@ private:
     std::unique_ptr<UpdatePreview> preview_;
     std::unique_ptr<FormUpdate> update_;
     std::unique_ptr<FormUpdate> closedUpdate_;  // closed, kept until no handler of its runs
+    std::filesystem::path updateFile_;          // the file of the mapping step
+    std::unique_ptr<FormMapping> mapping_;
+    std::unique_ptr<FormMapping> closedMapping_;
     std::optional<std::vector<PriceMove>> moves_;
     std::vector<int> moveOfRow_;  // per row, 1 + its index in *moves_, or 0
     DrugTable table_;

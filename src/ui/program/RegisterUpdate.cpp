@@ -89,10 +89,16 @@ Result<Locks> lockBoth(const fs::path& dir) {
 
 }  // namespace
 
-Result<UpdatePreview> previewUpdate(const fs::path& file, const DrugTable& current) {
+Result<UpdatePreview> previewUpdate(const fs::path& file, const DrugTable& current,
+                                    const data::SourceOptions& options, FileFindings* found) {
     std::ostringstream told;
+    data::PublishedListMapper mapper(options);
     std::optional<data::ImportResult> imported =
-        data::readRegisterFile(pathToUtf8(file), data::CsvEncoding::Detect, told);
+        data::readRegisterFile(pathToUtf8(file), data::CsvEncoding::Detect, mapper, told);
+    if (found) {
+        *found = FileFindings{mapper.header(), mapper.ownColumns(), mapper.proposed(),
+                              mapper.cleanable(), mapper.cuttable()};
+    }
     if (!imported) return fail(told.str());
     if (imported->cells.rows() == 0) {
         return fail(pathToUtf8(file) +
@@ -115,6 +121,15 @@ Result<UpdatePreview> previewUpdate(const fs::path& file, const DrugTable& curre
         p.priceLines.push_back(std::string(after.cell(Column::TX, c->newRow)) + "   " +
                                std::string(oldPx) + " -> " + std::string(newPx) + "   (" +
                                data::percentText(c->oldPrice, c->newPrice) + ")");
+    }
+    const std::string line = data::isWorkbookFile(file) ? "row " : "line ";
+    for (const data::CleanedCell& c : mapper.changes()) {
+        p.changedCells.push_back(line + std::to_string(c.line) + ", " + c.column + ": \"" +
+                                 data::shown(c.before) + "\" -> \"" + data::shown(c.after) + "\"");
+    }
+    if (!mapper.ownColumns()) {
+        p.header = mapper.header();
+        p.mapping = mapper.mapping();
     }
     p.cells = std::move(imported->cells);
     return p;

@@ -8,6 +8,8 @@
 
 #include "base/Result.h"
 #include "catalogue/DrugTable.h"
+#include "data/ColumnMapping.h"
+#include "data/PublishedList.h"
 #include "data/RegisterCsv.h"
 
 // Updating the register from the file the pharmacist received, with the data tool's own
@@ -27,11 +29,29 @@ struct UpdatePreview {
     // The price changes as diff orders them (largest rise first): "TRADE NAME  12.50 -> 14.00
     // (+12.0%)".
     std::vector<std::string> priceLines;
+    // Each cell the clean-up or the cut changed: "line 5, CX: \"ABC\t\" -> \"ABC\"".
+    std::vector<std::string> changedCells;
+    // A published list's: its header and the mapping it was read through.
+    std::vector<std::string> header;
+    std::optional<data::ColumnMapping> mapping;
 };
 
-// Reads `file` and compares it with `current`. The error is the tool's refusal, in its
-// words (line, column, what to do); nothing is changed either way.
-Result<UpdatePreview> previewUpdate(const std::filesystem::path& file, const DrugTable& current);
+// What reading the file found, whether it was taken or refused: what the user is asked
+// about before a preview.
+struct FileFindings {
+    std::vector<std::string> header;  // UTF-8; empty when none was read
+    bool ownColumns = true;           // the header names the register's columns
+    // The mapping read through, else the guess that was not good enough.
+    std::optional<data::ColumnMapping> proposed;
+    std::size_t cleanable = 0, cuttable = 0;  // cells the clean-up / the cut would change
+};
+
+// Reads `file` as import does with `options` (--map, --clean, --cut) and compares it with
+// `current`. The error is the tool's refusal, in its words (line, column, what to do);
+// nothing is changed either way. `found`, when given, gets what the reading found.
+Result<UpdatePreview> previewUpdate(const std::filesystem::path& file, const DrugTable& current,
+                                    const data::SourceOptions& options = {},
+                                    FileFindings* found = nullptr);
 
 // The folder that keeps the register an update replaced: "DIR.previous" beside DIR.
 std::filesystem::path previousOf(const std::filesystem::path& dir);

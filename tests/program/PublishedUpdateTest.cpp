@@ -1,0 +1,282 @@
+// A published list taken by the update from the program: its columns confirmed in the
+// mapping step, kept for the same header in the form the data tool's --map reads, its
+// blemishes mended only when the user agrees; nothing written before the final confirmation.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "data/DataTool.h"
+#include "files/Files.h"
+#include "files/RegisterHome.h"
+#include "platform/RecordingServices.h"
+#include "ui/program/KeptMappings.h"
+#include "ui/program/Program.h"
+
+namespace vadem::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using Header = std::vector<std::string>;
+
+const fs::path kSample = fs::path(VADEM_BIN_DIR).parent_path() / "data";
+const Header kHeader = {"RegisterNumber", "Trade Name",      "Scientific Name",
+                        "Strength",       "StrengthUnit",    "PharmaceuticalForm",
+                        "Public price",   "Manufacture Name"};
+
+class PublishedUpdate : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("vadem-published-" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        fs::copy(kSample, dir / "data");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    fs::path write(const std::string& name, const std::string& text) {
+        std::ofstream(dir / name, std::ios::binary) << text;
+        return dir / name;
+    }
+    static std::string list(const std::string& maker = "ABDI IBRAHIM") {
+        return "RegisterNumber,Trade Name,Scientific Name,Strength,StrengthUnit,"
+               "PharmaceuticalForm,Public price,Manufacture Name\n"
+               "1-101,NORMOSAL,\"SODIUM CHLORIDE,POTASSIUM CHLORIDE\",\"0.9,0.075\",\"%,%\","
+               "Solution,12.50,SALINE CO\n"
+               "1-102,IBUFEN 400 MG TABLET,IBUPROFEN,400,mg,Tablet,6.00,\"" +
+               maker + "\"\n";
+    }
+    ui::FormMapping& step() {
+        EXPECT_NE(program.mappingWindow(), nullptr)
+            << (services.messages.empty() ? "" : services.messages.back());
+        return *program.mappingWindow();
+    }
+
+    fs::path dir;
+    platform::RecordingServices services;
+    ui::Program program{services};
+};
+
+TEST(KeptMappings, KeptForTheSameHeaderOnlyAndReadByTheDataTool) {
+    const fs::path dir = fs::temp_directory_path() / "vadem-kept-mappings";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data");
+    data::ColumnMapping m;
+    m[Column::TX] = {"Trade Name"};
+    m[Column::GX] = {"Scientific Name", "Strength", "StrengthUnit"};
+    m[Column::PX] = {"Public price"};
+    auto kept = ui::keepMapping(dir / "data", kHeader, m);
+    ASSERT_TRUE(kept.ok()) << kept.error().message;
+    EXPECT_EQ(kept->parent_path(), dir / "data.mappings") << "beside the register, not in it";
+
+    // The same names with other blanks and letter case are the same header.
+    Header same = kHeader;
+    same[1] = "  TRADE NAME ";
+    EXPECT_EQ(ui::keptMapping(dir / "data", same), m);
+    Header other = kHeader;
+    other.push_back("Marketing Company");
+    EXPECT_EQ(ui::keptMapping(dir / "data", other), std::nullopt);
+    // Kept again: replaced, not added to.
+    m[Column::CX] = {"Manufacture Name"};
+    ASSERT_TRUE(ui::keepMapping(dir / "data", kHeader, m).ok());
+    EXPECT_EQ(ui::keptMapping(dir / "data", kHeader), m);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "data.mappings"), {}), 1);
+
+    // The file is what `vadem-data import --map` takes.
+    std::ofstream(dir / "list.csv") << "RegisterNumber,Trade Name,Scientific Name,Strength,"
+                                       "StrengthUnit,PharmaceuticalForm,Public price,"
+                                       "Manufacture Name\n1,A,B,5,mg,Tab,1.00,C\n";
+    std::ostringstream out, err;
+    EXPECT_EQ(data::runDataTool({"import", "--map", kept->string(), (dir / "list.csv").string(),
+                                 (dir / "imported").string()},
+                                out, err),
+              data::kExitOk)
+        << err.str();
+
+    // Edited by hand into a mapping the header does not fit: the guess is proposed instead.
+    std::ofstream(*kept) << "TX = Brand\n";
+    EXPECT_EQ(ui::keptMapping(dir / "data", kHeader), std::nullopt);
+    fs::remove_all(dir);
+}
+
+// What the step's boxes say, row by row (TX, GX, ID, PX, UT, PakX, CX, COLX, LicTypeX, RX).
+TEST_F(PublishedUpdate, TheBoxesReadAsTheMappingFileWritesThem) {
+    ASSERT_TRUE(program.start(dir / "data").ok());
+    program.takeRegisterFile(write("list.csv", list()));
+    ui::FormMapping& form = step();
+    struct Case {
+        std::string tx, gx;
+        std::optional<std::vector<std::string>> gxSources;  // nullopt: refused
+        std::string problem;                                // part of the message
+        int focusRow = 0;
+    };
+    const Case cases[] = {
+        {"Trade Name", "Scientific Name + Strength + StrengthUnit",
+         std::vector<std::string>{"Scientific Name", "Strength", "StrengthUnit"}, "", 0},
+        {"trade name", "(empty)", std::vector<std::string>{}, "", 0},
+        {"Trade Name", "  ", std::vector<std::string>{}, "", 0},
+        {"Trade Name", "Scientific Name +", std::nullopt, "GX: a \"+\" without a source column", 1},
+        {"Trade Name", "Strength Unit", std::nullopt, "takes GX from \"Strength Unit\"", 1},
+        {"(empty)", "Scientific Name", std::nullopt, "TX: the trade names", 0},
+        {"\"Trade Name", "", std::nullopt, "TX: a name in double quotes is not closed", 0},
+    };
+    for (const Case& c : cases) {
+        form.ComboSource[0]->setText(c.tx);
+        form.ComboSource[1]->setText(c.gx);
+        form.setFocus(form.CmdContinue);
+        Result<data::ColumnMapping> m = form.mapping();
+        ASSERT_EQ(m.ok(), c.gxSources.has_value()) << c.tx << " / " << c.gx;
+        if (m) {
+            EXPECT_EQ((*m)[Column::GX], *c.gxSources) << c.gx;
+            EXPECT_EQ((*m)[Column::TX], std::vector<std::string>{"Trade Name"});
+            EXPECT_EQ((*m)[Column::PX], std::vector<std::string>{"Public price"}) << "the guess";
+        } else {
+            EXPECT_NE(m.error().message.find(c.problem), std::string::npos) << m.error().message;
+            EXPECT_EQ(form.focus(), form.ComboSource[c.focusRow]) << c.gx;
+        }
+    }
+}
+
+// A header whose names the guess does not know: every box starts empty, and the columns
+// picked from the lists are taken whole, a name holding "+" too.
+TEST_F(PublishedUpdate, AnUnknownHeaderIsMappedFromTheLists) {
+    ASSERT_TRUE(program.start(dir / "data").ok());
+    program.takeRegisterFile(write("odd.csv", "Item,Pack+Unit,Cost\nOWN TAB,20+tab,1.50\n"));
+    ui::FormMapping& form = step();
+    for (ui::ComboBox* box : form.ComboSource)
+        EXPECT_EQ(box->text(), "(empty)");
+    form.ComboSource[0]->userPick(1);  // Item
+    form.ComboSource[5]->userPick(2);  // PakX: Pack+Unit
+    form.ComboSource[3]->setText("cost");
+    form.CmdContinue->userClick();
+    ASSERT_NE(program.updateWindow(), nullptr)
+        << (services.messages.empty() ? "" : services.messages.back());
+    program.confirmUpdate();
+    EXPECT_EQ(program.table().cell(Column::TX, 1), "OWN TAB");
+    EXPECT_EQ(program.table().cell(Column::PakX, 1), "20+tab");
+    EXPECT_EQ(program.table().cell(Column::PX, 1), "1.50");
+    // Kept as the header writes its names, the one with "+" in quotes.
+    auto kept =
+        files::readFile(ui::keptMappingFile(dir / "data", {"Item", "Pack+Unit", "Cost"}), 1 << 16);
+    ASSERT_TRUE(kept.ok());
+    EXPECT_NE(kept->bytes.find("PakX = \"Pack+Unit\"\n"), std::string::npos) << kept->bytes;
+    EXPECT_NE(kept->bytes.find("PX = Cost\n"), std::string::npos) << kept->bytes;
+}
+
+TEST_F(PublishedUpdate, NothingIsWrittenOrKeptBeforeTheFinalConfirmation) {
+    ASSERT_TRUE(program.start(dir / "data").ok());
+    const std::string stamp = files::registerStamp(dir / "data");
+    const fs::path file = write("list.csv", list());
+    const fs::path kept = ui::keptMappingFile(dir / "data", kHeader);
+
+    // Cancelled at the step, and at the preview: nothing changed, nothing kept.
+    program.takeRegisterFile(file);
+    step().CmdCancel->userClick();
+    EXPECT_EQ(program.mappingWindow(), nullptr);
+    program.takeRegisterFile(file);
+    step().ComboSource[1]->setText("Scientific Name + Strength + StrengthUnit");
+    step().CmdContinue->userClick();
+    ASSERT_NE(program.updateWindow(), nullptr);
+    EXPECT_EQ(program.updateWindow()->LblCount[0]->caption(), "2");
+    EXPECT_EQ(files::registerStamp(dir / "data"), stamp);
+    EXPECT_FALSE(fs::exists(kept));
+    program.cancelUpdate();
+    EXPECT_EQ(files::registerStamp(dir / "data"), stamp);
+    EXPECT_FALSE(fs::exists(kept));
+    EXPECT_TRUE(program.showingSample());
+
+    // Confirmed: the register written through the mapping, and the mapping kept, which the
+    // next file with that header is proposed.
+    program.takeRegisterFile(file);
+    step().ComboSource[1]->setText("Scientific Name + Strength + StrengthUnit");
+    step().CmdContinue->userClick();
+    program.confirmUpdate();
+    EXPECT_EQ(program.table().cell(Column::GX, 1),
+              "SODIUM CHLORIDE 0.9 %+POTASSIUM CHLORIDE 0.075 %");
+    EXPECT_TRUE(fs::exists(kept));
+    program.takeRegisterFile(write("later.csv", list("ABDI IBRAHIM")));
+    EXPECT_EQ(step().ComboSource[1]->text(), "Scientific Name + Strength + StrengthUnit");
+    EXPECT_NE(step().LblFile->caption().find("confirmed before"), std::string::npos);
+    program.cancelUpdate();
+}
+
+// The way through for blemishes, for a published list and for the register's own columns
+// alike: asked, and only when agreed mended, every cell changed listed in the preview.
+TEST_F(PublishedUpdate, BlemishesAreMendedOnlyWhenTheUserAgrees) {
+    ASSERT_TRUE(program.start(dir / "data").ok());
+    const fs::path published = write("list.csv", list("ABD\xC4\xB0 \xC4\xB0"
+                                                      "BRAH\xC4\xB0M\t"));
+    const fs::path own = write("own.csv",
+                               "TX,GX,PX,PakX,UT,CX,COLX,RX,ID,LicTypeX\n"
+                               "OWN 10MG TAB,paracetamol,12.50,20,tab,\"ZENECA-UK\t\",,2010,1,"
+                               "Local\n");
+    for (const fs::path& file : {published, own}) {
+        services.messages.clear();
+        services.answerYes = false;
+        program.takeRegisterFile(file);
+        if (file == published) step().CmdContinue->userClick();
+        ASSERT_EQ(services.messages.size(), 2u) << file << ": the question, then the refusal";
+        EXPECT_NE(services.messages[0].find("Mend them?"), std::string::npos);
+        EXPECT_NE(services.messages[1].find("give --clean"), std::string::npos)
+            << "the refusal in the tool's words";
+        EXPECT_EQ(program.updateWindow(), nullptr);
+        EXPECT_EQ(program.mappingWindow() != nullptr, file == published)
+            << "the step stays open: the mapping may be what is wrong";
+
+        services.answerYes = true;
+        if (file == published)
+            step().CmdContinue->userClick();
+        else
+            program.takeRegisterFile(file);
+        ASSERT_NE(program.updateWindow(), nullptr) << services.messages.back();
+        ui::FormUpdate& preview = *program.updateWindow();
+        ASSERT_NE(preview.ListCells, nullptr);
+        ASSERT_EQ(preview.ListCells->count(), 1);
+        EXPECT_EQ(std::string(preview.ListCells->text(0)),
+                  file == published ? "line 3, CX: \"ABD\xC4\xB0 \xC4\xB0"
+                                      "BRAH\xC4\xB0M\\x09\" -> \"ABDI IBRAHIM\""
+                                    : "line 2, CX: \"ZENECA-UK\\x09\" -> \"ZENECA-UK\"");
+        EXPECT_GT(preview.frame().clientHeight, 7050) << "room for the list of cells";
+        program.cancelUpdate();
+    }
+}
+
+// The real published list through the program: the guessed columns confirmed, the clean-up
+// and the cut agreed to, the preview listing every cell they changed (as the data tool's
+// figures for that edition: 155 cleaned, 26 cut).
+TEST_F(PublishedUpdate, TheRealPublishedListWithTheGuessedColumns) {
+    const fs::path newer = fs::path(VADEM_SOURCE_DIR) / ".." / "shared" / "real-registers" / "sa" /
+                           "raw" / "SFDAMapping-ed57_02Mar2026.csv";
+    if (!fs::exists(newer)) GTEST_SKIP() << "no published list beside the project";
+    ASSERT_TRUE(program.start(dir / "data").ok());
+    program.takeRegisterFile(newer);
+    ui::FormMapping& form = step();
+    EXPECT_EQ(form.ComboSource[0]->text(), "Trade Name");
+    EXPECT_EQ(form.ComboSource[3]->text(), "Public price");
+    EXPECT_EQ(form.ComboSource[0]->count(), 40) << "(empty) and the 39 columns";
+    services.answerYes = true;
+    form.CmdContinue->userClick();
+    ASSERT_NE(program.updateWindow(), nullptr) << services.messages.back();
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_NE(services.messages[0].find("155 cells end in tabs"), std::string::npos)
+        << services.messages[0];
+    EXPECT_NE(services.messages[0].find("26 cells are longer"), std::string::npos);
+    ui::FormUpdate& preview = *program.updateWindow();
+    EXPECT_EQ(preview.LblCount[0]->caption(), "7359");
+    ASSERT_NE(preview.ListCells, nullptr);
+    EXPECT_EQ(preview.ListCells->count(), 155 + 26);
+    EXPECT_NE(preview.LblCells->caption().find("181"), std::string::npos);
+    program.confirmUpdate();
+    EXPECT_EQ(program.table().cell(Column::TX, 7359).empty(), false);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "data.mappings"), {}), 1)
+        << "the confirmed columns kept for the next edition";
+}
+
+}  // namespace
+}  // namespace vadem::testing

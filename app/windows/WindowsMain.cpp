@@ -12,6 +12,7 @@
 #include "files/RegisterHome.h"
 #include "ui/program/Program.h"
 #include "ui/program/Usage.h"
+#include "winview/Dpi.h"
 #include "winview/NativeProgram.h"
 #include "winview/SingleInstance.h"
 #include "winview/WinServices.h"
@@ -69,8 +70,8 @@ std::vector<std::wstring> commandLineArguments() {
 int runWindowsProgram(const std::vector<std::wstring>& args,
                       const std::function<void(winview::NativeWindow&)>& beforeShow) {
     if (int status = answerOptions(args); status >= 0) return status;
-    // Sharp at any density even where the manifest is not read (a renamed copy).
-    SetProcessDPIAware();
+    // Sharp on every monitor even where the manifest is not read (a renamed copy).
+    winview::becomeDpiAware();
     // A second start shows the running program rather than a second window on top of it.
     winview::SingleInstance instance;
     if (!instance.first() && winview::SingleInstance::raiseRunning()) return 0;

@@ -131,7 +131,8 @@ char* DrugTable::allocate(std::size_t bytes) {
 }
 
 void DrugTable::setCell(Column c, int row, std::string_view text) {
-    if (row < 1 || row > kRowCount) throw std::out_of_range("row outside 1..13000");
+    if (row < 1 || row > kRowCount)
+        throw std::out_of_range("row outside 1.." + std::to_string(kRowCount));
     const auto ci = static_cast<std::size_t>(c);
     Span* spans = ownSpans() + ci * kRows;
     Bytes& bytes = columns_[ci];

@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "text/Direction.h"
+#include "ui/common/ViewLayout.h"
 #include "ui/controls/ComboBox.h"
 #include "ui/controls/ListBox.h"
 #include "ui/controls/TextBox.h"
@@ -199,7 +200,7 @@ public:
         setWidget(combo_);
         combo_->setAttribute(Qt::WA_NoMousePropagation);
         combo_->setInsertPolicy(QComboBox::NoInsert);
-        combo_->setMaxVisibleItems(8);
+        combo_->setMaxVisibleItems(ui::layout::kComboVisibleRows);
         if (box.style() == ui::ComboBox::Style::Editable) {
             edit_ = new MirrorLineEdit(host, box);
             combo_->setEditable(true);
@@ -314,8 +315,9 @@ protected:
     }
 
     void applyFont(const QFont& font) override {
-        const FittedCaption fitted =
-            fittedToBox(font, qs(control()->text()), button_->size() - QSize(8, 4));
+        const FittedCaption fitted = fittedToBox(
+            font, qs(control()->text()),
+            button_->size() - QSize(ui::layout::kButtonInsetX, ui::layout::kButtonInsetY));
         button_->setStretch(fitted.stretch);
         ControlMirror::applyFont(fitted.font);
     }
@@ -419,9 +421,8 @@ protected:
             // Sized to its caption: it grows from its left edge where even the narrowest
             // drawing of the caption would not fit the designed width.
             const QRect box = twipsToPixels(control()->rect(), host().scale());
-            const int natural =
-                QFontMetrics(designed).horizontalAdvance(text) + 2 * label_->frameWidth() + 4;
-            const int narrowest = (natural * kNarrowestStretch + 99) / 100;
+            const int narrowest = ui::layout::narrowestCaptionedWidth(
+                QFontMetrics(designed).horizontalAdvance(text), label_->frameWidth());
             label_->resize(std::max(box.width(), narrowest), box.height());
         }
         // A label reaching past its container (the status line past its strip) lays its

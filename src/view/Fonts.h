@@ -6,6 +6,7 @@
 #include <QSize>
 #include <QString>
 
+#include "ui/common/CaptionFit.h"
 #include "ui/controls/Design.h"
 
 namespace vadem::view {
@@ -30,19 +31,16 @@ inline QFont scaledFont(QFont font, double scale) {
     return font;
 }
 
-// The narrowest a caption is drawn, in percent of its natural width.
-extern const int kNarrowestStretch;
-
 // A caption's font and how far it is narrowed: drawn scaled across to `stretch` percent.
 struct FittedCaption {
     QFont font;
     int stretch = 100;
 };
 
-// Our Arabic face is wider than the designed one: an Arabic caption that would not fit
-// its box at the given size is drawn narrower (down to 70% of its width), keeping its
-// point size. It is laid out at its natural width in the box widened by 100/stretch
-// (widenedForStretch) and drawn with the painter scaled by stretch/100 across.
+// The caption fitted to its box by the views' shared rule (ui::fitCaption): the font at
+// the size it chose, and the stretch. A narrowed caption is laid out at its natural width
+// in the box widened by 100/stretch (widenedForStretch) and drawn with the painter scaled
+// by stretch/100 across.
 FittedCaption fittedToBox(QFont font, const QString& text, QSize box);
 
 // The box to lay a caption out in, in the coordinates of a painter scaled across by

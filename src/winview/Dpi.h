@@ -1,5 +1,7 @@
 #pragma once
 
+#include <windows.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -10,6 +12,20 @@ namespace vadem::winview {
 // The design's screen setting: 15 twips per pixel at 96 dots per inch. Here the design is
 // drawn at the monitor's own density, so a twip is 1/1440 inch on every screen.
 inline constexpr int kTwipsPerInch = 1440;
+// The density the design was drawn at.
+inline constexpr int kDesignDpi = 96;
+// Sent when a window moves to a monitor of another density, or the density changes.
+inline constexpr UINT kDpiChangedMessage = 0x02E0;  // WM_DPICHANGED
+
+// Makes the process aware of each monitor's density (per monitor, v2 where the system has
+// it; the system's density on Windows before 8.1), so that a window moved to a monitor of
+// another scale is drawn anew there, sharp. The functions are looked up when called: the
+// program still starts where they are missing.
+void becomeDpiAware();
+// The density of the screen's device context (the primary monitor's, or the system's).
+int screenDpi();
+// The density of the monitor `hwnd` is on; the screen's where the system cannot tell.
+int windowDpi(HWND hwnd);
 
 struct PixelRect {
     int left = 0, top = 0, width = 0, height = 0;

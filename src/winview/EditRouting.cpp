@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "winview/WinHandles.h"
 #include "winview/WinText.h"
 
 namespace vadem::winview {
@@ -20,10 +21,7 @@ std::wstring clipboardText(HWND owner) {
     std::wstring text;
     if (!OpenClipboard(owner)) return text;
     if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-        if (const auto* p = static_cast<const wchar_t*>(GlobalLock(data))) {
-            text = p;
-            GlobalUnlock(data);
-        }
+        if (const Locked<const wchar_t> p(data); p.get()) text = p.get();
     }
     CloseClipboard();
     return text;

@@ -5,7 +5,7 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
-#include <utility>
+#include <optional>
 #include <vector>
 
 #include "ui/controls/Control.h"
@@ -17,9 +17,7 @@ namespace vadem::winview {
 
 using ui::Prop;
 
-NativeControl::~NativeControl() {
-    if (back_) DeleteObject(back_);
-}
+NativeControl::~NativeControl() = default;
 
 HWND NativeControl::create(const wchar_t* cls, DWORD style, DWORD exStyle, HWND parent) {
     // Siblings overlap in the design (the intro covers the list): each paints only what
@@ -79,20 +77,31 @@ void NativeControl::apply(ui::PropSet changed) {
     if (changed.has(Prop::Geometry)) applyGeometry();
     applyContent(changed);
     if (changed.hasAny({Prop::Font, Prop::Geometry}) || (captioned() && changed.has(Prop::Text))) {
-        const bool arabic = captioned() && hasArabic(wide(c.text()));
-        applyFont(fontFor(c.look(), host_.windowLook(), arabic, host_.dpi(), host_.scale()));
+        FontRequest request = designedFont();
+        request.arabicText = captioned() && hasArabic(wide(c.text()));
+        applyFont(fontFor(request));
     }
     if (changed.hasAny({Prop::ForeColor, Prop::BackColor, Prop::Enabled})) {
-        if (back_) DeleteObject(std::exchange(back_, nullptr));
-        if (c.look().back) {
-            const ui::Rgb b = *c.look().back;
-            back_ = CreateSolidBrush(RGB(b.r, b.g, b.b));
+        // Made when the colour changes, kept while it holds: the system asks for it at
+        // every paint.
+        const std::optional<ui::Rgb> b = c.look().back;
+        const COLORREF colour = b ? RGB(b->r, b->g, b->b) : CLR_INVALID;
+        if (colour != backColour_) {
+            backColour_ = colour;
+            back_.reset(b ? CreateSolidBrush(colour) : nullptr);
         }
         InvalidateRect(hwnd_, nullptr, TRUE);
     }
     if (changed.has(Prop::Enabled)) EnableWindow(hwnd_, c.enabled());
     if (changed.has(Prop::ToolTip)) host_.setToolTip(hwnd_, wide(c.toolTip()));
     if (changed.has(Prop::Visible)) ShowWindow(hwnd_, c.visible() ? SW_SHOWNA : SW_HIDE);
+}
+
+FontRequest NativeControl::designedFont() const {
+    return {.look = control_->look(),
+            .windowLook = host_.windowLook(),
+            .dpi = host_.dpi(),
+            .scale = host_.scale()};
 }
 
 void NativeControl::applyFont(HFONT font) {
@@ -117,21 +126,23 @@ HBRUSH NativeControl::colors(HDC dc) {
     }
     if (!back_) return nullptr;
     SetBkColor(dc, RGB(look.back->r, look.back->g, look.back->b));
-    return back_;
+    return back_.get();
 }
 
 bool NativeControl::showContextMenu(POINT screen) {
     if (!control_ || !control_->contextMenu) return false;
     std::vector<ui::MenuEntry> entries = control_->contextMenu();
     if (entries.empty()) return false;
-    HMENU menu = CreatePopupMenu();
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        AppendMenuW(menu, MF_STRING | (entries[i].enabled ? 0U : MF_GRAYED),
-                    static_cast<UINT_PTR>(i + 1), wide(entries[i].label).c_str());
+    UINT chosen = 0;
+    {
+        const PopupMenu menu;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            AppendMenuW(menu.get(), MF_STRING | (entries[i].enabled ? 0U : MF_GRAYED),
+                        static_cast<UINT_PTR>(i + 1), wide(entries[i].label).c_str());
+        }
+        chosen = static_cast<UINT>(TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON,
+                                                  screen.x, screen.y, 0, hwnd_, nullptr));
     }
-    const UINT chosen = static_cast<UINT>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON,
-                                                         screen.x, screen.y, 0, hwnd_, nullptr));
-    DestroyMenu(menu);
     // The menu's own loop may have seen the control go.
     if (chosen == 0 || !control_) return true;
     std::function<void()> choose = entries[chosen - 1].choose;

@@ -7,6 +7,8 @@
 
 #include "ui/controls/ControlView.h"
 #include "winview/NativeHost.h"
+#include "winview/WinFonts.h"
+#include "winview/WinHandles.h"
 
 namespace vadem::winview {
 
@@ -19,6 +21,8 @@ public:
     // Makes the mirror of `control` with its window under `parent`, and shows the
     // control's whole design and state.
     static std::unique_ptr<NativeControl> make(ui::Control& control, HWND parent, NativeHost& host);
+    NativeControl(const NativeControl&) = delete;
+    NativeControl& operator=(const NativeControl&) = delete;
     ~NativeControl() override;
 
     HWND hwnd() const { return hwnd_; }
@@ -63,6 +67,9 @@ protected:
     // Shows the control's own context menu at the screen point; false when it has none.
     bool showContextMenu(POINT screen);
     HFONT font() const { return font_; }
+    // The control's designed font at its window's density, before its text's script or
+    // fitting is known.
+    FontRequest designedFont() const;
 
     // Labels and panels take the mouse themselves: moves, presses, releases, a click.
     bool ownMouse(UINT msg, LPARAM lp);
@@ -74,7 +81,8 @@ private:
     NativeHost& host_;
     HWND hwnd_ = nullptr;
     HFONT font_ = nullptr;
-    HBRUSH back_ = nullptr;
+    Brush back_;
+    COLORREF backColour_ = CLR_INVALID;
 };
 
 }  // namespace vadem::winview

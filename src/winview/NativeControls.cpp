@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <string>
 
+#include "ui/common/ViewLayout.h"
 #include "ui/controls/ComboBox.h"
 #include "ui/controls/ListBox.h"
 #include "ui/controls/TextBox.h"
@@ -16,6 +17,7 @@
 #include "winview/NativeControl.h"
 #include "winview/WinArtwork.h"
 #include "winview/WinFonts.h"
+#include "winview/WinHandles.h"
 #include "winview/WinText.h"
 #include "winview/WindowClasses.h"
 
@@ -43,13 +45,17 @@ bool releasedInside(HWND hwnd, LPARAM lp) {
 }
 
 int lineHeight(HWND hwnd, HFONT font) {
-    HDC dc = GetDC(hwnd);
-    HGDIOBJ old = SelectObject(dc, font);
+    const WindowDC dc(hwnd);
+    const Selected selected(dc.get(), font);
     TEXTMETRICW tm{};
-    GetTextMetricsW(dc, &tm);
-    SelectObject(dc, old);
-    ReleaseDC(hwnd, dc);
+    GetTextMetricsW(dc.get(), &tm);
     return tm.tmHeight;
+}
+
+// Fills with a colour through the device context's own brush: no brush made per paint.
+void fill(HDC dc, const RECT& r, COLORREF colour) {
+    SetDCBrushColor(dc, colour);
+    FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
 }
 
 COLORREF colorRef(ui::Rgb c) {
@@ -209,14 +215,12 @@ public:
         r.left += 2;
         UINT format = DT_SINGLELINE | DT_NOPREFIX | DT_VCENTER;
         // An Arabic entry (the not-found notice) in a face that has its letters.
-        HGDIOBJ old = nullptr;
-        if (hasArabic(text)) {
-            format |= DT_RTLREADING;
-            old = SelectObject(
-                dc, fontFor(look, host().windowLook(), true, host().dpi(), host().scale()));
-        }
+        const bool arabic = hasArabic(text);
+        if (arabic) format |= DT_RTLREADING;
+        FontRequest arabicFont = designedFont();
+        arabicFont.arabicText = true;
+        const Selected font(dc, arabic ? fontFor(arabicFont) : GetCurrentObject(dc, OBJ_FONT));
         DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, format);
-        if (old) SelectObject(dc, old);
         if (item.itemState & ODS_FOCUS) DrawFocusRect(dc, &item.rcItem);
         return true;
     }
@@ -365,10 +369,11 @@ public:
 
 protected:
     void applyGeometry() override {
-        // The window of a combo box includes its open list: eight entries below the field.
+        // The window of a combo box includes its open list: its entries below the field.
         const PixelRect r = twipsToPixels(control()->rect(), host().dpi(), host().scale());
         const int entry = font() ? lineHeight(hwnd(), font()) + 2 : r.height;
-        SetWindowPos(hwnd(), nullptr, r.left, r.top, r.width, r.height + 8 * entry + 2,
+        SetWindowPos(hwnd(), nullptr, r.left, r.top, r.width,
+                     r.height + ui::layout::kComboVisibleRows * entry + 2,
                      SWP_NOZORDER | SWP_NOACTIVATE);
     }
 
@@ -464,16 +469,13 @@ public:
         RECT r = item.rcItem;
         const ui::Look& look = control()->look();
         const bool pressed = item.itemState & ODS_SELECTED;
-        HBRUSH back =
-            CreateSolidBrush(look.back ? colorRef(*look.back) : GetSysColor(COLOR_BTNFACE));
-        FillRect(dc, &r, back);
-        DeleteObject(back);
+        fill(dc, r, look.back ? colorRef(*look.back) : GetSysColor(COLOR_BTNFACE));
         DrawEdge(dc, &r, pressed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
         const std::wstring text = wide(control()->text());
         RECT area = r;
-        InflateRect(&area, -4, -2);
+        InflateRect(&area, -ui::layout::kButtonInsetX / 2, -ui::layout::kButtonInsetY / 2);
         if (pressed) OffsetRect(&area, 1, 1);
-        HGDIOBJ old = SelectObject(dc, font());
+        const Selected selected(dc, font());
         UINT format = DT_CENTER | DT_WORDBREAK | DT_NOPREFIX;
         if (readsRightToLeft(text)) format |= DT_RTLREADING;
         RECT need = area;
@@ -486,7 +488,6 @@ public:
                          : look.fore           ? colorRef(*look.fore)
                                                : GetSysColor(COLOR_BTNTEXT));
         DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &area, format);
-        SelectObject(dc, old);
         if (item.itemState & ODS_FOCUS) {
             RECT f = r;
             InflateRect(&f, -3, -3);
@@ -507,9 +508,9 @@ protected:
 
     void applyFont(HFONT /*designed*/) override {
         const PixelRect box = twipsToPixels(control()->rect(), host().dpi(), host().scale());
-        NativeControl::applyFont(fittedFont(control()->look(), host().windowLook(),
-                                            wide(control()->text()), box.width - 8, box.height - 4,
-                                            host().dpi(), host().scale()));
+        NativeControl::applyFont(fittedFont(designedFont(), wide(control()->text()),
+                                            box.width - ui::layout::kButtonInsetX,
+                                            box.height - ui::layout::kButtonInsetY));
         InvalidateRect(hwnd(), nullptr, FALSE);
     }
 };
@@ -564,7 +565,7 @@ public:
         const bool rightToLeft = readsRightToLeft(text);
         UINT format = DT_WORDBREAK | DT_NOPREFIX | textAlign(look.align, rightToLeft);
         if (rightToLeft) format |= DT_RTLREADING;
-        HGDIOBJ old = SelectObject(dc, font());
+        const Selected selected(dc, font());
         RECT place = area;
         // A line taller than its label is centred on it, so that both ends lose alike.
         TEXTMETRICW tm{};
@@ -578,7 +579,6 @@ public:
                          : look.fore  ? colorRef(*look.fore)
                                       : GetSysColor(COLOR_WINDOWTEXT));
         DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &place, format);
-        SelectObject(dc, old);
         return true;
     }
 
@@ -598,15 +598,18 @@ protected:
         if (look.autoSize) {
             // Sized to its caption: it grows from its left edge where even the narrowest
             // drawing of the caption would not fit the designed width.
-            HDC dc = GetDC(hwnd());
-            HGDIOBJ old =
-                SelectObject(dc, fontFor(look, host().windowLook(), hasArabic(text), host().dpi(),
-                                         host().scale(), 100, 100, hasLatin(text)));
+            FontRequest natural = designedFont();
+            natural.arabicText = hasArabic(text);
+            natural.latinToo = hasLatin(text);
             SIZE size{};
-            GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-            SelectObject(dc, old);
-            ReleaseDC(hwnd(), dc);
-            const int narrowest = (static_cast<int>(size.cx) + 6) * kNarrowestStretch / 100;
+            {
+                const WindowDC dc(hwnd());
+                const Selected selected(dc.get(), fontFor(natural));
+                GetTextExtentPoint32W(dc.get(), text.c_str(), static_cast<int>(text.size()), &size);
+            }
+            const int frame = look.border ? GetSystemMetrics(SM_CXBORDER) : 0;
+            const int narrowest =
+                ui::layout::narrowestCaptionedWidth(static_cast<int>(size.cx), frame);
             SetWindowPos(hwnd(), nullptr, 0, 0,
                          std::max(box.width, std::min(narrowest, roomToTheRight(box))), box.height,
                          SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -614,8 +617,8 @@ protected:
         RECT r;
         GetClientRect(hwnd(), &r);
         const RECT area = shownPart(r);
-        NativeControl::applyFont(fittedFont(look, host().windowLook(), text, area.right - area.left,
-                                            area.bottom - area.top, host().dpi(), host().scale()));
+        NativeControl::applyFont(
+            fittedFont(designedFont(), text, area.right - area.left, area.bottom - area.top));
         InvalidateRect(hwnd(), nullptr, FALSE);
     }
 
@@ -665,17 +668,12 @@ public:
             return true;
         }
         if (msg == WM_PAINT) {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(hwnd, &ps);
+            const PaintDC dc(hwnd);
             RECT r;
             GetClientRect(hwnd, &r);
             const ui::Look& look = control()->look();
-            HBRUSH back =
-                CreateSolidBrush(look.back ? colorRef(*look.back) : GetSysColor(COLOR_BTNFACE));
-            FillRect(dc, &r, back);
-            DeleteObject(back);
-            if (!picture_.empty()) paintArtwork(dc, picture_, host().dpi(), host().scale());
-            EndPaint(hwnd, &ps);
+            fill(dc.get(), r, look.back ? colorRef(*look.back) : GetSysColor(COLOR_BTNFACE));
+            if (!picture_.empty()) paintArtwork(dc.get(), picture_, host().dpi(), host().scale());
             result = 0;
             return true;
         }

@@ -35,13 +35,6 @@ LRESULT CALLBACK panelProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     }
 }
 
-int screenDpi() {
-    HDC dc = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
-    ReleaseDC(nullptr, dc);
-    return dpi > 0 ? dpi : 96;
-}
-
 // The character the physical key gives on a US keyboard (the program's own keyboard
 // table, as the Qt view reads it), for shortcuts and list typing that do not depend on the
 // input layout in force; empty for none. The key message carries the key's scan code, which
@@ -94,7 +87,6 @@ NativeWindow::~NativeWindow() {
         DestroyWindow(hwnd_);
     }
     mirrors_.clear();
-    if (back_) DeleteObject(back_);
 }
 
 void NativeWindow::detach() {
@@ -131,7 +123,8 @@ ui::Control* NativeWindow::controlFor(HWND hwnd) const {
 
 void NativeWindow::build() {
     const ui::Window::Frame& frame = model()->frame();
-    if (dpi_ <= 0) dpi_ = screenDpi();
+    const bool ownDensity = dpi_ <= 0;
+    if (ownDensity) dpi_ = screenDpi();
     DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
     if (frame.maxButton) style |= WS_MAXIMIZEBOX;
     if (!frame.fixedBorder) style |= WS_THICKFRAME;
@@ -157,21 +150,22 @@ void NativeWindow::build() {
     }
     if (frame.look.back) {
         const ui::Rgb b = *frame.look.back;
-        back_ = CreateSolidBrush(RGB(b.r, b.g, b.b));
+        back_.reset(CreateSolidBrush(RGB(b.r, b.g, b.b)));
     }
     hwnd_ = CreateWindowExW(0, kWindowClass, wide(model()->caption()).c_str(), style, left, top,
                             client.width + frameWidth, client.height + frameHeight, nullptr,
                             nullptr, GetModuleHandleW(nullptr), this);
     if (!frame.icon.empty()) {
         const int big = GetSystemMetrics(SM_CXICON), small = GetSystemMetrics(SM_CXSMICON);
-        if (HICON i = programIcon(big))
-            SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(i));
-        if (HICON i = programIcon(small))
-            SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(i));
+        // Kept by the window until it goes: the system draws from them.
+        bigIcon_ = programIcon(big);
+        smallIcon_ = programIcon(small);
+        if (bigIcon_.get())
+            SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_.get()));
+        if (smallIcon_.get())
+            SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));
     }
-    SendMessageW(hwnd_, WM_SETFONT,
-                 reinterpret_cast<WPARAM>(fontFor(frame.look, frame.look, false, dpi_, scale_)),
-                 FALSE);
+    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(windowFont()), FALSE);
 
     tips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                             WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
@@ -200,6 +194,50 @@ void NativeWindow::build() {
         SetWindowPos(mirrors_.at(c)->hwnd(), HWND_BOTTOM, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
+    // Placed on a monitor of another density than the screen's (the system tells no
+    // window that is made there): drawn at that monitor's.
+    if (ownDensity) {
+        if (const int there = windowDpi(hwnd_); there != dpi_) changeDpi(there, nullptr);
+    }
+}
+
+HFONT NativeWindow::windowFont() const {
+    return fontFor({.look = look_, .windowLook = look_, .dpi = dpi_, .scale = scale_});
+}
+
+void NativeWindow::changeDpi(int dpi, const RECT* suggested) {
+    RECT place{};
+    if (suggested) {
+        place = *suggested;
+    } else {
+        // Where the system suggests nothing: the same place, the size at the new density.
+        const double factor = double(dpi) / dpi_;
+        RECT client;
+        GetClientRect(hwnd_, &client);
+        RECT outer{0, 0, static_cast<LONG>(client.right * factor),
+                   static_cast<LONG>(client.bottom * factor)};
+        AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE)), FALSE,
+                           static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE)));
+        GetWindowRect(hwnd_, &place);
+        place.right = place.left + (outer.right - outer.left);
+        place.bottom = place.top + (outer.bottom - outer.top);
+    }
+    SetWindowPos(hwnd_, nullptr, place.left, place.top, place.right - place.left,
+                 place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    if (dpi <= 0 || dpi == dpi_) return;
+    dpi_ = dpi;
+    // Every place and font again from the design, at the new density: nothing is scaled
+    // from what the old one drew.
+    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(windowFont()), FALSE);
+    if (tips_) SendMessageW(tips_, TTM_SETMAXTIPWIDTH, 0, twipsToPixels(7000, dpi_));
+    if (ui::Window* m = model()) {
+        ui::WindowSync::Applying applying(sync_);
+        for (ui::Control* c : m->controls()) {
+            if (auto it = mirrors_.find(c); it != mirrors_.end())
+                it->second->apply({ui::Prop::Geometry});
+        }
+    }
+    InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
 void NativeWindow::addSystemCommand(UINT id, const std::wstring& label, std::function<void()> run) {
@@ -403,7 +441,7 @@ LRESULT NativeWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
             if (back_) {
                 RECT r;
                 GetClientRect(hwnd_, &r);
-                FillRect(reinterpret_cast<HDC>(wp), &r, back_);
+                FillRect(reinterpret_cast<HDC>(wp), &r, back_.get());
                 return 1;
             }
             break;
@@ -454,6 +492,9 @@ LRESULT NativeWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
             if (onFilesDropped) userAction([&] { onFilesDropped(files); });
             return 0;
         }
+        case kDpiChangedMessage:
+            changeDpi(LOWORD(wp), reinterpret_cast<const RECT*>(lp));
+            return 0;
         case WM_INPUTLANGCHANGE:
             services_.noteSystemLayout(reinterpret_cast<HKL>(lp));
             break;

@@ -16,6 +16,7 @@
 #include "ui/controls/WindowSync.h"
 #include "winview/NativeControl.h"
 #include "winview/NativeHost.h"
+#include "winview/WinHandles.h"
 
 namespace vadem::winview {
 
@@ -77,6 +78,10 @@ private:
     LRESULT handle(UINT msg, WPARAM wp, LPARAM lp);
     std::map<UINT, std::function<void()>> systemCommands_;
     void build();
+    // The window goes to `dpi` (a monitor of another scale): moved to `suggested` (the
+    // system's rect; null: the same place), its controls placed and their fonts made anew.
+    void changeDpi(int dpi, const RECT* suggested);
+    HFONT windowFont() const;
     NativeControl* mirrorFor(HWND hwnd) const;
 
     // NativeHost
@@ -98,7 +103,8 @@ private:
     std::string name_;
     ui::Look look_;
     HWND hwnd_ = nullptr;
-    HBRUSH back_ = nullptr;
+    Brush back_;
+    Icon bigIcon_, smallIcon_;
     HWND tips_ = nullptr;  // the design's tool tips of every control
     int dpi_ = 0;
     double scale_ = 1.0;

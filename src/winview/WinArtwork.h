@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "winview/WinHandles.h"
+
 namespace vadem::winview {
 
 // The pictures travel as bitmap resources rendered from their SVG sources at build time,
@@ -12,7 +14,7 @@ namespace vadem::winview {
 bool hasArtwork(std::string_view name);
 // Draws the picture at its designed place (the panel's top left) and size at `dpi`.
 void paintArtwork(HDC dc, std::string_view name, int dpi, double scale);
-// The program's icon (resource 1) at the given size.
-HICON programIcon(int size);
+// The program's icon (resource 1) at the given size, for its owner to keep.
+Icon programIcon(int size);
 
 }  // namespace vadem::winview

@@ -7,6 +7,7 @@
 
 #include "ui/common/Faces.h"
 #include "winview/Dpi.h"
+#include "winview/WinHandles.h"
 #include "winview/WinText.h"
 
 namespace vadem::winview {
@@ -37,22 +38,23 @@ std::vector<std::wstring> candidateFaces(const std::string& designed, bool arabi
     if (name == ui::faces::kSansSerif) {
         // The designed face is a bitmap font, blurred or blocky at any density but 96 dpi;
         // its scalable successor has the same metrics.
-        faces = {L"Microsoft Sans Serif", L"Tahoma", L"Arial", L"Liberation Sans"};
+        faces = {L"Microsoft Sans Serif", L"Tahoma", L"Arial", wide(ui::faces::kLatinStandIn)};
     } else if (name == ui::faces::kAkhbar) {
-        faces = {L"Akhbar MT", L"Simplified Arabic", L"Traditional Arabic", L"Noto Naskh Arabic UI",
-                 L"Arial"};
+        faces = {L"Akhbar MT", L"Simplified Arabic", L"Traditional Arabic",
+                 wide(ui::faces::kNaskhStandIn), L"Arial"};
     } else if (name == ui::faces::kArabicTransparent) {
-        faces = {L"Arabic Transparent", L"Arial", L"Liberation Sans", L"Tahoma"};
+        faces = {L"Arabic Transparent", L"Arial", wide(ui::faces::kLatinStandIn), L"Tahoma"};
     } else {
         faces = {wide(name), L"Arial", L"Tahoma"};
     }
     if (arabicText) {
         // Where the designed face is missing (Wine), the joined Arabic faces the Linux
         // view uses come before the general ones, whose Arabic letters are narrower.
-        if (name == ui::faces::kAkhbar)
-            faces.insert(faces.begin() + 1, {L"Noto Naskh Arabic UI", L"Noto Sans Arabic UI"});
-        else
-            faces.insert(faces.begin() + 1, {L"Noto Sans Arabic UI", L"Noto Naskh Arabic UI"});
+        const std::string_view first = ui::faces::arabicStandIn(name);
+        const std::string_view second = first == ui::faces::kArabicStandIn
+                                            ? ui::faces::kNaskhStandIn
+                                            : ui::faces::kArabicStandIn;
+        faces.insert(faces.begin() + 1, {wide(first), wide(second)});
     }
     return faces;
 }
@@ -66,9 +68,8 @@ bool faceInstalled(const std::wstring& face) {
     lf.lfCharSet = DEFAULT_CHARSET;
     face.copy(lf.lfFaceName, LF_FACESIZE - 1);
     bool found = false;
-    HDC dc = GetDC(nullptr);
-    EnumFontFamiliesExW(dc, &lf, foundFace, reinterpret_cast<LPARAM>(&found), 0);
-    ReleaseDC(nullptr, dc);
+    const WindowDC screen;
+    EnumFontFamiliesExW(screen.get(), &lf, foundFace, reinterpret_cast<LPARAM>(&found), 0);
     if (!found) found = substituted(face);
     known.emplace(face, found);
     return found;
@@ -85,18 +86,16 @@ bool hasBothScripts(const std::wstring& face) {
     lf.lfHeight = -12;
     lf.lfCharSet = DEFAULT_CHARSET;
     face.copy(lf.lfFaceName, LF_FACESIZE - 1);
-    HFONT font = CreateFontIndirectW(&lf);
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, font);
+    const Font font(CreateFontIndirectW(&lf));
+    const WindowDC screen;
+    const Selected selected(screen.get(), font.get());
     const wchar_t sample[] = L"Aaz\u0627\u0644\u0628";
     WORD glyphs[std::size(sample) - 1] = {};
     const int n = static_cast<int>(std::size(sample) - 1);
     bool both =
-        GetGlyphIndicesW(dc, sample, n, glyphs, GGI_MARK_NONEXISTING_GLYPHS) == DWORD(n) &&
+        GetGlyphIndicesW(screen.get(), sample, n, glyphs, GGI_MARK_NONEXISTING_GLYPHS) ==
+            DWORD(n) &&
         std::none_of(std::begin(glyphs), std::end(glyphs), [](WORD g) { return g == 0xFFFF; });
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
-    DeleteObject(font);
     known.emplace(face, both);
     return both;
 }
@@ -118,129 +117,90 @@ std::wstring chooseFace(const std::string& designed, bool arabicText, bool latin
     return faces.front();  // the system maps it onto something
 }
 
-HFONT fontFor(const ui::Look& look, const ui::Look& windowLook, bool arabicText, int dpi,
-              double scale, int stretch, int sizePercent, bool latinToo) {
-    latinToo = latinToo && arabicText;
-    const std::string& name = look.font.empty() ? windowLook.font : look.font;
-    double size = look.size > 0 ? look.size : windowLook.size;
+HFONT fontFor(const FontRequest& r) {
+    const bool latinToo = r.latinToo && r.arabicText;
+    const std::string& name = r.look.font.empty() ? r.windowLook.font : r.look.font;
+    double size = r.look.size > 0 ? r.look.size : r.windowLook.size;
     if (size <= 0) size = 8.25;
-    size = size * sizePercent / 100;
+    size = size * r.fit.size / 100;
     using Key = std::tuple<std::string, double, bool, bool, int, double, int, bool>;
-    static std::map<Key, HFONT> fonts;
-    const Key key{name, size, look.bold, arabicText, dpi, scale, stretch, latinToo};
+    static std::map<Key, Font> fonts;
+    const Key key{name, size, r.look.bold, r.arabicText, r.dpi, r.scale, r.fit.stretch, latinToo};
     auto it = fonts.find(key);
-    if (it != fonts.end()) return it->second;
+    if (it != fonts.end()) return it->second.get();
     LOGFONTW lf{};
-    lf.lfHeight = fontHeight(size, dpi, scale);
-    if (stretch != 100) {
+    lf.lfHeight = fontHeight(size, r.dpi, r.scale);
+    if (r.fit.stretch != 100) {
         // A narrower drawing of the same face: its average width, scaled.
-        HDC dc = GetDC(nullptr);
-        HGDIOBJ old = SelectObject(
-            dc, fontFor(look, windowLook, arabicText, dpi, scale, 100, sizePercent, latinToo));
+        FontRequest natural = r;
+        natural.fit.stretch = 100;
+        const WindowDC screen;
+        const Selected selected(screen.get(), fontFor(natural));
         TEXTMETRICW tm{};
-        GetTextMetricsW(dc, &tm);
-        SelectObject(dc, old);
-        ReleaseDC(nullptr, dc);
-        lf.lfWidth = std::max(1L, tm.tmAveCharWidth * stretch / 100);
+        GetTextMetricsW(screen.get(), &tm);
+        lf.lfWidth = std::max(1L, tm.tmAveCharWidth * r.fit.stretch / 100);
     }
-    lf.lfWeight = look.bold ? FW_BOLD : FW_NORMAL;
-    lf.lfCharSet = arabicText ? ARABIC_CHARSET : DEFAULT_CHARSET;
+    lf.lfWeight = r.look.bold ? FW_BOLD : FW_NORMAL;
+    lf.lfCharSet = r.arabicText ? ARABIC_CHARSET : DEFAULT_CHARSET;
     lf.lfOutPrecision = OUT_TT_PRECIS;
     lf.lfQuality = CLEARTYPE_QUALITY;
-    chooseFace(name, arabicText, latinToo).copy(lf.lfFaceName, LF_FACESIZE - 1);
-    HFONT font = CreateFontIndirectW(&lf);
-    fonts.emplace(key, font);
-    return font;
+    chooseFace(name, r.arabicText, latinToo).copy(lf.lfFaceName, LF_FACESIZE - 1);
+    return fonts.emplace(key, Font(CreateFontIndirectW(&lf))).first->second.get();
 }
 
 namespace {
 
-constexpr int kSmallestSize = 80;    // percent of the designed size, for what no stretch fits
-constexpr int kLastResortSize = 60;  // and for what even that would break out of sight
-constexpr int kSlack = 3;            // pixels: the drawing breaks lines a little sooner
+// The caption's fonts measured as the system draws them (DrawText in a STATIC's way).
+class GdiMeasurer final : public ui::CaptionMeasurer {
+public:
+    explicit GdiMeasurer(const FontRequest& designed) : designed_(designed) {}
 
-SIZE measure(HDC dc, HFONT font, const std::wstring& text, int width, bool wrap) {
-    HGDIOBJ old = SelectObject(dc, font);
-    RECT r{0, 0, std::max(width, 1), 1 << 20};
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r,
-              DT_CALCRECT | DT_NOPREFIX | (wrap ? DT_WORDBREAK : DT_SINGLELINE));
-    SelectObject(dc, old);
-    return {r.right - r.left, r.bottom - r.top};
-}
+    double lineWidth(std::string_view text, ui::CaptionFit fit) const override {
+        return measure(text, fit, 1, DT_SINGLELINE).cx;
+    }
 
-int lineHeight(HDC dc, HFONT font) {
-    HGDIOBJ old = SelectObject(dc, font);
-    TEXTMETRICW tm{};
-    GetTextMetricsW(dc, &tm);
-    SelectObject(dc, old);
-    return std::max(1L, tm.tmHeight);
-}
+    ui::TextExtent wrapped(std::string_view text, ui::CaptionFit fit, double width) const override {
+        const SIZE need = measure(text, fit, static_cast<int>(width), DT_WORDBREAK);
+        return {double(need.cx), double(need.cy)};
+    }
+
+    double lineHeight(ui::CaptionFit fit) const override {
+        const Selected selected(screen_.get(), font(fit));
+        TEXTMETRICW tm{};
+        GetTextMetricsW(screen_.get(), &tm);
+        return double(std::max(1L, tm.tmHeight));
+    }
+
+private:
+    HFONT font(ui::CaptionFit fit) const {
+        FontRequest r = designed_;
+        r.fit = fit;
+        return fontFor(r);
+    }
+
+    SIZE measure(std::string_view text, ui::CaptionFit fit, int width, UINT format) const {
+        const Selected selected(screen_.get(), font(fit));
+        const std::wstring w = wide(text);
+        RECT r{0, 0, std::max(width, 1), 1 << 20};
+        DrawTextW(screen_.get(), w.c_str(), static_cast<int>(w.size()), &r,
+                  DT_CALCRECT | DT_NOPREFIX | format);
+        return {r.right - r.left, r.bottom - r.top};
+    }
+
+    FontRequest designed_;
+    WindowDC screen_;
+};
 
 }  // namespace
 
-HFONT fittedFont(const ui::Look& look, const ui::Look& windowLook, const std::wstring& text,
-                 int width, int height, int dpi, double scale) {
-    const bool arabic = hasArabic(text);
-    const bool latinToo = arabic && hasLatin(text);
-    HFONT base = fontFor(look, windowLook, arabic, dpi, scale, 100, 100, latinToo);
-    if (width <= 0 || height <= 0 || text.empty()) return base;
-    HDC dc = GetDC(nullptr);
-    HFONT chosen = nullptr;
-    if (!arabic) {
-        // Each word on its own must fit across; a text far too wide keeps its face. A box
-        // one line high (the status line) has no second line to break onto: the whole
-        // text must fit across.
-        const bool oneLine = height < 2 * lineHeight(dc, base);
-        auto fits = [&](HFONT f) {
-            if (oneLine && measure(dc, f, text, width, false).cx > width - kSlack) return false;
-            std::size_t from = 0;
-            while (from < text.size()) {
-                std::size_t to = text.find(L' ', from);
-                if (to == std::wstring::npos) to = text.size();
-                if (to > from &&
-                    measure(dc, f, text.substr(from, to - from), width, false).cx > width)
-                    return false;
-                from = to + 1;
-            }
-            return true;
-        };
-        if (fits(base)) {
-            chosen = base;
-        } else {
-            for (int stretch = 95; stretch >= kNarrowestStretch && !chosen; stretch -= 5) {
-                HFONT f = fontFor(look, windowLook, false, dpi, scale, stretch);
-                if (fits(f)) chosen = f;
-            }
-        }
-        if (!chosen) chosen = base;
-    } else {
-        auto fits = [&](HFONT f) {
-            const int line = lineHeight(dc, f);
-            // A box lower than one line still shows one.
-            const int lines = std::max(1, height / line);
-            const SIZE need = measure(dc, f, text, width - kSlack, true);
-            return need.cx <= width - kSlack && (need.cy + line / 2) / line <= lines;
-        };
-        for (int size = 100; size >= kSmallestSize && !chosen; size -= 5) {
-            for (int stretch = 100; stretch >= kNarrowestStretch && !chosen; stretch -= 5) {
-                HFONT f = fontFor(look, windowLook, true, dpi, scale, stretch, size, latinToo);
-                if (fits(f)) chosen = f;
-            }
-        }
-        // A window shrunk to a small screen rounds its fonts up against its boxes: where
-        // even that loses a word ("بحث بالاسم العلمي" at 144 dpi on 1366x768), smaller
-        // still, rather than a line broken out of sight.
-        for (int size = kSmallestSize - 5; size >= kLastResortSize && !chosen; size -= 5) {
-            HFONT f =
-                fontFor(look, windowLook, true, dpi, scale, kNarrowestStretch, size, latinToo);
-            if (fits(f)) chosen = f;
-        }
-        if (!chosen) {
-            chosen = fontFor(look, windowLook, true, dpi, scale, kNarrowestStretch, 100, latinToo);
-        }
-    }
-    ReleaseDC(nullptr, dc);
-    return chosen;
+HFONT fittedFont(FontRequest designed, std::wstring_view text, int width, int height) {
+    designed.arabicText = hasArabic(text);
+    designed.latinToo = designed.arabicText && hasLatin(text);
+    designed.fit = {};
+    if (width <= 0 || height <= 0 || text.empty()) return fontFor(designed);
+    const GdiMeasurer measurer(designed);
+    designed.fit = ui::fitCaption(utf8(text), designed.arabicText, width, height, measurer);
+    return fontFor(designed);
 }
 
 }  // namespace vadem::winview

@@ -3,8 +3,10 @@
 #include <windows.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "ui/common/CaptionFit.h"
 #include "ui/controls/Design.h"
 
 namespace vadem::winview {
@@ -22,20 +24,26 @@ bool faceInstalled(const std::wstring& face);
 // face that has the letters of both, where there is one (the system draws a text in one face).
 std::wstring chooseFace(const std::string& designed, bool arabicText, bool latinToo = false);
 
+// What a control's font is made from: its design and its window's, the density and scale
+// it is drawn at, the script of its text, and how its caption is fitted.
+struct FontRequest {
+    const ui::Look& look;
+    const ui::Look& windowLook;
+    int dpi = 96;
+    double scale = 1.0;
+    bool arabicText = false;
+    // Arabic text that holds Latin letters too (a status line quoting what was typed).
+    bool latinToo = false;
+    ui::CaptionFit fit{};
+};
+
 // The font of a control at the monitor's density: its own name, size and weight, or the
-// window's where the design leaves them open. Fonts are made once per kind and kept for
-// the program's life (a few dozen at most).
-HFONT fontFor(const ui::Look& look, const ui::Look& windowLook, bool arabicText, int dpi,
-              double scale, int stretch = 100, int sizePercent = 100, bool latinToo = false);
+// window's where the design leaves them open. Fonts are made once per request and kept
+// for the program's life (a few dozen per density).
+HFONT fontFor(const FontRequest& request);
 
-// The narrowest a caption is drawn, in percent of its natural width.
-inline constexpr int kNarrowestStretch = 70;
-
-// The font a caption is drawn in inside a box of `width` x `height` pixels. The stand-in
-// Arabic faces are wider than the designed one: an Arabic caption that would not fit is
-// drawn narrower (down to 70 %), and where even that loses words, a little smaller. A
-// Latin caption keeps its font unless a single word just misses its box.
-HFONT fittedFont(const ui::Look& look, const ui::Look& windowLook, const std::wstring& text,
-                 int width, int height, int dpi, double scale);
+// The font a caption is drawn in inside a box of `width` x `height` pixels, fitted by the
+// views' shared rule (ui::fitCaption). The script is the text's, whatever `designed` says.
+HFONT fittedFont(FontRequest designed, std::wstring_view text, int width, int height);
 
 }  // namespace vadem::winview

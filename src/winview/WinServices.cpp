@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "text/Direction.h"
+#include "winview/WinHandles.h"
 #include "winview/WinText.h"
 
 namespace vadem::winview {
@@ -137,9 +138,14 @@ void WinServices::setClipboardText(std::string_view text) {
     const std::wstring w = wide(text);
     HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, (w.size() + 1) * sizeof(wchar_t));
     if (!data) return;
-    auto* p = static_cast<wchar_t*>(GlobalLock(data));
-    std::wmemcpy(p, w.c_str(), w.size() + 1);
-    GlobalUnlock(data);
+    {
+        const Locked<wchar_t> p(data);
+        if (!p.get()) {
+            GlobalFree(data);
+            return;
+        }
+        std::wmemcpy(p.get(), w.c_str(), w.size() + 1);
+    }
     if (!OpenClipboard(nullptr)) {
         GlobalFree(data);
         return;

@@ -322,7 +322,8 @@ TEST(Fonts, TheModelledSearchFindsTheWidestStretchThatFits) {
             for (int height : {14, 30, 45}) {
                 const QSize box(natural * percent / 100, height);
                 int expected = 0;  // the widest stretch at the designed size, or none
-                for (int stretch = 100; stretch >= kNarrowestStretch && !expected; stretch -= 5) {
+                for (int stretch = 100; stretch >= ui::kNarrowestStretch && !expected;
+                     stretch -= 5) {
                     if (fits(base, caption, box, stretch)) expected = stretch;
                 }
                 if (!expected) continue;  // smaller sizes: the same search, one size down

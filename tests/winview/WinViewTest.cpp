@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -30,6 +31,7 @@
 #include "winview/NativeWindow.h"
 #include "winview/SingleInstance.h"
 #include "winview/WinFonts.h"
+#include "winview/WinHandles.h"
 #include "winview/WinServices.h"
 #include "winview/WinText.h"
 
@@ -128,20 +130,17 @@ HWND editOf(HWND control) {
 std::vector<COLORREF> rendering(HWND hwnd) {
     RECT r;
     GetClientRect(hwnd, &r);
-    HDC screen = GetDC(hwnd);
-    HDC dc = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, r.right, r.bottom);
-    HGDIOBJ old = SelectObject(dc, bitmap);
+    const WindowDC screen(hwnd);
+    const MemoryDC memory(screen.get());
+    const HDC dc = memory.get();
+    const Bitmap bitmap(CreateCompatibleBitmap(screen.get(), r.right, r.bottom));
+    const Selected drawnInto(dc, bitmap.get());
     SendMessageW(hwnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc),
                  PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN);
     std::vector<COLORREF> pixels;
     for (int y = 0; y < r.bottom; ++y)
         for (int x = 0; x < r.right; ++x)
             pixels.push_back(GetPixel(dc, x, y));
-    SelectObject(dc, old);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-    ReleaseDC(hwnd, screen);
     return pixels;
 }
 
@@ -267,17 +266,14 @@ TEST(Fonts, DesignedFacesComeFirstThenFacesOfTheTextsScript) {
     LOGFONTW lf{};
     lf.lfHeight = -12;
     mixed.copy(lf.lfFaceName, LF_FACESIZE - 1);
-    HFONT font = CreateFontIndirectW(&lf);
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, font);
+    const Font font(CreateFontIndirectW(&lf));
+    const WindowDC screen;
+    const Selected withFont(screen.get(), font.get());
     const std::wstring sample = L"Found (\u0628\u0646)";
     std::vector<WORD> glyphs(sample.size());
-    ASSERT_EQ(GetGlyphIndicesW(dc, sample.c_str(), static_cast<int>(sample.size()), glyphs.data(),
-                               GGI_MARK_NONEXISTING_GLYPHS),
+    ASSERT_EQ(GetGlyphIndicesW(screen.get(), sample.c_str(), static_cast<int>(sample.size()),
+                               glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS),
               sample.size());
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
-    DeleteObject(font);
     EXPECT_EQ(std::count(glyphs.begin(), glyphs.end(), WORD{0xFFFF}), 0) << utf8(mixed);
 }
 
@@ -470,8 +466,8 @@ TEST_F(MainWindowNative, ToolTipsShowTheDesignsAndAnEntrysProduct) {
     key('C', {VK_CONTROL});
     ASSERT_TRUE(OpenClipboard(nullptr));
     HANDLE data = GetClipboardData(CF_UNICODETEXT);
-    const std::wstring copied = data ? static_cast<const wchar_t*>(GlobalLock(data)) : L"";
-    if (data) GlobalUnlock(data);
+    const Locked<const wchar_t> locked(data);
+    const std::wstring copied = locked.get() ? locked.get() : L"";
     CloseClipboard();
     EXPECT_EQ(copied, L"Amoxil 500 mg cap\tAmoxicillin\t14.00\t\tADWIA\t");
     EXPECT_EQ(w->List1->selected(), 1);
@@ -700,12 +696,13 @@ TEST_F(MainWindowNative, ArabicCaptionsStartAtTheRightLatinOnesAtTheLeft) {
     const std::wstring t = text(edit);
     RECT format;
     SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
-    HDC dc = GetDC(edit);
-    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0)));
     SIZE whole{};
-    GetTextExtentPoint32W(dc, t.c_str(), static_cast<int>(t.size()), &whole);
-    SelectObject(dc, old);
-    ReleaseDC(edit, dc);
+    {
+        const WindowDC dc(edit);
+        const Selected withFont(dc.get(),
+                                reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0)));
+        GetTextExtentPoint32W(dc.get(), t.c_str(), static_cast<int>(t.size()), &whole);
+    }
     const auto first = static_cast<DWORD>(SendMessageW(edit, EM_POSFROMCHAR, 0, 0));
     const int firstX = static_cast<short>(LOWORD(first));
     if (whole.cx > format.right - format.left || firstX < format.left ||
@@ -758,6 +755,166 @@ TEST(BoxesNative, TypedTextsShowWholeAt96And144Dpi) {
     }
 }
 
+// A window moved to a monitor of another scale: where the system puts it, each control
+// placed and its font made from the design at the new density, and what is typed still
+// shows whole.
+TEST(DpiNative, AWindowMovedFrom96To144DpiIsLaidOutAgainFromTheDesign) {
+    MainAt m(96);
+    HWND top = m.window->hwnd();
+    auto place = [](HWND h) {
+        RECT r;
+        GetWindowRect(h, &r);
+        MapWindowPoints(nullptr, GetParent(h), reinterpret_cast<POINT*>(&r), 2);
+        return PixelRect{r.left, r.top, r.right - r.left, r.bottom - r.top};
+    };
+    auto fontHeightOf = [](HWND h) {
+        LOGFONTW lf{};
+        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(h, WM_GETFONT, 0, 0)), sizeof lf, &lf);
+        return lf.lfHeight;
+    };
+    HWND list = m.window->hwndFor(m.form.List1);
+    HWND box = m.window->hwndFor(m.form.Text1);
+    const PixelRect listBefore = place(list);
+    const LONG fontBefore = fontHeightOf(box);
+
+    RECT suggested;
+    GetWindowRect(top, &suggested);
+    suggested = {suggested.left + 40, suggested.top + 30,
+                 suggested.left + 40 + (suggested.right - suggested.left) * 3 / 2,
+                 suggested.top + 30 + (suggested.bottom - suggested.top) * 3 / 2};
+    SendMessageW(top, kDpiChangedMessage, MAKEWPARAM(144, 144),
+                 reinterpret_cast<LPARAM>(&suggested));
+    pump();
+
+    EXPECT_EQ(m.window->dpi(), 144);
+    RECT now;
+    GetWindowRect(top, &now);
+    EXPECT_TRUE(EqualRect(&now, &suggested))
+        << now.left << "," << now.top << " " << now.right << "," << now.bottom;
+    const double scale = m.window->scale();
+    for (ui::Control* c : m.form.controls()) {
+        if (c->kind() == ui::ControlKind::ComboBox || c->look().autoSize) continue;
+        EXPECT_EQ(place(m.window->hwndFor(c)), twipsToPixels(c->rect(), 144, scale))
+            << c->fullName();
+    }
+    const PixelRect listAfter = place(list);
+    EXPECT_NEAR(listAfter.width, listBefore.width * 1.5, 1.5);
+    EXPECT_NEAR(listAfter.height, listBefore.height * 1.5, 1.5);
+    EXPECT_NEAR(fontHeightOf(box), fontBefore * 1.5, 1.0);
+    EXPECT_EQ(fontHeightOf(box),
+              fontHeight(m.form.Text1->look().size > 0 ? m.form.Text1->look().size
+                                                       : m.form.frame().look.size,
+                         144, scale));
+
+    HWND edit = editOf(m.window->hwndFor(m.form.Text8));
+    RECT r;
+    GetClientRect(edit, &r);
+    click(edit, {r.right / 2, r.bottom / 2});
+    type(edit, L"48.25");
+    EXPECT_TRUE(showsWhole(edit));
+}
+
+// The GDI and USER handles this program takes and gives back, counted at its import table:
+// the view is linked into the program, so each of its calls to the system passes there.
+// The system's own count (GetGuiResources) is missing under Wine; this one is not, and it
+// sees only what the view and these tests do, not the controls' own drawing.
+namespace handles {
+
+long live = 0;
+
+// Replaces every import of `function` from `dll` by `replacement`; the original, or null
+// where the program does not import it.
+void* hook(const char* dll, const char* function, void* replacement) {
+    auto* base = reinterpret_cast<BYTE*>(GetModuleHandleW(nullptr));
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(
+        base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& imports =
+        nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    void* original = nullptr;
+    for (auto* d = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
+         d->Name; ++d) {
+        if (_stricmp(reinterpret_cast<const char*>(base + d->Name), dll) != 0) continue;
+        const auto* names = reinterpret_cast<const IMAGE_THUNK_DATA*>(base + d->OriginalFirstThunk);
+        auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->FirstThunk);
+        for (; names->u1.AddressOfData; ++names, ++slots) {
+            if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
+            const auto* byName =
+                reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
+            if (std::strcmp(reinterpret_cast<const char*>(byName->Name), function) != 0) continue;
+            DWORD protection = 0;
+            VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, PAGE_READWRITE,
+                           &protection);
+            original = reinterpret_cast<void*>(slots->u1.Function);
+            slots->u1.Function = reinterpret_cast<ULONG_PTR>(replacement);
+            VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, protection, &protection);
+        }
+    }
+    return original;
+}
+
+// One counted function: `Made` handles count one up when they come, `Given` back one down
+// when the call succeeds.
+#define VADEM_COUNTED(Dll, Name, Ret, Params, Args, Step)                                \
+    Ret(WINAPI* Name##Original) Params = nullptr;                                        \
+    Ret WINAPI Name##Counted Params {                                                    \
+        const Ret result = Name##Original Args;                                          \
+        if (result) live += Step;                                                        \
+        return result;                                                                   \
+    }                                                                                    \
+    bool Name##Hooked = (Name##Original = reinterpret_cast<decltype(Name##Original)>(    \
+                             hook(Dll, #Name, reinterpret_cast<void*>(&Name##Counted))), \
+                         Name##Original != nullptr);
+
+VADEM_COUNTED("gdi32.dll", CreateSolidBrush, HBRUSH, (COLORREF c), (c), 1)
+VADEM_COUNTED("gdi32.dll", CreateFontIndirectW, HFONT, (const LOGFONTW* f), (f), 1)
+VADEM_COUNTED("gdi32.dll", CreateCompatibleDC, HDC, (HDC dc), (dc), 1)
+VADEM_COUNTED("gdi32.dll", CreateCompatibleBitmap, HBITMAP, (HDC dc, int w, int h), (dc, w, h), 1)
+VADEM_COUNTED("gdi32.dll", DeleteObject, BOOL, (HGDIOBJ o), (o), -1)
+VADEM_COUNTED("gdi32.dll", DeleteDC, BOOL, (HDC dc), (dc), -1)
+VADEM_COUNTED("user32.dll", GetDC, HDC, (HWND w), (w), 1)
+VADEM_COUNTED("user32.dll", ReleaseDC, int, (HWND w, HDC dc), (w, dc), -1)
+VADEM_COUNTED("user32.dll", BeginPaint, HDC, (HWND w, PAINTSTRUCT* ps), (w, ps), 1)
+VADEM_COUNTED("user32.dll", EndPaint, BOOL, (HWND w, const PAINTSTRUCT* ps), (w, ps), -1)
+VADEM_COUNTED("user32.dll", CreatePopupMenu, HMENU, (), (), 1)
+VADEM_COUNTED("user32.dll", DestroyMenu, BOOL, (HMENU m), (m), -1)
+VADEM_COUNTED("user32.dll", LoadImageW, HANDLE,
+              (HINSTANCE i, LPCWSTR n, UINT t, int w, int h, UINT f), (i, n, t, w, h, f), 1)
+VADEM_COUNTED("user32.dll", DestroyIcon, BOOL, (HICON i), (i), -1)
+#undef VADEM_COUNTED
+
+}  // namespace handles
+
+// Painting and typing leave no GDI or USER handle behind: fonts are made once per kind,
+// brushes once per colour, and every device context, selection and menu a paint or a
+// measure takes is given back.
+TEST_F(MainWindowNative, RepaintsAndTypingLeaveNoHandlesBehind) {
+    ASSERT_TRUE(handles::GetDCHooked && handles::ReleaseDCHooked && handles::DeleteObjectHooked &&
+                handles::CreateFontIndirectWHooked && handles::BeginPaintHooked)
+        << "the view's calls are not all counted";
+    hideIntro();
+    HWND box = hwnd(w->Text1);
+    auto round = [&] {
+        for (const wchar_t* typed : {L"amox", L"بنا", L"zzz"}) {
+            type(box, typed);
+            RedrawWindow(window->hwnd(), nullptr, nullptr,
+                         RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+            pump();
+            SendMessageW(box, EM_SETSEL, 0, -1);
+            key(VK_BACK);
+        }
+    };
+    round();  // the fonts of these texts are made the first time
+    const long before = handles::live;
+    const DWORD systemBefore = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+    for (int i = 0; i < 8; ++i)
+        round();
+    EXPECT_EQ(handles::live, before);
+    // Where the system counts them too (Windows), its count agrees.
+    if (systemBefore > 0) {
+        EXPECT_LE(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), systemBefore);
+    }
+}
+
 // The campaign's topics, sized to their captions in faces wider than the designed one:
 // none covers a neighbour or passes its panel's edge (the window above would cut the
 // other's caption there), and each keeps its words in its own box.
@@ -786,17 +943,15 @@ TEST(CaptionsNative, TopicsSizedToTheirCaptionsKeepClearOfEachOtherAt96And144Dpi
             }
             placed.emplace_back(r, topic->fullName());
             // Every word on one line, in the label's own font and width.
-            HDC dc = GetDC(h);
-            HGDIOBJ old =
-                SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(h, WM_GETFONT, 0, 0)));
+            const WindowDC dc(h);
+            const Selected withFont(dc.get(),
+                                    reinterpret_cast<HFONT>(SendMessageW(h, WM_GETFONT, 0, 0)));
             const std::wstring caption = wide(topic->caption());
             RECT need{0, 0, r.right - r.left, 0};
-            DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &need,
+            DrawTextW(dc.get(), caption.c_str(), static_cast<int>(caption.size()), &need,
                       DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_RTLREADING);
             TEXTMETRICW tm{};
-            GetTextMetricsW(dc, &tm);
-            SelectObject(dc, old);
-            ReleaseDC(h, dc);
+            GetTextMetricsW(dc.get(), &tm);
             EXPECT_LE(need.bottom, tm.tmHeight) << topic->fullName();
         }
     }
@@ -809,7 +964,8 @@ TEST(CaptionsNative, ArabicCaptionsFitTheirBoxesAtEveryDensityAndScale) {
     WinServices services;
     DrugTable table;
     ui::FormVadem717 form(services, table);
-    HDC dc = GetDC(nullptr);
+    const WindowDC screen;
+    const HDC dc = screen.get();
     for (int dpi : {96, 144}) {
         for (double scale : {1.0, 0.87}) {
             SCOPED_TRACE(::testing::Message() << dpi << " dpi at " << scale);
@@ -819,15 +975,17 @@ TEST(CaptionsNative, ArabicCaptionsFitTheirBoxesAtEveryDensityAndScale) {
                     !hasArabic(caption) || c->left() < 0)
                     continue;
                 const PixelRect box = twipsToPixels(c->rect(), dpi, scale);
-                HFONT f = fittedFont(c->look(), form.frame().look, caption, box.width, box.height,
-                                     dpi, scale);
-                HGDIOBJ old = SelectObject(dc, f);
+                HFONT f = fittedFont({.look = c->look(),
+                                      .windowLook = form.frame().look,
+                                      .dpi = dpi,
+                                      .scale = scale},
+                                     caption, box.width, box.height);
+                const Selected withFont(dc, f);
                 TEXTMETRICW tm{};
                 GetTextMetricsW(dc, &tm);
                 RECT need{0, 0, box.width, 0};
                 DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &need,
                           DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_RTLREADING);
-                SelectObject(dc, old);
                 const long lines = std::max(1L, box.height / tm.tmHeight);
                 EXPECT_LE(need.bottom, lines * tm.tmHeight)
                     << c->fullName() << " " << need.right << " x " << need.bottom << " in "
@@ -835,7 +993,6 @@ TEST(CaptionsNative, ArabicCaptionsFitTheirBoxesAtEveryDensityAndScale) {
             }
         }
     }
-    ReleaseDC(nullptr, dc);
 }
 
 // A long search text is cut in the status line, never the count, and the line is drawn
@@ -849,17 +1006,16 @@ TEST_F(MainWindowNative, TheStatusLineKeepsTheCountOnItsOneLine) {
     HWND label = hwnd(w->LLLStatus);
     RECT r;
     GetClientRect(label, &r);
-    HDC dc = GetDC(label);
-    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)));
+    const WindowDC dc(label);
+    const Selected withFont(dc.get(),
+                            reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)));
     RECT strip;
     GetClientRect(GetParent(label), &strip);
     RECT need{0, 0, strip.right, 0};
-    DrawTextW(dc, status.c_str(), static_cast<int>(status.size()), &need,
+    DrawTextW(dc.get(), status.c_str(), static_cast<int>(status.size()), &need,
               DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
     TEXTMETRICW tm{};
-    GetTextMetricsW(dc, &tm);
-    SelectObject(dc, old);
-    ReleaseDC(label, dc);
+    GetTextMetricsW(dc.get(), &tm);
     EXPECT_LE(need.bottom, tm.tmHeight) << need.right << " px across " << strip.right;
 }
 
@@ -991,8 +1147,11 @@ TEST(WinServicesTest, ClipboardHoldsUnicodeText) {
     ASSERT_TRUE(OpenClipboard(nullptr));
     HANDLE data = GetClipboardData(CF_UNICODETEXT);
     ASSERT_NE(data, nullptr);
-    EXPECT_EQ(std::wstring(static_cast<const wchar_t*>(GlobalLock(data))), L"نسخ\r\nالنص");
-    GlobalUnlock(data);
+    {
+        const Locked<const wchar_t> locked(data);
+        ASSERT_NE(locked.get(), nullptr);
+        EXPECT_EQ(std::wstring(locked.get()), L"نسخ\r\nالنص");
+    }
     CloseClipboard();
     services.clearClipboard();
     ASSERT_TRUE(OpenClipboard(nullptr));

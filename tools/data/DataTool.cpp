@@ -27,6 +27,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The help texts are written out whole; they name the register's row count.
+static_assert(kRowCount == 13000, "the help texts below name the row count: mend them");
+
 #ifdef _WIN32
 #define VADEM_INSTALLED_HOME "%ProgramData%\\Vadem\\data"
 #else

@@ -90,14 +90,16 @@ CheckReport checkRegisterFolder(const std::filesystem::path& dir,
         report.summary.push_back(name + ": " + records(parsed.records));
         if (parsed.records < record_file::kMaxRecords) {
             report.findings.push_back({Kind::RecordCount, name,
-                                       records(parsed.records) +
-                                           " instead of 13000; the rows after " + "record " +
+                                       records(parsed.records) + " instead of " +
+                                           std::to_string(record_file::kMaxRecords) +
+                                           "; the rows after record " +
                                            std::to_string(parsed.records) + " read as empty"});
         } else if (parsed.records > record_file::kMaxRecords) {
-            report.findings.push_back(
-                {Kind::RecordCount, name,
-                 records(parsed.records) +
-                     " instead of 13000; the program ignores those after 13000"});
+            report.findings.push_back({Kind::RecordCount, name,
+                                       records(parsed.records) + " instead of " +
+                                           std::to_string(record_file::kMaxRecords) +
+                                           "; the program ignores those after " +
+                                           std::to_string(record_file::kMaxRecords)});
         }
         if (parsed.partialLast) {
             report.findings.push_back(

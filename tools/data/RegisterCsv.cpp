@@ -381,9 +381,11 @@ private:
 
     // Reported whatever the number of problems before it; the reading stops here.
     void tooMany(std::size_t line) {
+        const std::string most = std::to_string(kRowCount);
         result_.problems.push_back({line, "",
-                                    "more than 13000 data lines; the register holds at most "
-                                    "13000 products"});
+                                    "more than " + most +
+                                        " data lines; the register holds at most " + most +
+                                        " products"});
     }
 
     void readRow(const csv::Record& rec) {

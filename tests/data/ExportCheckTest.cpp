@@ -254,7 +254,8 @@ TEST_F(ExportCheck, CheckReportsEachDamagePerFileAndAcrossFiles) {
              "RX: the file ends inside record 1 (50 of its 128 bytes)",
              "ID: control bytes",
              "LicTypeX: 13001 records instead of 13000",
-             "note: trade name \"Alpha tab\" is on rows 1, 2; selecting it shows row 2",
+             "note: trade name \"Alpha tab\" is on rows 1, 2; the program lists each, and "
+             "selecting one shows that row",
              "company \"NOBODY LTD-NOWHERE\" (row 2) is not in the program's company list",
              "UT: unreadable (not a regular file)",
              "8 problems found; 1 note.",

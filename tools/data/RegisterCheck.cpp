@@ -181,8 +181,9 @@ CheckReport checkRegisterFolder(const std::filesystem::path& dir,
             const auto& rows = rowsOf[*tx];
             report.findings.push_back({Kind::SharedTradeName, "",
                                        "trade name \"" + shown(*tx) + "\" is on " +
-                                           rowsPhrase(rows) + "; selecting it shows row " +
-                                           std::to_string(rows.back())});
+                                           rowsPhrase(rows) +
+                                           "; the program lists each, and selecting one "
+                                           "shows that row"});
         }
     }
     if (readable[static_cast<std::size_t>(Column::CX)]) {

@@ -6,6 +6,7 @@
 #include <commdlg.h>
 #include <utility>
 
+#include "platform/Console.h"
 #include "winview/NativeWindow.h"
 #include "winview/WinText.h"
 
@@ -91,7 +92,11 @@ bool WinServices::askYesNo(std::string_view text) {
 }
 
 int WinServices::showBox(std::string_view text, UINT buttons) {
-    if (echoMessages_) std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+    if (echoMessages_) {
+        // Readable in the console the program was started from, whatever its code page.
+        console::reachParentConsole();
+        console::writeError(std::string(text) + "\n");
+    }
     const HWND owner = messageBoxOwner();
     const UINT flags = (messageBoxFlags(text) & ~MB_TYPEMASK) | buttons;
     if (onMessageBox) {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "common/Console.h"
+#include "platform/Console.h"
 #include "data/DataTool.h"
 
 int main(int argc, char** argv) {

@@ -100,6 +100,8 @@ public:
 
     Replacement(Replacement&&) noexcept;
     Replacement& operator=(Replacement&&) noexcept;
+    Replacement(const Replacement&) = delete;
+    Replacement& operator=(const Replacement&) = delete;
     ~Replacement();  // releases the lock
 
     // The folder as the kernel resolved it: an absolute path without links or "..".

@@ -261,7 +261,9 @@ TEST(DrugTableCopies, AFreshTableIsEmptyAndCopiesAndMovesKeepTheirOwnCells) {
     EXPECT_EQ(taken.cell(Column::CX, kRowCount), "last");
     const DrugTable movedInto(std::move(taken));
     EXPECT_EQ(movedInto.cell(Column::TX, 1), "changed");
-    for (DrugTable* movedFrom : {&copy, &taken}) {  // can be given new contents
+    // Moved from on purpose: a moved-from table can be given new contents.
+    // NOLINTNEXTLINE(bugprone-use-after-move)
+    for (DrugTable* movedFrom : {&copy, &taken}) {
         *movedFrom = original;
         EXPECT_EQ(movedFrom->cell(Column::TX, 2), "b");
     }

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -42,7 +43,8 @@ struct Stats {
     void print(const char* what, double target, const char* targetName) {
         std::sort(ms.begin(), ms.end());
         auto q = [&](double p) {
-            return ms[static_cast<std::size_t>(p * static_cast<double>(ms.size() - 1) + 0.5)];
+            return ms[static_cast<std::size_t>(
+                std::llround(p * static_cast<double>(ms.size() - 1)))];
         };
         std::printf("%-44s n=%4zu  median %7.2f ms  p95 %7.2f ms  max %7.2f ms", what, ms.size(),
                     q(0.5), q(0.95), ms.back());

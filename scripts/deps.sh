@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
     build-essential cmake ninja-build pkg-config
-    clang libclang-rt-14-dev clang-format
+    clang libclang-rt-14-dev clang-format clang-tidy
     libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev sqlite3
     qt6-base-dev qt6-svg-dev libgl1-mesa-dev
     fonts-noto-ui-core fonts-dejavu-core fonts-liberation2

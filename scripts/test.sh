@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test suite; then the Windows build, cross-built with
+# Builds everything and runs every test suite, and clang-tidy on the sources the last commit
+# changed; then the Windows build, cross-built with
 # MinGW-w64 and tested under Wine (VADEM_WINDOWS=0 leaves it out); then the whole suite again under
 # AddressSanitizer and UndefinedBehaviorSanitizer; then each fuzz target for a short,
 # bounded time (FUZZ_SECONDS, 60 by default) so that regressions show.
@@ -15,6 +16,9 @@ echo "== Build and test"
 cmake --preset default
 cmake --build --preset default
 ctest --preset default
+
+echo "== clang-tidy on the sources the last commit changed"
+scripts/tidy.sh
 
 if [[ "${VADEM_WINDOWS:-1}" == 1 ]]; then
     echo "== Build for Windows and test under Wine"

@@ -4,12 +4,12 @@
 
 #include <shellapi.h>
 
-#include <cstdio>
-#include <cwchar>
 #include <string>
 #include <vector>
 
+#include "base/Paths.h"
 #include "files/RegisterHome.h"
+#include "platform/Console.h"
 #include "ui/program/Program.h"
 #include "ui/program/Usage.h"
 #include "winview/Dpi.h"
@@ -22,35 +22,25 @@ namespace {
 
 using ui::kUsage;
 
-// A program without a console of its own prints into the console it was started from.
-void reachConsole() {
-    const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
-    if (out && out != INVALID_HANDLE_VALUE) return;
-    if (AttachConsole(ATTACH_PARENT_PROCESS)) {
-        std::freopen("CONOUT$", "w", stdout);
-        std::freopen("CONOUT$", "w", stderr);
-    }
-}
-
 // Answers --help and --version before any window. Returns the exit status, or -1 when
 // the program is to start.
 int answerOptions(const std::vector<std::wstring>& args) {
     for (std::size_t i = 1; i < args.size(); ++i) {
         if (args[i] == L"--help" || args[i] == L"-h" || args[i] == L"/?") {
-            reachConsole();
-            std::fputs(kUsage, stdout);
+            console::reachParentConsole();
+            console::writeOut(kUsage);
             return 0;
         }
         if (args[i] == L"--version") {
-            reachConsole();
-            std::printf("vadem %s\n", VADEM_VERSION);
+            console::reachParentConsole();
+            console::writeOut("vadem " VADEM_VERSION "\n");
             return 0;
         }
     }
     for (std::size_t i = 1; i < args.size(); ++i) {
         if (args[i].starts_with(L"-")) {
-            reachConsole();
-            std::fprintf(stderr, "vadem: unknown option %ls\n%s", args[i].c_str(), kUsage);
+            console::reachParentConsole();
+            console::writeError("vadem: unknown option " + pathToUtf8(args[i]) + "\n" + kUsage);
             return 2;
         }
     }

@@ -20,10 +20,14 @@ class [[nodiscard]] Result {
 public:
     // Anything a T can be made from, as std::expected takes it (a Command for a
     // Result<std::optional<Command>>, say).
+    // The requires clause keeps Result and Error out, so copies and moves still go to their
+    // own constructors (the check does not read requires clauses).
+    // NOLINTBEGIN(bugprone-forwarding-reference-overload)
     template <typename U = T>
     requires(std::is_constructible_v<T, U&&> && !std::is_same_v<std::remove_cvref_t<U>, Result> &&
              !std::is_same_v<std::remove_cvref_t<U>, Error>) Result(U&& value)
         : state_(std::in_place_index<0>, std::forward<U>(value)) {}
+    // NOLINTEND(bugprone-forwarding-reference-overload)
     Result(Error error) : state_(std::in_place_index<1>, std::move(error)) {}
 
     bool ok() const { return state_.index() == 0; }

@@ -166,6 +166,8 @@ void DrugTable::assignColumn(Column c, const std::vector<std::string>& cells) {
         size += cells[static_cast<std::size_t>(i)].size();
     fillColumn(c, n, size, [&cells](int row, char* out) {
         const std::string& cell = cells[static_cast<std::size_t>(row - 1)];
+        // Cells are spans between row offsets, never NUL-terminated.
+        // NOLINTNEXTLINE(bugprone-not-null-terminated-result)
         if (!cell.empty()) std::memcpy(out, cell.data(), cell.size());
         return cell.size();
     });

@@ -5,6 +5,7 @@
 #include <system_error>
 #include <vector>
 
+#include "base/Paths.h"
 #include "catalogue/Cp1256.h"
 #include "catalogue/RecordFile.h"
 
@@ -19,10 +20,10 @@ std::vector<std::string> dataFileNames() {
 
 std::string survivingRegisterNote(const std::filesystem::path& dataDir,
                                   const std::filesystem::path& survivor) {
-    return "The folder " + dataDir.string() +
-           " is missing, but the register it held survives beside it, in " + survivor.string() +
+    return "The folder " + pathToUtf8(dataDir) +
+           " is missing, but the register it held survives beside it, in " + pathToUtf8(survivor) +
            ", where an import that was interrupted left it. Rename that folder to " +
-           dataDir.filename().string() + ", or run `vadem-data check " + dataDir.string() +
+           pathToUtf8(dataDir.filename()) + ", or run `vadem-data check " + pathToUtf8(dataDir) +
            "`, which puts it back.\n";
 }
 
@@ -31,7 +32,7 @@ std::string describeLoadProblems(const std::filesystem::path& dataDir,
                                  const std::optional<std::filesystem::path>& survivor) {
     std::string out;
     for (const auto& p : problems)
-        out += (dataDir / p.file).string() + ": " + p.reason + "\n";
+        out += pathToUtf8(dataDir / p.file) + ": " + p.reason + "\n";
     if (survivor) out += survivingRegisterNote(dataDir, *survivor);
     return out;
 }

@@ -17,8 +17,9 @@
 // with a size cap, reading the ten files of a folder as one whole, and replacing a folder by
 // a new one without a moment in which it is half-written. Everything above this layer
 // names files by path and gets back words a user can read. PosixFiles.cpp and
-// WindowsFiles.cpp implement it with the same guarantees; where the platforms differ, the
-// comments below say so.
+// WindowsFiles.cpp implement it with the same guarantees; the replacement's step sequence is
+// written once (Replacement.cpp) over the calls each of them gives (Site.h). Where the
+// platforms differ, the comments below say so.
 namespace vadem::files {
 
 // What was read of one file: its first bytes, at most the cap the caller gave, and the
@@ -99,6 +100,8 @@ public:
 
     Replacement(Replacement&&) noexcept;
     Replacement& operator=(Replacement&&) noexcept;
+    Replacement(const Replacement&) = delete;
+    Replacement& operator=(const Replacement&) = delete;
     ~Replacement();  // releases the lock
 
     // The folder as the kernel resolved it: an absolute path without links or "..".

@@ -1,4 +1,5 @@
-// The file layer on Linux: every file call of the register's readers and of its writer.
+// The file layer on Linux: every file call of the register's readers, and the calls a
+// replacement is made of (its step sequence is in Replacement.cpp).
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
@@ -15,11 +16,10 @@
 #include "files/Files.h"
 
 #include "base/LargeBlock.h"
-#include "files/Shared.h"
+#include "files/Site.h"
 
 namespace vadem::files {
 namespace fs = std::filesystem;
-using namespace shared;
 namespace {
 
 // An open file descriptor, closed with its owner.
@@ -208,70 +208,7 @@ Result<Resolved> resolve(const fs::path& given) {
     return r;
 }
 
-// The folders interrupted replacements of `name` left in the folder `parentFd`.
-std::vector<std::string> leftoversOf(int parentFd, const std::string& name) {
-    std::vector<std::string> out;
-    auto all = namesIn(parentFd);
-    if (!all) return out;
-    const std::string prefix = leftoverPrefix(name);
-    for (const auto& entry : *all) {
-        if (entry.rfind(prefix, 0) != 0) continue;
-        struct stat st {};
-        if (::fstatat(parentFd, entry.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISDIR(st.st_mode)) {
-            out.push_back(entry);
-        }
-    }
-    return out;
-}
-
-// Whether the folder `entry` of `parentFd` (not a link) holds each of `names` as a regular
-// file: a whole register, as the tool leaves one.
-bool holdsRegister(int parentFd, const std::string& entry, const std::vector<std::string>& names) {
-    Fd d(::openat(parentFd, entry.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!d) return false;
-    return std::all_of(names.begin(), names.end(), [&](const std::string& n) {
-        struct stat st {};
-        return ::fstatat(d.get(), n.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
-    });
-}
-
-// Removes the folder `entry` of `parentFd` when it holds nothing but regular files named as
-// `names` — what the tool writes — and otherwise leaves it whole. Never recursive. Returns
-// the bytes freed.
-Result<std::uint64_t> removeOwnFolder(int parentFd, const std::string& entry,
-                                      const std::vector<std::string>& names) {
-    Fd d(::openat(parentFd, entry.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!d) return fail(errnoText(errno));
-    auto inside = namesIn(d.get());
-    if (!inside) return fail(inside.error().message);
-    std::vector<std::string> foreign;
-    std::uint64_t bytes = 0;
-    for (const auto& n : *inside) {
-        struct stat st {};
-        if (::fstatat(d.get(), n.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
-            !isOneOf(n, names)) {
-            foreign.push_back(n);
-        } else {
-            bytes += static_cast<std::uint64_t>(st.st_size);
-        }
-    }
-    if (!foreign.empty()) {
-        return fail(shared::foreignContent(foreign));
-    }
-    // The folder keeps the mode of the register it held: a read-only one must be made
-    // writable, or its files stay for good.
-    struct stat self {};
-    if (::fstat(d.get(), &self) == 0 && (self.st_mode & S_IRWXU) != S_IRWXU) {
-        ::fchmod(d.get(), (self.st_mode & 07777) | S_IRWXU);
-    }
-    for (const auto& n : *inside) {
-        if (::unlinkat(d.get(), n.c_str(), 0) != 0) return fail(errnoText(errno));
-    }
-    if (::unlinkat(parentFd, entry.c_str(), AT_REMOVEDIR) != 0) return fail(errnoText(errno));
-    return bytes;
-}
-
+// Whether the folder `name` of `parentFd` has a file system mounted on it.
 bool isMountPoint(int parentFd, const std::string& name, const struct stat& st) {
     struct statx sx {};
     if (::statx(parentFd, name.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS, &sx) == 0 &&
@@ -280,15 +217,6 @@ bool isMountPoint(int parentFd, const std::string& name, const struct stat& st) 
     }
     struct stat parent {};
     return ::fstat(parentFd, &parent) == 0 && parent.st_dev != st.st_dev;
-}
-
-std::string mountPointMessage(const fs::path& dir) {
-    return dir.string() +
-           " is a mount point (a file system is mounted on it), and a mount point cannot be "
-           "swapped with another folder. Either import into a folder inside it instead (for "
-           "example " +
-           (dir / "data").string() + ", and start the program in " + dir.string() +
-           "), or mount the file system one folder higher and import into the folder below";
 }
 
 }  // namespace
@@ -355,19 +283,19 @@ Result<void> readFolder(const fs::path& dir, const std::vector<std::string>& nam
 }
 
 // ---------------------------------------------------------------------------------------
-// Replacing
+// The calls a replacement is made of (Site.h)
 
-struct Replacement::State {
-    Resolved where;
-    fs::path dir;
+namespace detail {
+
+struct Site::Native {
     Fd parent;
     Fd lock;
     std::string lockName;
-    std::vector<std::string> names;
-    ReplaceHooks hooks;
-    Report recovery;
+    // What the folder being replaced had, for the new one: taken when the new folder is made.
+    std::optional<struct stat> old;
+    bool ownerKept = true, groupKept = true;
 
-    ~State() {
+    ~Native() {
         if (lock) {
             // Removed while still held: whoever opened it meanwhile finds, once it holds the
             // lock, that the name no longer leads to its file, and opens the new one.
@@ -375,366 +303,262 @@ struct Replacement::State {
             lock.reset();
         }
     }
+    Native() = default;
+    Native(const Native&) = delete;
+    Native& operator=(const Native&) = delete;
+    Native(Native&&) = delete;
+    Native& operator=(Native&&) = delete;
 
-    // The errno value a test makes `step` fail with, or 0.
-    int injected(std::string_view step) const { return hooks.before ? hooks.before(step) : 0; }
-
-    // Takes the lock on replacing `dir`, without waiting.
-    Result<void> takeLock() {
-        const fs::path path = where.parent / lockName;
-        if (int e = injected("lock")) {
-            return fail("cannot create the lock file " + path.string() + ": " + errnoText(e));
-        }
-        for (int attempt = 0; attempt < 10; ++attempt) {
-            Fd fd(::openat(parent.get(), lockName.c_str(),
-                           O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0644));
-            if (!fd) {
-                return fail("cannot create the lock file " + path.string() + ": " +
-                            errnoText(errno));
-            }
-            struct stat held {};
-            if (::fstat(fd.get(), &held) != 0 || !S_ISREG(held.st_mode)) {
-                return fail(path.string() + " is not the data tool's lock file; remove it");
-            }
-            if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
-                if (errno == EWOULDBLOCK) {
-                    return fail("another import into " + dir.string() + " is running (it holds " +
-                                path.string() + "); try again when it has finished");
-                }
-                return fail("cannot lock " + path.string() + ": " + errnoText(errno));
-            }
-            struct stat named {};
-            if (::fstatat(parent.get(), lockName.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-                sameFile(held, named)) {
-                lock = std::move(fd);
-                return {};
-            }
-        }
-        return fail("cannot lock " + path.string() + ": it keeps being replaced");
-    }
-
-    // Under the lock: puts back the register that an interrupted replacement left moved
-    // aside when `dir` holds none (or a folder made since stands in its place), and removes
-    // the other leftovers, but never one holding a whole register while `dir` holds none.
-    Report recover() {
-        Report report;
-        std::vector<std::string> leftovers = leftoversOf(parent.get(), where.name);
-        if (leftovers.empty()) return report;
-        const int p = parent.get();
-        struct stat st {};
-        const bool dirMissing =
-            ::fstatat(p, where.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
-        bool dirWhole = !dirMissing && holdsRegister(p, where.name, names);
-        if (auto aside = lastMovedAside(leftovers, where.name)) {
-            // Its new folder beside it: the import died between its renames, so whatever
-            // stands at `dir` now was put there afterwards.
-            const bool diedBetween = isOneOf(newFolderOf(*aside), leftovers);
-            const bool putBack =
-                dirMissing || ((!dirWhole || diedBetween) && holdsRegister(p, *aside, names));
-            if (putBack) {
-                const fs::path from = where.parent / *aside;
-                std::string keptAs;
-                if (!dirMissing && ::unlinkat(p, where.name.c_str(), AT_REMOVEDIR) != 0) {
-                    keptAs = setAsideName(where.name, [&](const std::string& n) {
-                        struct stat any {};
-                        return ::fstatat(p, n.c_str(), &any, AT_SYMLINK_NOFOLLOW) == 0;
-                    });
-                    if (::renameat(p, where.name.c_str(), p, keptAs.c_str()) != 0) {
-                        report.warnings.push_back(notPutBackWarning(
-                            dir.string(), from.string(),
-                            "cannot move " + dir.string() + " aside: " + errnoText(errno)));
-                        return report;
-                    }
-                }
-                if (::renameat(p, aside->c_str(), p, where.name.c_str()) != 0) {
-                    report.warnings.push_back(
-                        notPutBackWarning(dir.string(), from.string(), errnoText(errno)));
-                    return report;
-                }
-                ::fsync(p);
-                report.notes.push_back(
-                    dirMissing
-                        ? putBackNote(dir.string(), from.string())
-                        : putBackOverNote(
-                              dir.string(), from.string(),
-                              keptAs.empty() ? std::string() : (where.parent / keptAs).string()));
-                leftovers.erase(std::find(leftovers.begin(), leftovers.end(), *aside));
-                dirWhole = holdsRegister(p, where.name, names);
-            }
-        }
-        std::vector<std::string> removed;
-        std::uint64_t freed = 0;
-        for (const auto& entry : leftovers) {
-            if (!dirWhole && isMovedAside(entry) && holdsRegister(p, entry, names)) {
-                report.warnings.push_back(leftoverLeftWarning((where.parent / entry).string(),
-                                                              onlyRegisterWarning(dir.string())));
-                continue;
-            }
-            auto r = removeOwnFolder(p, entry, names);
-            if (r) {
-                removed.push_back(entry);
-                freed += *r;
-            } else {
-                report.warnings.push_back(
-                    leftoverLeftWarning((where.parent / entry).string(), r.error().message));
-            }
-        }
-        if (!removed.empty()) {
-            report.notes.push_back(leftoversRemovedNote(removed, dir.string(), freed));
-        }
-        return report;
-    }
-};
-
-Replacement::Replacement(std::unique_ptr<State> state) : state_(std::move(state)) {}
-Replacement::Replacement(Replacement&&) noexcept = default;
-Replacement& Replacement::operator=(Replacement&&) noexcept = default;
-Replacement::~Replacement() = default;
-
-const fs::path& Replacement::dir() const {
-    return state_->dir;
-}
-const Report& Replacement::recovery() const {
-    return state_->recovery;
-}
-
-Result<Replacement> Replacement::begin(const fs::path& dir, std::vector<std::string> names,
-                                       ReplaceHooks hooks) {
-    auto where = resolve(dir);
-    if (!where) return where.error();
-    auto state = std::make_unique<State>();
-    state->where = *where;
-    state->dir = where->dir();
-    state->names = std::move(names);
-    state->hooks = std::move(hooks);
-    state->lockName = "." + where->name + ".lock";
-    state->parent = Fd(::open(where->parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!state->parent) {
-        return fail("cannot open the folder " + where->parent.string() + ": " + errnoText(errno));
-    }
-    if (auto locked = state->takeLock(); !locked) return locked.error();
-    state->recovery = state->recover();
-    return Replacement(std::move(state));
-}
-
-Result<Report> Replacement::replace(
-    const std::function<std::string(const std::string& name)>& contentOf) {
-    State& s = *state_;
-    const int parent = s.parent.get();
-    const std::string& name = s.where.name;
-    const std::string dirText = s.dir.string();
-    Report report;
-
-    // The folder as it is: nothing in it may be lost but the register's own files.
-    struct stat dirStat {};
-    bool exists = true;
-    if (::fstatat(parent, name.c_str(), &dirStat, AT_SYMLINK_NOFOLLOW) != 0) {
-        if (errno != ENOENT) return fail("cannot look at " + dirText + ": " + errnoText(errno));
-        exists = false;
-    } else if (S_ISLNK(dirStat.st_mode)) {
-        return fail(dirText + " is a symbolic link; give the folder it points to instead");
-    } else if (!S_ISDIR(dirStat.st_mode)) {
-        return fail(dirText + " exists and is not a folder");
-    }
-    std::vector<std::pair<std::string, struct stat>> oldFiles;
-    if (exists) {
-        if (isMountPoint(parent, name, dirStat)) return fail(mountPointMessage(s.dir));
-        Fd old(::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (!old) return fail("cannot read " + dirText + ": " + errnoText(errno));
-        auto entries = namesIn(old.get());
-        if (!entries) return fail("cannot read " + dirText + ": " + entries.error().message);
-        for (const auto& n : *entries) {
-            struct stat st {};
-            if (::fstatat(old.get(), n.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-                return fail("cannot look at " + (s.dir / n).string() + ": " + errnoText(errno));
-            }
-            if (!S_ISREG(st.st_mode) || !isOneOf(n, s.names)) {
-                return fail(notARegisterFile(dirText, n, kindOf(st.st_mode)));
-            }
-            oldFiles.emplace_back(n, st);
-        }
-    }
-    auto oldFile = [&](const std::string& n) -> const struct stat* {
-        for (const auto& [fileName, st] : oldFiles) {
-            if (fileName == n) return &st;
-        }
-        return nullptr;
-    };
-
-    // The new folder, beside the old one so that the swap stays on one file system.
-    // Numbered above every leftover: should this one be interrupted too, its number tells
-    // that it came last.
-    std::string fresh;
-    {
-        const std::uint64_t first = nextLeftoverNumber(leftoversOf(parent, name), name);
-        for (std::uint64_t n = first; n < first + 100 && fresh.empty(); ++n) {
-            const std::string candidate =
-                leftoverPrefix(name) + std::to_string(::getpid()) + "-" + std::to_string(n);
-            if (int e = s.injected("create folder")) {
-                return fail("cannot create a folder in " + s.where.parent.string() + ": " +
-                            errnoText(e));
-            }
-            if (::mkdirat(parent, candidate.c_str(), exists ? 0700 : 0777) == 0) {
-                fresh = candidate;
-            } else if (errno != EEXIST) {
-                return fail("cannot create a folder in " + s.where.parent.string() + ": " +
-                            errnoText(errno));
-            }
-        }
-        if (fresh.empty()) {
-            return fail("cannot find a free name for a new folder in " + s.where.parent.string());
-        }
-    }
-    const fs::path freshPath = s.where.parent / fresh;
-    auto abandon = [&](std::string message) -> Result<Report> {
-        (void)removeOwnFolder(parent, fresh, s.names);
-        return fail(std::move(message));
-    };
-    auto stepFails = [&](std::string_view step) {
-        if (int e = s.injected(step)) {
-            errno = e;
-            return true;
-        }
-        return false;
-    };
-
-    Fd folder(::openat(parent, fresh.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!folder) return abandon("cannot open " + freshPath.string() + ": " + errnoText(errno));
     // Owner and group where the user may give them (root may; a member of the group may give
     // that group), then the mode, which a change of owner would clear bits of.
-    bool ownerKept = true, groupKept = true;
-    auto keepOwner = [&](int fd, const struct stat& was) {
+    void keepOwner(int fd, const struct stat& was) {
         if (::fchown(fd, was.st_uid, was.st_gid) == 0) return;
         ownerKept = false;
         if (::fchown(fd, static_cast<uid_t>(-1), was.st_gid) != 0) groupKept = false;
-    };
-    if (exists) {
-        keepOwner(folder.get(), dirStat);
-        ::fchmod(folder.get(), (dirStat.st_mode & 07777) | S_IRWXU);
     }
-    for (const auto& n : s.names) {
-        if (stepFails("write " + n)) return abandon("cannot write " + n + ": " + errnoText(errno));
-        const struct stat* was = oldFile(n);
-        Fd file(::openat(folder.get(), n.c_str(),
-                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, was ? 0600 : 0666));
-        if (!file) {
-            return abandon("cannot create " + (freshPath / n).string() + ": " + errnoText(errno));
-        }
-        if (was) {
-            keepOwner(file.get(), *was);
-            ::fchmod(file.get(), was->st_mode & 07777);
-        }
-        const std::string bytes = contentOf(n);
-        if (!writeAll(file.get(), bytes) || ::fsync(file.get()) != 0) {
-            return abandon("cannot write " + (freshPath / n).string() + ": " + errnoText(errno));
-        }
-        if (::close(file.release()) != 0) {
-            return abandon("cannot write " + (freshPath / n).string() + ": " + errnoText(errno));
-        }
-    }
-    if (exists) ::fchmod(folder.get(), dirStat.st_mode & 07777);
-    if (stepFails("sync folder") || ::fsync(folder.get()) != 0) {
-        return abandon("cannot flush " + freshPath.string() + ": " + errnoText(errno));
-    }
-    folder.reset();
+};
 
-    // In place, in one step where the file system can.
-    std::string old = fresh;  // after the swap, the name of the old folder
-    if (!exists) {
-        int e = s.injected("put in place");
-        if (e == 0 &&
-            ::renameat2(parent, fresh.c_str(), parent, name.c_str(), RENAME_NOREPLACE) != 0) {
-            e = errno;
-            if (e == EINVAL || e == ENOSYS) {  // no RENAME_NOREPLACE here; the lock is held
-                e = ::renameat(parent, fresh.c_str(), parent, name.c_str()) == 0 ? 0 : errno;
-            }
-        }
-        if (e != 0) {
-            return abandon("cannot rename the new folder to " + dirText + ": " + errnoText(e));
-        }
-    } else {
-        int e = s.injected("put in place");
-        if (e == 0 &&
-            ::renameat2(parent, fresh.c_str(), parent, name.c_str(), RENAME_EXCHANGE) != 0) {
-            e = errno;
-        }
-        if (e == EBUSY) return abandon(mountPointMessage(s.dir));
-        if (e != 0 && e != EINVAL && e != ENOSYS) {
-            return abandon("cannot swap the new folder with " + dirText + ": " + errnoText(e));
-        }
-        if (e != 0) {
-            // No exchange on this file system: the old folder aside, then the new one in. A
-            // kill between the two leaves `dir` missing and the old register in `aside`,
-            // which the next begin() puts back.
-            const std::string aside = fresh + ".old";
-            if (stepFails("move old aside") ||
-                ::renameat(parent, name.c_str(), parent, aside.c_str()) != 0) {
-                int err = errno;
-                if (err == EBUSY) return abandon(mountPointMessage(s.dir));
-                return abandon("cannot move " + dirText + " aside: " + errnoText(err));
-            }
-            if (stepFails("move new in") ||
-                ::renameat(parent, fresh.c_str(), parent, name.c_str()) != 0) {
-                int err = errno;
-                if (::renameat(parent, aside.c_str(), parent, name.c_str()) != 0) {
-                    return fail("cannot rename the new folder to " + dirText + " (" +
-                                errnoText(err) + "), nor put the old one back (" +
-                                errnoText(errno) + "); the register is in " +
-                                (s.where.parent / aside).string() +
-                                ", and the next run of the data tool puts it back");
-                }
-                return abandon("cannot rename the new folder to " + dirText + ": " +
-                               errnoText(err));
-            }
-            old = aside;
-        }
-    }
-    if (::fsync(parent) != 0) {
-        report.warnings.push_back("cannot flush " + s.where.parent.string() + " (" +
-                                  errnoText(errno) +
-                                  "); after a power cut the old register may be back");
-    }
-    if (exists) {
-        auto removed = stepFails("remove old") ? Result<std::uint64_t>(fail(errnoText(errno)))
-                                               : removeOwnFolder(parent, old, s.names);
-        if (!removed) {
-            report.warnings.push_back("the old register was left in " +
-                                      (s.where.parent / old).string() + ": " +
-                                      removed.error().message);
-        }
-    }
-    if (!ownerKept) {
-        report.warnings.push_back("the new " + dirText +
-                                  " and its files belong to you, not to their former owner " +
-                                  "(only root may give files away); " +
-                                  (groupKept ? "their group and modes are kept"
-                                             : "their modes are kept, not their group"));
-    }
-    return report;
+namespace {
+
+Failure failure(int e) {
+    Failure f;
+    f.text = errnoText(e);
+    if (e == EBUSY) f.why = Failure::Why::MountPoint;
+    if (e == EINVAL || e == ENOSYS) f.why = Failure::Why::Unsupported;
+    return f;
 }
 
-Report recoverInterrupted(const fs::path& dir, const std::vector<std::string>& names) {
-    auto where = resolve(dir);
-    if (!where) return {};
-    Fd parent(::open(where->parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!parent || leftoversOf(parent.get(), where->name).empty()) return {};
-    auto replacement = Replacement::begin(dir, names);
-    if (!replacement) return {};
-    return replacement->recovery();
+std::string inner(const std::string& entry, const std::string& name) {
+    return name.empty() ? entry : entry + "/" + name;
 }
 
-std::optional<fs::path> survivingFolder(const fs::path& dir) {
-    auto where = resolve(dir);
-    if (!where) return std::nullopt;
-    Fd parent(::open(where->parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!parent) return std::nullopt;
+Kind kindOfMode(mode_t mode) {
+    if (S_ISREG(mode)) return Kind::File;
+    if (S_ISDIR(mode)) return Kind::Folder;
+    if (S_ISLNK(mode)) return Kind::Link;
+    return Kind::Other;
+}
+
+}  // namespace
+
+Site::Site(fs::path parent, std::string name, std::unique_ptr<Native> native)
+    : parent_(std::move(parent)), name_(std::move(name)), native_(std::move(native)) {}
+Site::Site(Site&&) noexcept = default;
+Site& Site::operator=(Site&&) noexcept = default;
+Site::~Site() = default;
+
+Result<Site> Site::open(const fs::path& given) {
+    auto where = resolve(given);
+    if (!where) return where.error();
+    auto native = std::make_unique<Native>();
+    native->parent = Fd(::open(where->parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!native->parent) {
+        return fail("cannot open the folder " + where->parent.string() + ": " + errnoText(errno));
+    }
+    native->lockName = "." + where->name + ".lock";
+    return Site(where->parent, where->name, std::move(native));
+}
+
+fs::path Site::path(const std::string& entry) const {
+    return parent_ / entry;
+}
+std::string Site::shown(const std::string& entry, const std::string& in) const {
+    return (in.empty() ? path(entry) : path(entry) / in).string();
+}
+std::string Site::shownParent() const {
+    return parent_.string();
+}
+
+Result<void> Site::lock() {
+    Native& n = *native_;
+    const std::string path = shown(n.lockName);
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        Fd fd(::openat(n.parent.get(), n.lockName.c_str(),
+                       O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0644));
+        if (!fd) return fail("cannot create the lock file " + path + ": " + errnoText(errno));
+        struct stat held {};
+        if (::fstat(fd.get(), &held) != 0 || !S_ISREG(held.st_mode)) {
+            return fail(path + " is not the data tool's lock file; remove it");
+        }
+        if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+            if (errno == EWOULDBLOCK) {
+                return fail("another import into " + shown(name_) + " is running (it holds " +
+                            path + "); try again when it has finished");
+            }
+            return fail("cannot lock " + path + ": " + errnoText(errno));
+        }
+        struct stat named {};
+        if (::fstatat(n.parent.get(), n.lockName.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            sameFile(held, named)) {
+            n.lock = std::move(fd);
+            return {};
+        }
+    }
+    return fail("cannot lock " + path + ": it keeps being replaced");
+}
+
+Result<std::optional<Entry>> Site::look(const std::string& entry, const std::string& in) const {
     struct stat st {};
-    if (::fstatat(parent.get(), where->name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+    const std::string rel = inner(entry, in);
+    if (::fstatat(native_->parent.get(), rel.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT) return std::optional<Entry>();
+        return fail(errnoText(errno));
+    }
+    return std::optional<Entry>(Entry{in.empty() ? entry : in, kindOfMode(st.st_mode),
+                                      kindOf(st.st_mode), static_cast<std::uint64_t>(st.st_size)});
+}
+
+Result<std::vector<Entry>> Site::list(const std::string& entry) const {
+    const int p = native_->parent.get();
+    Fd folder;
+    if (!entry.empty()) {
+        folder = Fd(::openat(p, entry.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!folder) return fail(errnoText(errno));
+    }
+    const int d = entry.empty() ? p : folder.get();
+    auto names = namesIn(d);
+    if (!names) return names.error();
+    std::vector<Entry> out;
+    for (auto& n : *names) {
+        struct stat st {};
+        if (::fstatat(d, n.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            return fail("cannot look at " + shown(entry, n) + ": " + errnoText(errno));
+        }
+        out.push_back(Entry{std::move(n), kindOfMode(st.st_mode), kindOf(st.st_mode),
+                            static_cast<std::uint64_t>(st.st_size)});
+    }
+    return out;
+}
+
+bool Site::isMountPoint(const std::string& entry) const {
+    struct stat st {};
+    const int p = native_->parent.get();
+    return ::fstatat(p, entry.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+           files::isMountPoint(p, entry, st);
+}
+
+Result<bool> Site::makeFolder(const std::string& entry, bool replacing) {
+    Native& n = *native_;
+    const int p = n.parent.get();
+    // Private until it is whole when it takes another folder's mode at the end.
+    if (::mkdirat(p, entry.c_str(), replacing ? 0700 : 0777) != 0) {
+        if (errno == EEXIST) return false;
+        return fail(errnoText(errno));
+    }
+    if (!replacing) return true;
+    struct stat was {};
+    if (::fstatat(p, name_.c_str(), &was, AT_SYMLINK_NOFOLLOW) != 0) return true;
+    n.old = was;
+    Fd folder(::openat(p, entry.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!folder) {
+        const int e = errno;
+        ::unlinkat(p, entry.c_str(), AT_REMOVEDIR);
+        return fail("cannot open " + shown(entry) + ": " + errnoText(e));
+    }
+    n.keepOwner(folder.get(), was);
+    ::fchmod(folder.get(), (was.st_mode & 07777) | S_IRWXU);
+    return true;
+}
+
+Done Site::writeFile(const std::string& folder, const std::string& name, const std::string& bytes) {
+    Native& n = *native_;
+    const int p = n.parent.get();
+    // The file it replaces, still in place: its mode and owner go over to the new one.
+    struct stat was {};
+    const std::string old = inner(name_, name);
+    const bool replacing =
+        n.old && ::fstatat(p, old.c_str(), &was, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(was.st_mode);
+    const std::string rel = inner(folder, name);
+    Fd file(::openat(p, rel.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                     replacing ? 0600 : 0666));
+    if (!file) {
+        Failure f = failure(errno);
+        f.why = Failure::Why::NotCreated;
+        return f;
+    }
+    if (replacing) {
+        n.keepOwner(file.get(), was);
+        ::fchmod(file.get(), was.st_mode & 07777);
+    }
+    if (!writeAll(file.get(), bytes) || ::fsync(file.get()) != 0) return failure(errno);
+    if (::close(file.release()) != 0) return failure(errno);
+    return std::nullopt;
+}
+
+Done Site::syncFolder(const std::string& folder) {
+    Fd d(::openat(native_->parent.get(), folder.c_str(),
+                  O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!d) return failure(errno);
+    if (native_->old) ::fchmod(d.get(), native_->old->st_mode & 07777);
+    if (::fsync(d.get()) != 0) return failure(errno);
+    return std::nullopt;
+}
+
+std::optional<std::string> Site::ownershipWarning() const {
+    if (native_->ownerKept) return std::nullopt;
+    return "the new " + shown(name_) + " and its files belong to you, not to their former owner " +
+           "(only root may give files away); " +
+           (native_->groupKept ? "their group and modes are kept"
+                               : "their modes are kept, not their group");
+}
+
+bool Site::canExchange() const {
+    return true;  // where the file system cannot, exchange() says so and two renames follow
+}
+
+Done Site::exchange(const std::string& a, const std::string& b) {
+    const int p = native_->parent.get();
+    if (::renameat2(p, a.c_str(), p, b.c_str(), RENAME_EXCHANGE) != 0) return failure(errno);
+    return std::nullopt;
+}
+
+Done Site::rename(const std::string& from, const std::string& to) {
+    const int p = native_->parent.get();
+    if (::renameat2(p, from.c_str(), p, to.c_str(), RENAME_NOREPLACE) == 0) return std::nullopt;
+    // No RENAME_NOREPLACE on this file system: the lock is held, so `to` stays free.
+    if ((errno == EINVAL || errno == ENOSYS) && ::renameat(p, from.c_str(), p, to.c_str()) == 0) {
         return std::nullopt;
     }
-    auto aside = lastMovedAside(leftoversOf(parent.get(), where->name), where->name);
-    if (!aside) return std::nullopt;
-    return where->parent / *aside;
+    return failure(errno);
 }
+
+Done Site::syncParent() {
+    if (::fsync(native_->parent.get()) != 0) return failure(errno);
+    return std::nullopt;
+}
+
+void Site::makeRemovable(const std::string& entry, const std::vector<Entry>&) {
+    // The folder keeps the mode of the register it held: a read-only one must be made
+    // writable, or its files stay for good.
+    struct stat self {};
+    const std::string rel = entry;
+    if (::fstatat(native_->parent.get(), rel.c_str(), &self, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISDIR(self.st_mode) && (self.st_mode & S_IRWXU) != S_IRWXU) {
+        ::fchmodat(native_->parent.get(), rel.c_str(), (self.st_mode & 07777) | S_IRWXU, 0);
+    }
+}
+
+Done Site::removeFile(const std::string& folder, const std::string& name) {
+    const std::string rel = inner(folder, name);
+    if (::unlinkat(native_->parent.get(), rel.c_str(), 0) != 0) return failure(errno);
+    return std::nullopt;
+}
+
+Done Site::removeFolder(const std::string& entry) {
+    if (::unlinkat(native_->parent.get(), entry.c_str(), AT_REMOVEDIR) != 0) {
+        return failure(errno);
+    }
+    return std::nullopt;
+}
+
+std::string Site::linkRefusal(const std::string& shownDir) const {
+    return shownDir + " is a symbolic link; give the folder it points to instead";
+}
+
+std::uint64_t Site::processId() {
+    return static_cast<std::uint64_t>(::getpid());
+}
+
+}  // namespace detail
 
 }  // namespace vadem::files

@@ -11,6 +11,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The register's ten files, as this layer names them (it lies below the catalogue, which
+// names the columns they hold).
+constexpr const char* kRegisterFiles[] = {"GX",   "TX",       "PX", "RX", "PakX",
+                                          "COLX", "LicTypeX", "ID", "UT", "CX"};
+
 bool isFolder(const fs::path& p) {
     std::error_code ec;
     return !p.empty() && fs::is_directory(p, ec);
@@ -39,8 +44,7 @@ RegisterPlaces registerPlaces() {
 }
 
 bool holdsNoRegister(const fs::path& dir) {
-    for (const char* name :
-         {"GX", "TX", "PX", "RX", "PakX", "COLX", "LicTypeX", "ID", "UT", "CX"}) {
+    for (const char* name : kRegisterFiles) {
         if (present(dir / name)) return false;
     }
     // Moved aside by an import killed between its renames: recovered, not a first start.
@@ -60,8 +64,7 @@ RegisterChoice chooseRegister(const RegisterPlaces& places) {
 
 std::string registerStamp(const fs::path& dir) {
     std::string stamp;
-    for (const char* name :
-         {"GX", "TX", "PX", "RX", "PakX", "COLX", "LicTypeX", "ID", "UT", "CX"}) {
+    for (const char* name : kRegisterFiles) {
         std::error_code ec;
         const auto size = fs::file_size(dir / name, ec);
         if (ec) return {};

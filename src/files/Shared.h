@@ -1,8 +1,8 @@
 #pragma once
 
-// What both implementations of the file layer say and name alike: the folders a replacement
-// leaves beside the register, and the sentences that report them. Paths arrive here as the
-// text the user reads.
+// What the replacement's step sequence (Replacement.cpp) names and says on every platform:
+// the folders a replacement leaves beside the register, and the sentences that report them.
+// Paths arrive here as the text the user reads.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>

@@ -16,11 +16,10 @@
 #include "base/LargeBlock.h"
 #include "base/Paths.h"
 #include "files/Files.h"
-#include "files/Shared.h"
+#include "files/Site.h"
 
 namespace vadem::files {
 namespace fs = std::filesystem;
-using namespace shared;
 namespace {
 
 // An open handle, closed with its owner.
@@ -76,11 +75,6 @@ std::string winText(DWORD code) {
     }
     if (buf) ::LocalFree(buf);
     return text.empty() ? "Windows error " + std::to_string(code) : text;
-}
-
-// A failure a test injected, given as an errno value.
-std::string errnoText(int e) {
-    return std::strerror(e);
 }
 
 // A path as the user reads it: UTF-8, without the "\\?\" of a resolved path.
@@ -187,28 +181,28 @@ Result<FileView> readInto(const Handle& h, std::size_t cap, LargeBlock& buffer) 
     return FileView{std::string_view(buffer.data(), *got), whole};
 }
 
-struct Entry {
+struct Found {
     std::string name;  // UTF-8
     DWORD attrs = 0;
     std::uint64_t size = 0;
 };
 
 // The entries of a folder, "." and ".." left out, sorted by name.
-Result<std::vector<Entry>> entriesOf(const fs::path& dir) {
+Result<std::vector<Found>> entriesOf(const fs::path& dir) {
     WIN32_FIND_DATAW data{};
     const fs::path pattern = dir / L"*";
     HANDLE find = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch,
                                      nullptr, 0);
     if (find == INVALID_HANDLE_VALUE) {
         const DWORD e = ::GetLastError();
-        if (e == ERROR_FILE_NOT_FOUND) return std::vector<Entry>{};
+        if (e == ERROR_FILE_NOT_FOUND) return std::vector<Found>{};
         return fail(winText(e));
     }
-    std::vector<Entry> out;
+    std::vector<Found> out;
     do {
         const std::wstring n = data.cFileName;
         if (n == L"." || n == L"..") continue;
-        Entry e;
+        Found e;
         e.name = pathToUtf8(fs::path(n));
         e.attrs = data.dwFileAttributes;
         e.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
@@ -218,7 +212,7 @@ Result<std::vector<Entry>> entriesOf(const fs::path& dir) {
     ::FindClose(find);
     if (e != ERROR_NO_MORE_FILES) return fail(winText(e));
     std::sort(out.begin(), out.end(),
-              [](const Entry& a, const Entry& b) { return a.name < b.name; });
+              [](const Found& a, const Found& b) { return a.name < b.name; });
     return out;
 }
 
@@ -246,12 +240,6 @@ DWORD moveWrittenThrough(const fs::path& from, const fs::path& to) {
         }
         ::Sleep(10);
     }
-}
-
-std::string inUseHint(DWORD e) {
-    return e == ERROR_SHARING_VIOLATION || e == ERROR_ACCESS_DENIED
-               ? " (a program has the folder or a file in it open; close it and try again)"
-               : "";
 }
 
 // `dir` split as Windows sees it: its parent made absolute ("." and ".." taken away as the
@@ -337,72 +325,6 @@ Result<Resolved> resolve(const fs::path& given) {
     return r;
 }
 
-// The folders interrupted replacements of `name` left in `parent`.
-std::vector<std::string> leftoversOf(const fs::path& parent, const std::string& name) {
-    std::vector<std::string> out;
-    auto all = entriesOf(parent);
-    if (!all) return out;
-    const std::string prefix = leftoverPrefix(name);
-    for (const auto& e : *all) {
-        if (e.name.rfind(prefix, 0) == 0 && isFolder(e.attrs) && !isLink(e.attrs)) {
-            out.push_back(e.name);
-        }
-    }
-    return out;
-}
-
-// Whether the folder `entry` of `parent` (not a link) holds each of `names` as a regular
-// file: a whole register, as the tool leaves one.
-bool holdsRegister(const fs::path& parent, const std::string& entry,
-                   const std::vector<std::string>& names) {
-    const fs::path folder = parent / pathFromUtf8(entry);
-    const auto attrs = attributesOf(folder);
-    if (!attrs || isLink(*attrs) || !isFolder(*attrs)) return false;
-    return std::all_of(names.begin(), names.end(), [&](const std::string& n) {
-        const auto a = attributesOf(folder / pathFromUtf8(n));
-        return a && isRegular(*a);
-    });
-}
-
-// Removes the folder `entry` of `parent` when it holds nothing but regular files named as
-// `names` — what the tool writes — and otherwise leaves it whole. Never recursive. Returns
-// the bytes freed.
-Result<std::uint64_t> removeOwnFolder(const fs::path& parent, const std::string& entry,
-                                      const std::vector<std::string>& names) {
-    const fs::path folder = parent / pathFromUtf8(entry);
-    const auto attrs = attributesOf(folder);
-    if (!attrs) return fail(winText(::GetLastError()));
-    if (isLink(*attrs) || !isFolder(*attrs)) return fail("it is not a folder");
-    auto inside = entriesOf(folder);
-    if (!inside) return fail(inside.error().message);
-    std::vector<std::string> foreign;
-    std::uint64_t bytes = 0;
-    for (const auto& e : *inside) {
-        if (!isRegular(e.attrs) || !isOneOf(e.name, names)) {
-            foreign.push_back(e.name);
-        } else {
-            bytes += e.size;
-        }
-    }
-    if (!foreign.empty()) {
-        return fail(shared::foreignContent(foreign));
-    }
-    // A read-only folder cannot be removed (and under Wine not emptied either).
-    if (*attrs & FILE_ATTRIBUTE_READONLY) {
-        ::SetFileAttributesW(folder.c_str(), *attrs & ~DWORD{FILE_ATTRIBUTE_READONLY});
-    }
-    for (const auto& e : *inside) {
-        const fs::path file = folder / pathFromUtf8(e.name);
-        // A register file the user made read-only is still the tool's to replace.
-        if (e.attrs & FILE_ATTRIBUTE_READONLY) {
-            ::SetFileAttributesW(file.c_str(), e.attrs & ~DWORD{FILE_ATTRIBUTE_READONLY});
-        }
-        if (!::DeleteFileW(file.c_str())) return fail(winText(::GetLastError()));
-    }
-    if (!::RemoveDirectoryW(folder.c_str())) return fail(winText(::GetLastError()));
-    return bytes;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -469,294 +391,195 @@ Result<void> readFolder(const fs::path& dir, const std::vector<std::string>& nam
 }
 
 // ---------------------------------------------------------------------------------------
-// Replacing
+// The calls a replacement is made of (Site.h)
 
-struct Replacement::State {
-    Resolved where;
-    fs::path dir;
+namespace detail {
+
+struct Site::Native {
     Handle lock;
-    std::vector<std::string> names;
-    ReplaceHooks hooks;
-    Report recovery;
-
-    // The errno value a test makes `step` fail with, or 0.
-    int injected(std::string_view step) const { return hooks.before ? hooks.before(step) : 0; }
-
-    // Takes the lock on replacing `dir`, without waiting: a file beside it opened for this
-    // process alone, and deleted by the system when its handle closes, also when the process
-    // dies.
-    Result<void> takeLock() {
-        const fs::path path = where.parent / pathFromUtf8("." + where.name + ".lock");
-        if (int e = injected("lock")) {
-            return fail("cannot create the lock file " + show(path) + ": " + errnoText(e));
-        }
-        Handle h(::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
-                               FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
-        if (!h) {
-            const DWORD e = ::GetLastError();
-            if (e == ERROR_SHARING_VIOLATION) {
-                return fail("another import into " + show(dir) + " is running (it holds " +
-                            show(path) + "); try again when it has finished");
-            }
-            return fail("cannot create the lock file " + show(path) + ": " + winText(e));
-        }
-        if (::GetFileType(h.get()) != FILE_TYPE_DISK) {
-            return fail(show(path) + " is not the data tool's lock file; remove it");
-        }
-        lock = std::move(h);
-        return {};
-    }
-
-    // Under the lock: puts back the register that an interrupted replacement left moved
-    // aside when `dir` holds none (or a folder made since stands in its place), and removes
-    // the other leftovers, but never one holding a whole register while `dir` holds none.
-    Report recover() {
-        Report report;
-        std::vector<std::string> leftovers = leftoversOf(where.parent, where.name);
-        if (leftovers.empty()) return report;
-        const fs::path& p = where.parent;
-        const bool dirMissing = !attributesOf(dir) && isMissingError(::GetLastError());
-        bool dirWhole = !dirMissing && holdsRegister(p, where.name, names);
-        if (auto aside = lastMovedAside(leftovers, where.name)) {
-            // Its new folder beside it: the import died between its renames, so whatever
-            // stands at `dir` now was put there afterwards.
-            const bool diedBetween = isOneOf(newFolderOf(*aside), leftovers);
-            const bool putBack =
-                dirMissing || ((!dirWhole || diedBetween) && holdsRegister(p, *aside, names));
-            if (putBack) {
-                const fs::path from = p / pathFromUtf8(*aside);
-                std::string keptAs;
-                if (!dirMissing && !::RemoveDirectoryW(dir.c_str())) {
-                    keptAs = setAsideName(where.name, [&](const std::string& n) {
-                        return attributesOf(p / pathFromUtf8(n)).has_value();
-                    });
-                    const fs::path keptPath = p / pathFromUtf8(keptAs);
-                    if (const DWORD e = moveWrittenThrough(dir, keptPath); e != 0) {
-                        report.warnings.push_back(notPutBackWarning(
-                            show(dir), show(from),
-                            "cannot move " + show(dir) + " aside: " + winText(e) + inUseHint(e)));
-                        return report;
-                    }
-                    keptAs = show(keptPath);
-                }
-                if (const DWORD e = moveWrittenThrough(from, dir); e != 0) {
-                    report.warnings.push_back(notPutBackWarning(show(dir), show(from), winText(e)));
-                    return report;
-                }
-                report.notes.push_back(dirMissing ? putBackNote(show(dir), show(from))
-                                                  : putBackOverNote(show(dir), show(from), keptAs));
-                leftovers.erase(std::find(leftovers.begin(), leftovers.end(), *aside));
-                dirWhole = holdsRegister(p, where.name, names);
-            }
-        }
-        std::vector<std::string> removed;
-        std::uint64_t freed = 0;
-        for (const auto& entry : leftovers) {
-            const std::string shown = show(p / pathFromUtf8(entry));
-            if (!dirWhole && isMovedAside(entry) && holdsRegister(p, entry, names)) {
-                report.warnings.push_back(
-                    leftoverLeftWarning(shown, onlyRegisterWarning(show(dir))));
-                continue;
-            }
-            auto r = removeOwnFolder(p, entry, names);
-            if (r) {
-                removed.push_back(entry);
-                freed += *r;
-            } else {
-                report.warnings.push_back(leftoverLeftWarning(shown, r.error().message));
-            }
-        }
-        if (!removed.empty()) {
-            report.notes.push_back(leftoversRemovedNote(removed, show(dir), freed));
-        }
-        return report;
-    }
 };
 
-Replacement::Replacement(std::unique_ptr<State> state) : state_(std::move(state)) {}
-Replacement::Replacement(Replacement&&) noexcept = default;
-Replacement& Replacement::operator=(Replacement&&) noexcept = default;
-Replacement::~Replacement() = default;
+namespace {
 
-const fs::path& Replacement::dir() const {
-    return state_->dir;
-}
-const Report& Replacement::recovery() const {
-    return state_->recovery;
+Failure failure(DWORD e) {
+    Failure f;
+    f.text = winText(e);
+    if (e == ERROR_SHARING_VIOLATION || e == ERROR_ACCESS_DENIED) f.why = Failure::Why::InUse;
+    return f;
 }
 
-Result<Replacement> Replacement::begin(const fs::path& dir, std::vector<std::string> names,
-                                       ReplaceHooks hooks) {
-    auto where = resolve(dir);
+Kind kindOfAttributes(DWORD attrs) {
+    if (isLink(attrs)) return Kind::Link;
+    if (isFolder(attrs)) return Kind::Folder;
+    if (isRegular(attrs)) return Kind::File;
+    return Kind::Other;
+}
+
+}  // namespace
+
+Site::Site(fs::path parent, std::string name, std::unique_ptr<Native> native)
+    : parent_(std::move(parent)), name_(std::move(name)), native_(std::move(native)) {}
+Site::Site(Site&&) noexcept = default;
+Site& Site::operator=(Site&&) noexcept = default;
+Site::~Site() = default;
+
+Result<Site> Site::open(const fs::path& given) {
+    auto where = resolve(given);
     if (!where) return where.error();
-    auto state = std::make_unique<State>();
-    state->where = *where;
-    state->dir = where->dir();
-    state->names = std::move(names);
-    state->hooks = std::move(hooks);
-    if (auto locked = state->takeLock(); !locked) return locked.error();
-    state->recovery = state->recover();
-    return Replacement(std::move(state));
+    return Site(where->parent, where->name, std::make_unique<Native>());
 }
 
-Result<Report> Replacement::replace(
-    const std::function<std::string(const std::string& name)>& contentOf) {
-    State& s = *state_;
-    const fs::path& parent = s.where.parent;
-    const std::string dirText = show(s.dir);
-    Report report;
+fs::path Site::path(const std::string& entry) const {
+    return parent_ / pathFromUtf8(entry);
+}
+std::string Site::shown(const std::string& entry, const std::string& in) const {
+    return show(in.empty() ? path(entry) : path(entry) / pathFromUtf8(in));
+}
+std::string Site::shownParent() const {
+    return show(parent_);
+}
 
-    // The folder as it is: nothing in it may be lost but the register's own files.
-    bool exists = true;
-    if (const auto attrs = attributesOf(s.dir); !attrs) {
+// A file beside the folder opened for this process alone, and deleted by the system when its
+// handle closes, also when the process dies.
+Result<void> Site::lock() {
+    const fs::path file = path("." + name_ + ".lock");
+    Handle h(::CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                           FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+    if (!h) {
         const DWORD e = ::GetLastError();
-        if (!isMissingError(e)) return fail("cannot look at " + dirText + ": " + winText(e));
-        exists = false;
-    } else if (isLink(*attrs)) {
-        return fail(dirText +
-                    " is a link or junction (or a mount point); give the folder it leads to "
-                    "instead");
-    } else if (!isFolder(*attrs)) {
-        return fail(dirText + " exists and is not a folder");
+        if (e == ERROR_SHARING_VIOLATION) {
+            return fail("another import into " + shown(name_) + " is running (it holds " +
+                        show(file) + "); try again when it has finished");
+        }
+        return fail("cannot create the lock file " + show(file) + ": " + winText(e));
     }
-    if (exists) {
-        auto entries = entriesOf(s.dir);
-        if (!entries) return fail("cannot read " + dirText + ": " + entries.error().message);
-        for (const auto& e : *entries) {
-            if (!isRegular(e.attrs) || !isOneOf(e.name, s.names)) {
-                return fail(notARegisterFile(dirText, e.name, kindOf(e.attrs)));
-            }
-        }
+    if (::GetFileType(h.get()) != FILE_TYPE_DISK) {
+        return fail(show(file) + " is not the data tool's lock file; remove it");
     }
-
-    // The new folder, beside the old one so that the renames stay on one volume.
-    // Numbered above every leftover: should this one be interrupted too, its number tells
-    // that it came last.
-    std::string fresh;
-    {
-        const std::uint64_t first =
-            nextLeftoverNumber(leftoversOf(parent, s.where.name), s.where.name);
-        for (std::uint64_t n = first; n < first + 100 && fresh.empty(); ++n) {
-            const std::string candidate = leftoverPrefix(s.where.name) +
-                                          std::to_string(::GetCurrentProcessId()) + "-" +
-                                          std::to_string(n);
-            if (int e = s.injected("create folder")) {
-                return fail("cannot create a folder in " + show(parent) + ": " + errnoText(e));
-            }
-            if (::CreateDirectoryW((parent / pathFromUtf8(candidate)).c_str(), nullptr)) {
-                fresh = candidate;
-            } else if (const DWORD e = ::GetLastError(); e != ERROR_ALREADY_EXISTS) {
-                return fail("cannot create a folder in " + show(parent) + ": " + winText(e));
-            }
-        }
-        if (fresh.empty()) {
-            return fail("cannot find a free name for a new folder in " + show(parent));
-        }
-    }
-    const fs::path freshPath = parent / pathFromUtf8(fresh);
-    auto abandon = [&](std::string message) -> Result<Report> {
-        (void)removeOwnFolder(parent, fresh, s.names);
-        return fail(std::move(message));
-    };
-    auto injectedText = [&](std::string_view step) -> std::optional<std::string> {
-        if (int e = s.injected(step)) return errnoText(e);
-        return std::nullopt;
-    };
-
-    for (const auto& n : s.names) {
-        if (auto why = injectedText("write " + n))
-            return abandon("cannot write " + n + ": " + *why);
-        const fs::path file = freshPath / pathFromUtf8(n);
-        Handle h(::CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                               FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!h) return abandon("cannot create " + show(file) + ": " + winText(::GetLastError()));
-        const std::string bytes = contentOf(n);
-        if (!writeAll(h.get(), bytes) || !::FlushFileBuffers(h.get()) || !h.close()) {
-            return abandon("cannot write " + show(file) + ": " + winText(::GetLastError()));
-        }
-    }
-    // The folder's own entries to disk as well, where the file system can flush a folder.
-    if (auto why = injectedText("sync folder")) {
-        return abandon("cannot flush " + show(freshPath) + ": " + *why);
-    }
-    {
-        Handle h(::CreateFileW(freshPath.c_str(), GENERIC_READ | GENERIC_WRITE,
-                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                               FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-        if (h && !::FlushFileBuffers(h.get())) {
-            const DWORD e = ::GetLastError();
-            if (e != ERROR_INVALID_FUNCTION && e != ERROR_ACCESS_DENIED) {
-                return abandon("cannot flush " + show(freshPath) + ": " + winText(e));
-            }
-        }
-    }
-
-    // In place. Windows cannot exchange two folders: into a free name in one rename, over
-    // an existing folder in two. A kill between those two leaves `dir` missing and the old
-    // register in `aside`, which the next begin() puts back.
-    fs::path old;
-    if (!exists) {
-        if (auto why = injectedText("put in place")) {
-            return abandon("cannot rename the new folder to " + dirText + ": " + *why);
-        }
-        if (const DWORD e = moveWrittenThrough(freshPath, s.dir); e != 0) {
-            return abandon("cannot rename the new folder to " + dirText + ": " + winText(e));
-        }
-    } else {
-        const fs::path aside = parent / pathFromUtf8(fresh + ".old");
-        if (auto why = injectedText("move old aside")) {
-            return abandon("cannot move " + dirText + " aside: " + *why);
-        }
-        if (const DWORD e = moveWrittenThrough(s.dir, aside); e != 0) {
-            return abandon("cannot move " + dirText + " aside: " + winText(e) + inUseHint(e));
-        }
-        std::string whyNot;
-        if (auto why = injectedText("move new in")) {
-            whyNot = *why;
-        } else if (const DWORD e = moveWrittenThrough(freshPath, s.dir); e != 0) {
-            whyNot = winText(e);
-        }
-        if (!whyNot.empty()) {
-            if (const DWORD back = moveWrittenThrough(aside, s.dir); back != 0) {
-                return fail("cannot rename the new folder to " + dirText + " (" + whyNot +
-                            "), nor put the old one back (" + winText(back) +
-                            "); the register is in " + show(aside) +
-                            ", and the next run of the data tool puts it back");
-            }
-            return abandon("cannot rename the new folder to " + dirText + ": " + whyNot);
-        }
-        old = aside;
-    }
-    if (exists) {
-        Result<std::uint64_t> removed = std::uint64_t{0};
-        if (auto why = injectedText("remove old")) {
-            removed = fail(*why);
-        } else {
-            removed = removeOwnFolder(parent, pathToUtf8(old.filename()), s.names);
-        }
-        if (!removed) {
-            report.warnings.push_back("the old register was left in " + show(old) + ": " +
-                                      removed.error().message);
-        }
-    }
-    return report;
+    native_->lock = std::move(h);
+    return {};
 }
 
-Report recoverInterrupted(const fs::path& dir, const std::vector<std::string>& names) {
-    auto where = resolve(dir);
-    if (!where || leftoversOf(where->parent, where->name).empty()) return {};
-    auto replacement = Replacement::begin(dir, names);
-    if (!replacement) return {};
-    return replacement->recovery();
+Result<std::optional<Entry>> Site::look(const std::string& entry, const std::string& in) const {
+    const fs::path p = in.empty() ? path(entry) : path(entry) / pathFromUtf8(in);
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!::GetFileAttributesExW(p.c_str(), GetFileExInfoStandard, &data)) {
+        const DWORD e = ::GetLastError();
+        if (isMissingError(e)) return std::optional<Entry>();
+        return fail(winText(e));
+    }
+    const DWORD attrs = data.dwFileAttributes;
+    const std::uint64_t size =
+        (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    return std::optional<Entry>(
+        Entry{in.empty() ? entry : in, kindOfAttributes(attrs), kindOf(attrs), size});
 }
 
-std::optional<fs::path> survivingFolder(const fs::path& dir) {
-    auto where = resolve(dir);
-    if (!where) return std::nullopt;
-    if (attributesOf(where->dir())) return std::nullopt;
-    auto aside = lastMovedAside(leftoversOf(where->parent, where->name), where->name);
-    if (!aside) return std::nullopt;
-    return where->parent / pathFromUtf8(*aside);
+Result<std::vector<Entry>> Site::list(const std::string& entry) const {
+    auto found = entriesOf(entry.empty() ? parent_ : path(entry));
+    if (!found) return found.error();
+    std::vector<Entry> out;
+    for (Found& f : *found)
+        out.push_back(Entry{std::move(f.name), kindOfAttributes(f.attrs), kindOf(f.attrs), f.size});
+    return out;
 }
+
+bool Site::isMountPoint(const std::string&) const {
+    return false;  // a folder mounted as a junction is a link, refused as one
+}
+
+Result<bool> Site::makeFolder(const std::string& entry, bool) {
+    // The new folder takes the permissions its parent passes on.
+    if (::CreateDirectoryW(path(entry).c_str(), nullptr)) return true;
+    const DWORD e = ::GetLastError();
+    if (e == ERROR_ALREADY_EXISTS) return false;
+    return fail(winText(e));
+}
+
+Done Site::writeFile(const std::string& folder, const std::string& name, const std::string& bytes) {
+    const fs::path file = path(folder) / pathFromUtf8(name);
+    Handle h(::CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!h) {
+        Failure f = failure(::GetLastError());
+        f.why = Failure::Why::NotCreated;
+        return f;
+    }
+    if (!writeAll(h.get(), bytes) || !::FlushFileBuffers(h.get()) || !h.close()) {
+        return failure(::GetLastError());
+    }
+    return std::nullopt;
+}
+
+Done Site::syncFolder(const std::string& folder) {
+    Handle h(::CreateFileW(path(folder).c_str(), GENERIC_READ | GENERIC_WRITE,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (h && !::FlushFileBuffers(h.get())) {
+        const DWORD e = ::GetLastError();
+        // Not every file system flushes a folder.
+        if (e != ERROR_INVALID_FUNCTION && e != ERROR_ACCESS_DENIED) return failure(e);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> Site::ownershipWarning() const {
+    return std::nullopt;
+}
+
+bool Site::canExchange() const {
+    return false;  // Windows has no exchange of two folders
+}
+
+Done Site::exchange(const std::string&, const std::string&) {
+    return Failure{Failure::Why::Unsupported, "no exchange of two folders"};
+}
+
+Done Site::rename(const std::string& from, const std::string& to) {
+    if (const DWORD e = moveWrittenThrough(path(from), path(to)); e != 0) return failure(e);
+    return std::nullopt;
+}
+
+Done Site::syncParent() {
+    return std::nullopt;  // every rename was written through
+}
+
+// A read-only folder cannot be removed (and under Wine not emptied either), and a register
+// file the user made read-only is still the tool's to replace.
+void Site::makeRemovable(const std::string& entry, const std::vector<Entry>& inside) {
+    const fs::path folder = path(entry);
+    if (const auto attrs = attributesOf(folder); attrs && (*attrs & FILE_ATTRIBUTE_READONLY)) {
+        ::SetFileAttributesW(folder.c_str(), *attrs & ~DWORD{FILE_ATTRIBUTE_READONLY});
+    }
+    for (const Entry& e : inside) {
+        const fs::path file = folder / pathFromUtf8(e.name);
+        if (const auto attrs = attributesOf(file); attrs && (*attrs & FILE_ATTRIBUTE_READONLY)) {
+            ::SetFileAttributesW(file.c_str(), *attrs & ~DWORD{FILE_ATTRIBUTE_READONLY});
+        }
+    }
+}
+
+Done Site::removeFile(const std::string& folder, const std::string& name) {
+    if (!::DeleteFileW((path(folder) / pathFromUtf8(name)).c_str())) {
+        return failure(::GetLastError());
+    }
+    return std::nullopt;
+}
+
+Done Site::removeFolder(const std::string& entry) {
+    if (!::RemoveDirectoryW(path(entry).c_str())) return failure(::GetLastError());
+    return std::nullopt;
+}
+
+std::string Site::linkRefusal(const std::string& shownDir) const {
+    return shownDir +
+           " is a link or junction (or a mount point); give the folder it leads to instead";
+}
+
+std::uint64_t Site::processId() {
+    return ::GetCurrentProcessId();
+}
+
+}  // namespace detail
 
 }  // namespace vadem::files

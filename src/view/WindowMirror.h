@@ -27,6 +27,8 @@ class WindowMirror final : public QWidget,
 public:
     WindowMirror(ui::Window& model, QtServices& services, QWidget* parent = nullptr);
     ~WindowMirror() override;
+    WindowMirror(const WindowMirror&) = delete;
+    WindowMirror& operator=(const WindowMirror&) = delete;
 
     // Null once detached.
     ui::Window* model() const { return sync_.model(); }

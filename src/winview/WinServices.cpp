@@ -6,6 +6,7 @@
 #include <commdlg.h>
 #include <utility>
 
+#include "platform/Console.h"
 #include "text/Direction.h"
 #include "winview/WinHandles.h"
 #include "winview/WinText.h"
@@ -86,7 +87,11 @@ bool WinServices::askYesNo(std::string_view text) {
 }
 
 int WinServices::showBox(std::string_view text, UINT buttons) {
-    if (echoMessages_) std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+    if (echoMessages_) {
+        // Readable in the console the program was started from, whatever its code page.
+        console::reachParentConsole();
+        console::writeError(std::string(text) + "\n");
+    }
     // What the handler wrote so far shows behind the box, as at a yield: the box's own
     // message loop would otherwise paint the windows half brought up to date.
     windows_.flushAll();

@@ -18,20 +18,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class DataFolder : public ::testing::Test {
+class DataFolder : public testing::ScratchTest {
 protected:
     void SetUp() override {
-        scratch_ = testing::makeScratchFolder("vadem-catalogue-");
-        ASSERT_FALSE(scratch_.empty());
+        ScratchTest::SetUp();
+        if (HasFatalFailure()) return;
         // Under a folder with an Arabic name: paths are Unicode on every platform.
-        root_ = scratch_ / pathFromUtf8("صيدلية الشفاء");
+        root_ = scratch / pathFromUtf8("صيدلية الشفاء");
         fs::create_directory(root_);
         dir_ = root_ / "data";
         fs::create_directory(dir_);
         for (Column c : kAllColumns)
             write(std::string(columnName(c)), "");
     }
-    void TearDown() override { fs::remove_all(scratch_); }
 
     void write(const std::string& name, const std::string& bytes) {
         std::ofstream(dir_ / name, std::ios::binary) << bytes;
@@ -46,7 +45,7 @@ protected:
         return r;
     }
 
-    fs::path scratch_, root_, dir_;
+    fs::path root_, dir_;
     DrugTable table_;
 };
 
@@ -262,7 +261,9 @@ TEST(DrugTableCopies, AFreshTableIsEmptyAndCopiesAndMovesKeepTheirOwnCells) {
     EXPECT_EQ(taken.cell(Column::CX, kRowCount), "last");
     const DrugTable movedInto(std::move(taken));
     EXPECT_EQ(movedInto.cell(Column::TX, 1), "changed");
-    for (DrugTable* movedFrom : {&copy, &taken}) {  // can be given new contents
+    // Moved from on purpose: a moved-from table can be given new contents.
+    // NOLINTNEXTLINE(bugprone-use-after-move)
+    for (DrugTable* movedFrom : {&copy, &taken}) {
         *movedFrom = original;
         EXPECT_EQ(movedFrom->cell(Column::TX, 2), "b");
     }

@@ -224,7 +224,8 @@ TEST_F(ExportCheck, CheckReportsEachDamagePerFileAndAcrossFiles) {
     fs::remove(dir / "UT");
     fs::create_directory(dir / "UT");
     std::string gx = readBytes(dir / "GX");
-    gx[4 * 128] = '\x2C', gx[4 * 128 + 1] = '\x01';  // row 5: length 300
+    const std::size_t row5 = std::size_t{4} * 128;
+    gx[row5] = '\x2C', gx[row5 + 1] = '\x01';  // row 5: length 300
     writeBytes(dir / "GX", gx);
     writeBytes(dir / "RX", readBytes(dir / "RX").substr(0, 50));  // one partial record
     std::string id = readBytes(dir / "ID");
@@ -254,7 +255,10 @@ TEST_F(ExportCheck, CheckReportsEachDamagePerFileAndAcrossFiles) {
              "RX: the file ends inside record 1 (50 of its 128 bytes)",
              "ID: control bytes",
              "LicTypeX: 13001 records instead of 13000",
-             "note: trade name \"Alpha tab\" is on rows 1, 2; selecting it shows row 2",
+             // One sentence, split for width.
+             // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
+             "note: trade name \"Alpha tab\" is on rows 1, 2; the program lists each, and "
+             "selecting one shows that row",
              "company \"NOBODY LTD-NOWHERE\" (row 2) is not in the program's company list",
              "UT: unreadable (not a regular file)",
              "8 problems found; 1 note.",

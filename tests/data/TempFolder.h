@@ -97,14 +97,13 @@ inline std::vector<std::string> namesIn(const fs::path& folder) {
     return names;
 }
 
-// A scratch folder per test, removed afterwards.
-class TempFolderTest : public ::testing::Test {
+// A scratch folder per test, removed afterwards, called `root` here.
+class TempFolderTest : public ScratchTest {
 protected:
     void SetUp() override {
-        root = makeScratchFolder("vadem-data-");
-        ASSERT_FALSE(root.empty());
+        ScratchTest::SetUp();
+        root = scratch;
     }
-    void TearDown() override { fs::remove_all(root); }
 
     fs::path root;
 };

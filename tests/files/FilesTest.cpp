@@ -38,16 +38,15 @@ std::string read(const fs::path& p) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-class Files : public ::testing::Test {
+class Files : public testing::ScratchTest {
 protected:
     void SetUp() override {
-        scratch = testing::makeScratchFolder("vadem-files-");
-        ASSERT_FALSE(scratch.empty());
+        ScratchTest::SetUp();
+        if (HasFatalFailure()) return;
         // Under a folder with an Arabic name: paths are Unicode on every platform.
         root = scratch / pathFromUtf8("ملفات");
         fs::create_directory(root);
     }
-    void TearDown() override { fs::remove_all(scratch); }
 
     // The folder's files, each read as readFolder hands it over: bytes or "!reason".
     std::vector<std::string> readAll(const fs::path& dir, std::size_t cap = 100,
@@ -96,7 +95,7 @@ protected:
         ASSERT_FALSE(fs::exists(dir));
     }
 
-    fs::path scratch, root;
+    fs::path root;
     const std::vector<std::string> names = {"a", "b"};
 };
 

@@ -5,18 +5,18 @@
 #include <string>
 
 #include "files/RegisterHome.h"
+#include "support/Scratch.h"
 
 namespace vadem::files {
 namespace {
 namespace fs = std::filesystem;
 
-class RegisterHome : public ::testing::Test {
+class RegisterHome : public vadem::testing::ScratchTest {
 protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() /
-                ("vadem-home-" +
-                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(root_);
+        ScratchTest::SetUp();
+        if (HasFatalFailure()) return;
+        root_ = scratch;
         fs::create_directories(root_ / "cwd");
         fs::create_directories(root_ / "program");
         fs::create_directories(root_ / "shared");
@@ -25,7 +25,6 @@ protected:
         places_.besideProgram = root_ / "program" / "data";
         places_.installed = root_ / "shared" / "data";
     }
-    void TearDown() override { fs::remove_all(root_); }
 
     fs::path root_;
     RegisterPlaces places_;

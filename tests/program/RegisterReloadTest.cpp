@@ -17,6 +17,7 @@
 #include "data/DataTool.h"
 #include "data/RegisterCsv.h"
 #include "platform/RecordingServices.h"
+#include "support/Scratch.h"
 #include "ui/program/Program.h"
 
 namespace vadem::testing {
@@ -27,16 +28,14 @@ using Names = std::vector<std::string>;
 
 const fs::path kSample = fs::path(VADEM_BIN_DIR).parent_path() / "data";
 
-class RegisterReload : public ::testing::Test {
+class RegisterReload : public ScratchTest {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("vadem-reload-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
+        ScratchTest::SetUp();
+        if (HasFatalFailure()) return;
+        dir = scratch;
         fs::create_directories(dir / "data");
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     // A register of trade names (the other columns "x", licence "Hospitals"), written as an
     // import writes it: every file anew, so its time of last change moves.

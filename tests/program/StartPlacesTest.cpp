@@ -9,6 +9,7 @@
 
 #include "catalogue/RecordFile.h"
 #include "platform/RecordingServices.h"
+#include "support/Scratch.h"
 #include "ui/program/Program.h"
 
 namespace vadem::testing {
@@ -19,16 +20,12 @@ namespace fs = std::filesystem;
 const fs::path kSample = fs::path(VADEM_BIN_DIR).parent_path() / "data";
 constexpr const char* kCommand = "\"/opt/vadem/vadem-data\" import register.csv \"/srv/home\"";
 
-class StartPlaces : public ::testing::Test {
+class StartPlaces : public ScratchTest {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("vadem-start-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        ScratchTest::SetUp();
+        dir = scratch;
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     // A register of the user's: two products of their own.
     fs::path ownRegister() {

@@ -15,6 +15,7 @@
 #include "catalogue/RecordFile.h"
 #include "platform/RecordingServices.h"
 #include "support/ChildProcess.h"
+#include "support/Scratch.h"
 #include "ui/program/Program.h"
 
 namespace vadem::testing {
@@ -26,14 +27,12 @@ std::string record(const std::string& cp1256Text) {
     return record_file::encode({cp1256Text});
 }
 
-class DamagedDataTest : public ::testing::Test {
+class DamagedDataTest : public ScratchTest {
 protected:
     void SetUp() override {
-        dir =
-            fs::temp_directory_path() /
-            ("vadem-damaged-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
+        ScratchTest::SetUp();
+        if (HasFatalFailure()) return;
+        dir = scratch;
         fs::create_directories(dir / "data");
         // Three products in every column.
         for (Column c : kAllColumns) {
@@ -41,7 +40,6 @@ protected:
             write(name, record(name + "-one") + record(name + "-two") + record(name + "-three"));
         }
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     void write(const std::string& file, const std::string& bytes) {
         std::ofstream(dir / "data" / file, std::ios::binary)

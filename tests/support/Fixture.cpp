@@ -2,7 +2,7 @@
 
 namespace vadem::testing {
 
-void MainWindowTest::put(int row, const Product& p) {
+void putProduct(DrugTable& table, int row, const Product& p) {
     table.setCell(Column::TX, row, p.tx);
     table.setCell(Column::GX, row, p.gx);
     table.setCell(Column::PX, row, p.px);
@@ -13,6 +13,10 @@ void MainWindowTest::put(int row, const Product& p) {
     table.setCell(Column::ID, row, p.id);
     table.setCell(Column::UT, row, p.ut);
     table.setCell(Column::CX, row, p.cx);
+}
+
+void MainWindowTest::put(int row, const Product& p) {
+    putProduct(table, row, p);
 }
 
 void MainWindowTest::load(const std::vector<Product>& products) {

@@ -17,6 +17,9 @@ struct Product {
     std::string tx, gx, px, rx, pak, colx, lic, id, ut, cx;
 };
 
+// Places a product at a given row of `table`, every column of it.
+void putProduct(DrugTable& table, int row, const Product& p);
+
 // The main window over a small register of our own, started up and with the intro
 // panel still in front, as at the program's start.
 class MainWindowTest : public ::testing::Test {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <random>
 #include <string>
@@ -18,5 +20,23 @@ inline std::filesystem::path makeScratchFolder(const std::string& prefix) {
     }
     return {};
 }
+
+// A fixture with a new, empty folder of its own per test, removed after it. A new name each
+// time, so that suites run side by side (or a test left behind by a killed run) never meet.
+// A fixture deriving from it that has its own SetUp calls this one first and returns when it
+// failed (HasFatalFailure()).
+class ScratchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        scratch = makeScratchFolder("vadem-test-");
+        ASSERT_FALSE(scratch.empty()) << "no scratch folder could be made";
+    }
+    void TearDown() override {
+        std::error_code ec;
+        if (!scratch.empty()) std::filesystem::remove_all(scratch, ec);
+    }
+
+    std::filesystem::path scratch;
+};
 
 }  // namespace vadem::testing

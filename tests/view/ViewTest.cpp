@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "catalogue/DrugTable.h"
+#include "support/ViewFixture.h"
 #include "support/ViewRules.h"
 #include "ui/main/FormVadem717.h"
 #include "ui/program/Program.h"
@@ -69,30 +70,11 @@ QColor qc(ui::Rgb c) {
     return QColor(c.r, c.g, c.b);
 }
 
-struct Product {
-    std::string tx, gx, px, cx;
-};
-
-// The main window over a small register, started up and mirrored on screen.
-class MainWindowView : public ::testing::Test {
+// The main window over the views' small register, started up and mirrored on screen.
+class MainWindowView : public testing::ViewedMainWindowTest<QtServices> {
 protected:
     void SetUp() override {
-        const std::vector<Product> products = {
-            {"Amoxil 500 mg cap", "Amoxicillin", "12.50", "AMOUN"},
-            {"Panadol 500 mg tab", "Paracetamol", "5.00", "ZENECA-UK"},
-            {"Amoxil 500 mg cap", "Amoxicillin", "14.00", "ADWIA"},  // same name, own row
-            {"Brufen 400 mg tab", "Ibuprofen", "9.90", "ABBOTT"},
-        };
-        int row = 1;
-        for (const Product& p : products) {
-            table.setCell(Column::TX, row, p.tx);
-            table.setCell(Column::GX, row, p.gx);
-            table.setCell(Column::PX, row, p.px);
-            table.setCell(Column::CX, row, p.cx);
-            ++row;
-        }
-        w = std::make_unique<ui::FormVadem717>(services, table);
-        ASSERT_TRUE(w->Load([] { return Result<void>(); }));
+        ASSERT_NO_FATAL_FAILURE(loadModel());
         mirror = std::make_unique<WindowMirror>(*w, services);
         mirror->show();
         mirror->activateWindow();
@@ -122,9 +104,6 @@ protected:
         return *count;
     }
 
-    QtServices services;
-    DrugTable table;
-    std::unique_ptr<ui::FormVadem717> w;
     std::unique_ptr<WindowMirror> mirror;
     std::vector<std::shared_ptr<int>> counters;
 };

@@ -22,6 +22,7 @@
 
 #include "catalogue/DrugTable.h"
 #include "catalogue/RecordFile.h"
+#include "support/ViewFixture.h"
 #include "support/ViewRules.h"
 #include "ui/campaign/FormScriptAsks.h"
 #include "ui/main/FormVadem717.h"
@@ -148,31 +149,13 @@ int countColour(const std::vector<COLORREF>& pixels, ui::Rgb c) {
     return static_cast<int>(std::count(pixels.begin(), pixels.end(), RGB(c.r, c.g, c.b)));
 }
 
-struct Product {
-    std::string tx, gx, px, cx;
-};
-
-// The main window over a small register, started up and shown.
-class MainWindowNative : public ::testing::Test {
+// The main window over the views' small register and an Arabic trade name, started up and
+// shown.
+class MainWindowNative : public testing::ViewedMainWindowTest<WinServices> {
 protected:
     void SetUp() override {
-        const std::vector<Product> products = {
-            {"Amoxil 500 mg cap", "Amoxicillin", "12.50", "AMOUN"},
-            {"Panadol 500 mg tab", "Paracetamol", "5.00", "ZENECA-UK"},
-            {"Amoxil 500 mg cap", "Amoxicillin", "14.00", "ADWIA"},  // same name, own row
-            {"Brufen 400 mg tab", "Ibuprofen", "9.90", "ABBOTT"},
-            {"بنادول 500 مجم", "Paracetamol", "6.00", "GSK"},
-        };
-        int row = 1;
-        for (const Product& p : products) {
-            table.setCell(Column::TX, row, p.tx);
-            table.setCell(Column::GX, row, p.gx);
-            table.setCell(Column::PX, row, p.px);
-            table.setCell(Column::CX, row, p.cx);
-            ++row;
-        }
-        w = std::make_unique<ui::FormVadem717>(services, table);
-        ASSERT_TRUE(w->Load([] { return Result<void>(); }));
+        ASSERT_NO_FATAL_FAILURE(
+            loadModel({{.tx = "بنادول 500 مجم", .gx = "Paracetamol", .px = "6.00", .cx = "GSK"}}));
         window = std::make_unique<NativeWindow>(*w, services);
         window->show();
         pump();
@@ -196,9 +179,6 @@ protected:
         return *count;
     }
 
-    WinServices services;
-    DrugTable table;
-    std::unique_ptr<ui::FormVadem717> w;
     std::unique_ptr<NativeWindow> window;
     std::vector<std::shared_ptr<int>> counters;
 };

@@ -40,6 +40,48 @@ std::string counted(std::size_t n, const std::string& noun) {
     return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
 }
 
+// Trade names on more than one row, in the order of their first rows: a note, not a fault.
+void noteSharedTradeNames(const DrugTable& table, CheckReport& report) {
+    std::map<std::string, std::vector<int>> rowsOf;
+    for (int r = 1; r <= kRowCount; ++r) {
+        const std::string tx(table.cell(Column::TX, r));
+        if (!tx.empty()) rowsOf[tx].push_back(r);
+    }
+    std::vector<std::pair<int, const std::string*>> shared;
+    for (const auto& [tx, rows] : rowsOf) {
+        if (rows.size() > 1) shared.emplace_back(rows.front(), &tx);
+    }
+    std::sort(shared.begin(), shared.end());
+    for (const auto& [first, tx] : shared) {
+        report.findings.push_back({CheckFinding::Kind::SharedTradeName, "",
+                                   "trade name \"" + shown(*tx) + "\" is on " +
+                                       rowsPhrase(rowsOf[*tx]) +
+                                       "; the program lists each, and selecting one "
+                                       "shows that row"});
+    }
+}
+
+// Companies the program's list does not hold, in the order of their first rows.
+void findUnknownCompanies(const DrugTable& table, const std::vector<std::string>& companies,
+                          CheckReport& report) {
+    const std::set<std::string> known(companies.begin(), companies.end());
+    std::map<std::string, std::vector<int>> unknown;
+    std::vector<std::string> order;
+    for (int r = 1; r <= kRowCount; ++r) {
+        const std::string cx(table.cell(Column::CX, r));
+        if (cx.empty() || known.count(cx)) continue;
+        auto& rows = unknown[cx];
+        if (rows.empty()) order.push_back(cx);
+        rows.push_back(r);
+    }
+    for (const auto& cx : order) {
+        report.findings.push_back(
+            {CheckFinding::Kind::UnknownCompany, "",
+             "company \"" + shown(cx) + "\" (" + rowsPhrase(unknown[cx]) +
+                 ") is not in the program's company list, so it cannot be chosen there"});
+    }
+}
+
 }  // namespace
 
 bool CheckReport::clean() const {
@@ -168,42 +210,9 @@ CheckReport checkRegisterFolder(const std::filesystem::path& dir,
         }
     }
 
-    if (readable[static_cast<std::size_t>(Column::TX)]) {
-        std::map<std::string, std::vector<int>> rowsOf;
-        for (int r = 1; r <= kRowCount; ++r) {
-            const std::string tx(table.cell(Column::TX, r));
-            if (!tx.empty()) rowsOf[tx].push_back(r);
-        }
-        std::vector<std::pair<int, const std::string*>> shared;
-        for (const auto& [tx, rows] : rowsOf) {
-            if (rows.size() > 1) shared.emplace_back(rows.front(), &tx);
-        }
-        std::sort(shared.begin(), shared.end());
-        for (const auto& [first, tx] : shared) {
-            const auto& rows = rowsOf[*tx];
-            report.findings.push_back({Kind::SharedTradeName, "",
-                                       "trade name \"" + shown(*tx) + "\" is on " +
-                                           rowsPhrase(rows) + "; selecting it shows row " +
-                                           std::to_string(rows.back())});
-        }
-    }
+    if (readable[static_cast<std::size_t>(Column::TX)]) noteSharedTradeNames(table, report);
     if (readable[static_cast<std::size_t>(Column::CX)]) {
-        const std::set<std::string> known(companies.begin(), companies.end());
-        std::map<std::string, std::vector<int>> unknown;
-        std::vector<std::string> order;
-        for (int r = 1; r <= kRowCount; ++r) {
-            const std::string cx(table.cell(Column::CX, r));
-            if (cx.empty() || known.count(cx)) continue;
-            auto& rows = unknown[cx];
-            if (rows.empty()) order.push_back(cx);
-            rows.push_back(r);
-        }
-        for (const auto& cx : order) {
-            report.findings.push_back(
-                {Kind::UnknownCompany, "",
-                 "company \"" + shown(cx) + "\" (" + rowsPhrase(unknown[cx]) +
-                     ") is not in the program's company list, so it cannot be chosen there"});
-        }
+        findUnknownCompanies(table, companies, report);
     }
     return report;
 }

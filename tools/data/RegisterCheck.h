@@ -17,7 +17,7 @@ struct CheckFinding {
         OverLong,         // length fields above 126
         PartialRecord,    // the file ends inside a record
         ControlBytes,     // bytes that stand for no character of a text
-        SharedTradeName,  // a note, not a fault: the lookup shows only the last of the rows
+        SharedTradeName,  // a note, not a fault: each row is listed and shows itself
         UnknownCompany,   // a CX that the program's company list does not hold
     };
     Kind kind;

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "common/Console.h"
 #include "data/DataTool.h"
+#include "platform/Console.h"
 
 int main(int argc, char** argv) {
     vadem::console::useUtf8Streams();

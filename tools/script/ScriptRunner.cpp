@@ -476,9 +476,7 @@ Result<void> ScriptRunner::print(const Command& c) {
     bool hasText = ctl->kind() == ui::ControlKind::TextBox || combo;
     bool hasCaption =
         ctl->kind() == ui::ControlKind::Label || ctl->kind() == ui::ControlKind::Button;
-    if (p == "text" && hasText) {
-        line(json::quote(ctl->text()));
-    } else if (p == "caption" && hasCaption) {
+    if ((p == "text" && hasText) || (p == "caption" && hasCaption)) {
         line(json::quote(ctl->text()));
     } else if (p == "items" && (list || combo)) {
         std::string v = "[";

@@ -4,7 +4,7 @@
 
 #include "ScriptRunner.h"
 #include "base/Paths.h"
-#include "common/Console.h"
+#include "platform/Console.h"
 
 int main(int argc, char** argv) {
     // The same bytes on every platform: scenario tables compare the output byte for byte.

@@ -18,6 +18,8 @@ public:
     // The window is unloaded when closed: the input layout it found comes back, so that
     // the English searches that follow do not run on Arabic letters.
     ~FormScriptAsks() override;
+    FormScriptAsks(const FormScriptAsks&) = delete;
+    FormScriptAsks& operator=(const FormScriptAsks&) = delete;
 
     // Runs when the window is created: top-most placement, then the banner, then the
     // Arabic input layout.

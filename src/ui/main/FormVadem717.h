@@ -29,6 +29,8 @@ public:
     // The table must outlive the window; Load fills it and builds the search index.
     FormVadem717(platform::Services& services, const DrugTable& table);
     ~FormVadem717() override;
+    FormVadem717(const FormVadem717&) = delete;
+    FormVadem717& operator=(const FormVadem717&) = delete;
 
     // Shows the campaign window, creating it (and running its Load) when it is not open.
     std::function<void()> showCampaign;

@@ -76,6 +76,9 @@ FormVadem717::FormVadem717(platform::Services& services, const DrugTable& table)
 
 FormVadem717::~FormVadem717() = default;
 
+// The window's design as data, one control a statement, in the design's order: long, and
+// read beside the design rather than in parts.
+// NOLINTNEXTLINE(readability-function-size)
 void FormVadem717::buildDesign() {
     std::vector<std::string> forms(kForms.begin(), kForms.end());
 

@@ -72,7 +72,8 @@ Result<Locks> lockBoth(const fs::path& dir);
 fs::path previousOf(const fs::path& dir) {
     fs::path d = dir;
     if (d.filename().empty()) d = d.parent_path();  // "data/"
-    return d.parent_path() / (d.filename().string() + ".previous");
+    d += ".previous";  // appended as the path's own characters, never narrowed
+    return d;
 }
 
 namespace {

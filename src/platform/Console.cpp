@@ -1,4 +1,6 @@
-#include "common/Console.h"
+#include "platform/Console.h"
+
+#include <cstdio>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -18,6 +20,17 @@ std::vector<std::string> utf8Arguments(int argc, char** argv) {
 }
 
 void useUtf8Streams() {}
+
+void reachParentConsole() {}
+
+void writeOut(std::string_view utf8) {
+    std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+    std::fflush(stdout);
+}
+
+void writeError(std::string_view utf8) {
+    std::fwrite(utf8.data(), 1, utf8.size(), stderr);
+}
 
 #else
 
@@ -54,6 +67,33 @@ std::size_t incompleteTail(const std::string& s) {
     return 0;
 }
 
+// Writes whole characters: UTF-16 to a console, the UTF-8 bytes unchanged to anything else.
+bool writeTo(HANDLE h, bool console, std::string_view utf8) {
+    bool ok = true;
+    if (console) {
+        const int wn =
+            MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+        std::wstring w(static_cast<std::size_t>(wn), L'\0');
+        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), w.data(), wn);
+        DWORD done = 0;
+        for (std::size_t at = 0; ok && at < w.size(); at += done) {
+            ok = WriteConsoleW(h, w.data() + at, static_cast<DWORD>(w.size() - at), &done,
+                               nullptr) != 0;
+        }
+    } else {
+        DWORD done = 0;
+        for (std::size_t at = 0; ok && at < utf8.size(); at += done) {
+            ok = WriteFile(h, utf8.data() + at, static_cast<DWORD>(utf8.size() - at), &done,
+                           nullptr) != 0;
+        }
+    }
+    return ok;
+}
+
+bool goesNowhere(HANDLE h) {
+    return h == nullptr || h == INVALID_HANDLE_VALUE;
+}
+
 // A stream buffer over one standard handle.
 class HandleBuf final : public std::streambuf {
 public:
@@ -77,28 +117,10 @@ protected:
 private:
     bool flush() {
         if (pending_.empty()) return true;
-        bool ok = true;
-        if (console_) {
-            const std::size_t keep = incompleteTail(pending_);
-            const std::size_t take = pending_.size() - keep;
-            const int wn = MultiByteToWideChar(CP_UTF8, 0, pending_.data(), static_cast<int>(take),
-                                               nullptr, 0);
-            std::wstring w(static_cast<std::size_t>(wn), L'\0');
-            MultiByteToWideChar(CP_UTF8, 0, pending_.data(), static_cast<int>(take), w.data(), wn);
-            DWORD done = 0;
-            for (std::size_t at = 0; ok && at < w.size(); at += done) {
-                ok = WriteConsoleW(handle_, w.data() + at, static_cast<DWORD>(w.size() - at), &done,
-                                   nullptr) != 0;
-            }
-            pending_.erase(0, take);
-        } else {
-            DWORD done = 0;
-            for (std::size_t at = 0; ok && at < pending_.size(); at += done) {
-                ok = WriteFile(handle_, pending_.data() + at,
-                               static_cast<DWORD>(pending_.size() - at), &done, nullptr) != 0;
-            }
-            pending_.clear();
-        }
+        // A console gets whole characters only; a file or pipe takes every byte.
+        const std::size_t take = pending_.size() - (console_ ? incompleteTail(pending_) : 0);
+        const bool ok = writeTo(handle_, console_, std::string_view(pending_).substr(0, take));
+        pending_.erase(0, take);
         return ok;
     }
 
@@ -127,6 +149,31 @@ void useUtf8Streams() {
     std::cout.rdbuf(out);
     std::cerr.rdbuf(err);
     std::cerr.setf(std::ios::unitbuf);
+}
+
+void reachParentConsole() {
+    const bool outNowhere = goesNowhere(GetStdHandle(STD_OUTPUT_HANDLE));
+    const bool errNowhere = goesNowhere(GetStdHandle(STD_ERROR_HANDLE));
+    if (!outNowhere && !errNowhere) return;
+    if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;  // started from no console
+    // Read access too: a handle that cannot be read is not taken for a console.
+    const HANDLE console =
+        CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
+    if (goesNowhere(console)) return;
+    // Kept open for the rest of the process, as a standard handle is.
+    if (outNowhere) SetStdHandle(STD_OUTPUT_HANDLE, console);
+    if (errNowhere) SetStdHandle(STD_ERROR_HANDLE, console);
+}
+
+void writeOut(std::string_view utf8) {
+    const HANDLE h = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (!goesNowhere(h)) (void)writeTo(h, isConsole(h), utf8);
+}
+
+void writeError(std::string_view utf8) {
+    const HANDLE h = GetStdHandle(STD_ERROR_HANDLE);
+    if (!goesNowhere(h)) (void)writeTo(h, isConsole(h), utf8);
 }
 
 #endif

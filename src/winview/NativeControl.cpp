@@ -77,8 +77,10 @@ void NativeControl::apply(ui::PropSet changed) {
     if (changed.has(Prop::Geometry)) applyGeometry();
     applyContent(changed);
     if (changed.hasAny({Prop::Font, Prop::Geometry}) || (captioned() && changed.has(Prop::Text))) {
-        const bool arabic = captioned() && hasArabic(wide(c.text()));
-        applyFont(fontFor(c.look(), host_.windowLook(), arabic, host_.dpi(), host_.scale()));
+        if (fontWaitsForDrawing() && host_.deferringFonts())
+            fontPending_ = true;
+        else
+            applyDesignedFont();
     }
     if (changed.hasAny({Prop::ForeColor, Prop::BackColor, Prop::Enabled})) {
         if (back_) DeleteObject(std::exchange(back_, nullptr));
@@ -91,6 +93,24 @@ void NativeControl::apply(ui::PropSet changed) {
     if (changed.has(Prop::Enabled)) EnableWindow(hwnd_, c.enabled());
     if (changed.has(Prop::ToolTip)) host_.setToolTip(hwnd_, wide(c.toolTip()));
     if (changed.has(Prop::Visible)) ShowWindow(hwnd_, c.visible() ? SW_SHOWNA : SW_HIDE);
+}
+
+void NativeControl::applyDesignedFont() {
+    fontPending_ = false;
+    const ui::Control& c = *control_;
+    const bool arabic = captioned() && hasArabic(wide(c.text()));
+    applyFont(fontFor(c.look(), host_.windowLook(), arabic, host_.dpi(), host_.scale()));
+}
+
+void NativeControl::applyPendingFont() {
+    if (fontPending_ && control_) applyDesignedFont();
+}
+
+void NativeControl::fontBeforeDrawing() {
+    if (!fontPending_) return;
+    applyPendingFont();
+    // Being drawn now, whole, in that font: the repaint the font asked for is not needed.
+    ValidateRect(hwnd_, nullptr);
 }
 
 void NativeControl::applyFont(HFONT font) {

@@ -28,6 +28,8 @@ public:
     ui::Control* control() const { return control_; }
 
     void apply(ui::PropSet changed) override;
+    // The font a caption waited with (see NativeHost::deferringFonts), now.
+    void applyPendingFont();
     // The model goes: the window stays on screen until destroyed, and reaches nothing.
     virtual void detach() { control_ = nullptr; }
 
@@ -55,12 +57,18 @@ protected:
     // Whether the font follows the text's script (captions), so a new text sets it anew.
     virtual bool captioned() const { return false; }
     virtual void applyFont(HFONT font);
+    // Whether the font waits for the first drawing while the window has not painted; the
+    // control then calls applyPendingFont before it draws.
+    virtual bool fontWaitsForDrawing() const { return false; }
     virtual void applyGeometry();
     // Whether the control's fore colour is its own text's (a panel's is not its children's).
     virtual bool hasTextColour() const { return true; }
     // Shows the control's own context menu at the screen point; false when it has none.
     bool showContextMenu(POINT screen);
     HFONT font() const { return font_; }
+    // Called first by an owner-drawn control's drawItem: a font that waited is applied,
+    // without a second drawing.
+    void fontBeforeDrawing();
 
     // Labels and panels take the mouse themselves: moves, presses, releases, a click.
     bool ownMouse(UINT msg, LPARAM lp);
@@ -74,6 +82,9 @@ private:
     HFONT font_ = nullptr;
     HBRUSH back_ = nullptr;
     bool clickPending_ = false;
+    bool fontPending_ = false;
+
+    void applyDesignedFont();
 };
 
 }  // namespace vadem::winview

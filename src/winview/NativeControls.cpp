@@ -456,6 +456,7 @@ public:
     }
 
     bool drawItem(const DRAWITEMSTRUCT& item) override {
+        fontBeforeDrawing();
         HDC dc = item.hDC;
         RECT r = item.rcItem;
         const ui::Look& look = control()->look();
@@ -493,6 +494,7 @@ public:
 
 protected:
     bool captioned() const override { return true; }
+    bool fontWaitsForDrawing() const override { return true; }
 
     void applyContent(ui::PropSet changed) override {
         if (changed.has(Prop::Text)) {
@@ -546,6 +548,7 @@ public:
     }
 
     bool drawItem(const DRAWITEMSTRUCT& item) override {
+        fontBeforeDrawing();
         HDC dc = item.hDC;
         const RECT r = item.rcItem;
         const ui::Control& c = *control();
@@ -580,6 +583,8 @@ public:
 
 protected:
     bool captioned() const override { return true; }
+    // A label sized to its caption takes its font at once: its size follows from it.
+    bool fontWaitsForDrawing() const override { return !control()->look().autoSize; }
 
     void applyContent(ui::PropSet changed) override {
         if (!changed.has(Prop::Text)) return;

@@ -18,6 +18,7 @@ namespace {
 
 constexpr UINT kFlushMessage = WM_APP + 1;
 constexpr UINT kFollowFocusMessage = WM_APP + 2;
+constexpr UINT_PTR kPendingFontsTimer = 1;
 // Applying changes may move the focus (a focused box hidden), which the model hears and
 // its GotFocus handler may answer with more changes: a few rounds settle that.
 constexpr int kFlushRounds = 4;
@@ -464,6 +465,10 @@ LRESULT NativeWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
             if (!painted_) {
                 const LRESULT result = DefWindowProcW(hwnd_, msg, wp, lp);
                 painted_ = true;
+                // The captions the first paint did not draw (under the intro panel, or
+                // hidden) get their fonts once every control has painted: a timer's
+                // message comes after the paints.
+                SetTimer(hwnd_, kPendingFontsTimer, USER_TIMER_MINIMUM, nullptr);
                 if (onFirstPaint) onFirstPaint();
                 return result;
             }
@@ -519,6 +524,12 @@ LRESULT NativeWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
         case kFollowFocusMessage:
             followPosted_ = false;
             if (model_) follow(model_->focus());
+            return 0;
+        case WM_TIMER:
+            if (wp != kPendingFontsTimer) break;
+            KillTimer(hwnd_, kPendingFontsTimer);
+            for (auto& [control, mirror] : mirrors_)
+                mirror->applyPendingFont();
             return 0;
         default:
             break;

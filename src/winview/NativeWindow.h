@@ -82,6 +82,7 @@ private:
     const ui::Look& windowLook() const override { return look_; }
     void focusArrived(HWND hwnd) override;
     void setToolTip(HWND hwnd, const std::wstring& text) override;
+    bool deferringFonts() const override { return !painted_; }
 
     ui::Window* model_;
     WinServices& services_;

@@ -176,6 +176,25 @@ int lineHeight(HDC dc, HFONT font) {
     return std::max(1L, tm.tmHeight);
 }
 
+// The widest drawing, in steps of 5 % from 100 down to kNarrowestStretch, in which a
+// caption fits; null when none does. A narrower drawing fits whatever a wider one fits, so
+// the widest and the narrowest are tried first and the steps between halved: three or four
+// measures instead of up to seven, each in a font the system must first make.
+template <typename FontAt, typename Fits>
+HFONT widestFitting(const FontAt& fontAt, const Fits& fits) {
+    if (HFONT f = fontAt(100); fits(f)) return f;
+    int fitting = kNarrowestStretch, tooWide = 100;
+    if (!fits(fontAt(fitting))) return nullptr;
+    while (tooWide - fitting > 5) {
+        const int middle = fitting + (tooWide - fitting) / 10 * 5;
+        if (fits(fontAt(middle)))
+            fitting = middle;
+        else
+            tooWide = middle;
+    }
+    return fontAt(fitting);
+}
+
 }  // namespace
 
 HFONT fittedFont(const ui::Look& look, const ui::Look& windowLook, const std::wstring& text,
@@ -204,14 +223,9 @@ HFONT fittedFont(const ui::Look& look, const ui::Look& windowLook, const std::ws
             }
             return true;
         };
-        if (fits(base)) {
-            chosen = base;
-        } else {
-            for (int stretch = 95; stretch >= kNarrowestStretch && !chosen; stretch -= 5) {
-                HFONT f = fontFor(look, windowLook, false, dpi, scale, stretch);
-                if (fits(f)) chosen = f;
-            }
-        }
+        chosen = widestFitting(
+            [&](int stretch) { return fontFor(look, windowLook, false, dpi, scale, stretch); },
+            fits);
         if (!chosen) chosen = base;
     } else {
         auto fits = [&](HFONT f) {
@@ -222,10 +236,11 @@ HFONT fittedFont(const ui::Look& look, const ui::Look& windowLook, const std::ws
             return need.cx <= width - kSlack && (need.cy + line / 2) / line <= lines;
         };
         for (int size = 100; size >= kSmallestSize && !chosen; size -= 5) {
-            for (int stretch = 100; stretch >= kNarrowestStretch && !chosen; stretch -= 5) {
-                HFONT f = fontFor(look, windowLook, true, dpi, scale, stretch, size, latinToo);
-                if (fits(f)) chosen = f;
-            }
+            chosen = widestFitting(
+                [&](int stretch) {
+                    return fontFor(look, windowLook, true, dpi, scale, stretch, size, latinToo);
+                },
+                fits);
         }
         // A window shrunk to a small screen rounds its fonts up against its boxes: where
         // even that loses a word ("بحث بالاسم العلمي" at 144 dpi on 1366x768), smaller

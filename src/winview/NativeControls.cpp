@@ -52,6 +52,13 @@ int lineHeight(HWND hwnd, HFONT font) {
     return tm.tmHeight;
 }
 
+// Nothing of the control shows (the intro panel covers it): drawing it, and fitting its
+// caption's font for that, would be lost. It is drawn when uncovered.
+bool outOfSight(HDC dc) {
+    RECT clip;
+    return GetClipBox(dc, &clip) == NULLREGION;
+}
+
 COLORREF colorRef(ui::Rgb c) {
     return RGB(c.r, c.g, c.b);
 }
@@ -456,6 +463,7 @@ public:
     }
 
     bool drawItem(const DRAWITEMSTRUCT& item) override {
+        if (outOfSight(item.hDC)) return true;
         fontBeforeDrawing();
         HDC dc = item.hDC;
         RECT r = item.rcItem;
@@ -548,6 +556,7 @@ public:
     }
 
     bool drawItem(const DRAWITEMSTRUCT& item) override {
+        if (outOfSight(item.hDC)) return true;
         fontBeforeDrawing();
         HDC dc = item.hDC;
         const RECT r = item.rcItem;

@@ -23,9 +23,13 @@ NativeControl::~NativeControl() {
 
 HWND NativeControl::create(const wchar_t* cls, DWORD style, DWORD exStyle, HWND parent) {
     // Siblings overlap in the design (the intro covers the list): each paints only what
-    // lies above the ones it covers.
-    hwnd_ = CreateWindowExW(exStyle, cls, L"", style | WS_CHILD | WS_CLIPSIBLINGS, 0, 0, 0, 0,
-                            parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+    // lies above the ones it covers. Made where, and shown or hidden as, the model has it:
+    // placing and showing each of a hundred windows afterwards costs a round of messages
+    // apiece.
+    const PixelRect r = twipsToPixels(control_->rect(), host_.dpi(), host_.scale());
+    if (control_->visible()) style |= WS_VISIBLE;
+    hwnd_ = CreateWindowExW(exStyle, cls, L"", style | WS_CHILD | WS_CLIPSIBLINGS, r.left, r.top,
+                            r.width, r.height, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
     subclass(hwnd_);
     return hwnd_;
 }

@@ -730,9 +730,10 @@ std::unique_ptr<NativeControl> NativeControl::make(ui::Control& c, HWND parent, 
             mirror = std::make_unique<PanelMirror>(static_cast<ui::Panel&>(c), parent, host);
             break;
     }
-    // Everything the model holds, as for a change of each.
-    mirror->apply({Prop::Geometry, Prop::ForeColor, Prop::BackColor, Prop::Text, Prop::Caret,
-                   Prop::Items, Prop::Selected, Prop::ToolTip, Prop::Enabled, Prop::Visible});
+    // Everything else the model holds, as for a change of each (the window was made in its
+    // place and shown or hidden).
+    mirror->apply({Prop::Font, Prop::ForeColor, Prop::BackColor, Prop::Text, Prop::Caret,
+                   Prop::Items, Prop::Selected, Prop::ToolTip, Prop::Enabled});
     return mirror;
 }
 

@@ -218,12 +218,26 @@ void NativeWindow::build() {
         mirrors_.emplace(c, std::move(mirror));
     }
     applying_ = wasApplying;
-    // Among siblings an earlier control covers later ones: sending each to the bottom in
-    // turn leaves the first on top.
-    for (ui::Control* c : model_->controls()) {
-        SetWindowPos(mirrors_.at(c)->hwnd(), HWND_BOTTOM, 0, 0, 0, 0,
-                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // Among siblings an earlier control covers later ones. A child window joins its
+    // siblings at the bottom, so made in the design's order they stack so already; where
+    // they do not, sending each to the bottom in turn leaves the first on top.
+    if (!stackedInOrder()) {
+        for (ui::Control* c : model_->controls()) {
+            SetWindowPos(mirrors_.at(c)->hwnd(), HWND_BOTTOM, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        }
     }
+}
+
+bool NativeWindow::stackedInOrder() const {
+    std::unordered_map<HWND, HWND> lastOnParent;
+    for (ui::Control* c : model_->controls()) {
+        const HWND hwnd = mirrors_.at(c)->hwnd();
+        HWND& above = lastOnParent[GetParent(hwnd)];
+        if (GetWindow(hwnd, GW_HWNDPREV) != above) return false;
+        above = hwnd;
+    }
+    return true;
 }
 
 void NativeWindow::addSystemCommand(UINT id, const std::wstring& label, std::function<void()> run) {

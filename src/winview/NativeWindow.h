@@ -70,6 +70,8 @@ private:
     LRESULT handle(UINT msg, WPARAM wp, LPARAM lp);
     std::map<UINT, std::function<void()>> systemCommands_;
     void build();
+    // Whether the controls' windows stack as the design orders them.
+    bool stackedInOrder() const;
     void onModelChanged(ui::Control* control, ui::Prop prop);
     NativeControl* mirrorFor(HWND hwnd) const;
     void follow(ui::Control* target);

@@ -26,12 +26,15 @@ log="$out/bench.log"
 exec > >(tee "$log") 2>&1
 
 engine() {  # engine TITLE DATA_FOLDER
+    # 0.1 s a figure (thousands of our scans, dozens of SQLite's): two registers of 50 searches
+    # with four figures each in a few minutes.
     (cd build && VADEM_BENCH_DATA="$2" ./bin/bench_engine --benchmark_repetitions=5 \
-        --benchmark_report_aggregates_only=true --benchmark_format=json) >"$out/engine-$1.json"
+        --benchmark_min_time=0.1 --benchmark_report_aggregates_only=true \
+        --benchmark_format=json) >"$out/engine-$1.json"
     python3 bench/report.py "$out/engine-$1.json" "engine, $1: "
 }
 
-echo "== Engine on the sample register (13,000 rows): medians of 5 repetitions"
+echo "== Engine on the sample register (13,000 rows): medians of 5 repetitions of 0.1 s"
 engine sample "$PWD/build/data"
 
 real=../shared/real-registers/sa/register.csv

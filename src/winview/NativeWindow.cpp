@@ -18,7 +18,7 @@ namespace {
 
 constexpr UINT kFlushMessage = WM_APP + 1;
 constexpr UINT kFollowFocusMessage = WM_APP + 2;
-constexpr UINT_PTR kPendingFontsTimer = 1;
+constexpr UINT_PTR kAfterFirstPaintTimer = 1;
 // Applying changes may move the focus (a focused box hidden), which the model hears and
 // its GotFocus handler may answer with more changes: a few rounds settle that.
 constexpr int kFlushRounds = 4;
@@ -196,13 +196,6 @@ void NativeWindow::build() {
                  reinterpret_cast<WPARAM>(fontFor(frame.look, frame.look, false, dpi_, scale_)),
                  FALSE);
 
-    tips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-                            WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
-                            CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr, GetModuleHandleW(nullptr),
-                            nullptr);
-    // Long tips wrap; their own line breaks stay.
-    SendMessageW(tips_, TTM_SETMAXTIPWIDTH, 0, twipsToPixels(7000, dpi_));
-
     const bool wasApplying = std::exchange(applying_, true);
     for (ui::Control* c : model_->controls()) {
         HWND parent = c->parent() ? mirrors_.at(c->parent())->hwnd() : hwnd_;
@@ -343,8 +336,28 @@ void NativeWindow::focusArrived(HWND hwnd) {
     if (model_ && model_->focus() != c) followLater();
 }
 
-void NativeWindow::setToolTip(HWND hwnd, const std::wstring& text) {
+void NativeWindow::makeToolTips() {
+    if (tips_ || !hwnd_) return;
+    tips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                            WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
+                            CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr, GetModuleHandleW(nullptr),
+                            nullptr);
     if (!tips_) return;
+    // Long tips wrap; their own line breaks stay.
+    SendMessageW(tips_, TTM_SETMAXTIPWIDTH, 0, twipsToPixels(7000, dpi_));
+    for (const auto& [hwnd, text] : std::exchange(pendingTips_, {}))
+        setToolTip(hwnd, text);
+}
+
+void NativeWindow::setToolTip(HWND hwnd, const std::wstring& text) {
+    if (!tips_) {
+        // The tips' window is made once the window has painted.
+        if (text.empty())
+            pendingTips_.erase(hwnd);
+        else
+            pendingTips_[hwnd] = text;
+        return;
+    }
     TOOLINFOW tool{};
     // The size every version of the common controls takes.
     tool.cbSize = TTTOOLINFOW_V2_SIZE;
@@ -480,9 +493,10 @@ LRESULT NativeWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
                 const LRESULT result = DefWindowProcW(hwnd_, msg, wp, lp);
                 painted_ = true;
                 // The captions the first paint did not draw (under the intro panel, or
-                // hidden) get their fonts once every control has painted: a timer's
+                // hidden) get their fonts, and the tool tips their window (a window of
+                // its own on the screen), once every control has painted: a timer's
                 // message comes after the paints.
-                SetTimer(hwnd_, kPendingFontsTimer, USER_TIMER_MINIMUM, nullptr);
+                SetTimer(hwnd_, kAfterFirstPaintTimer, USER_TIMER_MINIMUM, nullptr);
                 if (onFirstPaint) onFirstPaint();
                 return result;
             }
@@ -540,8 +554,9 @@ LRESULT NativeWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
             if (model_) follow(model_->focus());
             return 0;
         case WM_TIMER:
-            if (wp != kPendingFontsTimer) break;
-            KillTimer(hwnd_, kPendingFontsTimer);
+            if (wp != kAfterFirstPaintTimer) break;
+            KillTimer(hwnd_, kAfterFirstPaintTimer);
+            makeToolTips();
             for (auto& [control, mirror] : mirrors_)
                 mirror->applyPendingFont();
             return 0;

@@ -91,7 +91,9 @@ private:
     ui::Look look_;
     HWND hwnd_ = nullptr;
     HBRUSH back_ = nullptr;
-    HWND tips_ = nullptr;  // the design's tool tips of every control
+    HWND tips_ = nullptr;                                 // the design's tool tips of every control
+    std::unordered_map<HWND, std::wstring> pendingTips_;  // until tips_ is made
+    void makeToolTips();
     int dpi_ = 0;
     double scale_ = 1.0;
     std::unordered_map<const ui::Control*, std::unique_ptr<NativeControl>> mirrors_;

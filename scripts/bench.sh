@@ -89,4 +89,5 @@ fi
 
 echo
 echo "== Goals, each beside its same-run reference"
-grep -E "goal" "$log" | grep -v "^==" || true
+awk '/^== Goals/ {exit} /^== / {section = $0; next}
+     /goal/ {if (section != shown) {print section; shown = section} print}' "$log"

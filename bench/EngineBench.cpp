@@ -1,7 +1,8 @@
 // The engine measured against two peers in the same binary: SQLite doing the same work
 // over an in-memory table of the same rows (prepared statement, stepped to the end), and
-// the floor of copying the bytes the scan reads. bench/report.py turns the figures into
-// ratios. The register is data/ of the build folder unless VADEM_BENCH_DATA names another.
+// the floor: copying the bytes the scan reads (for columns of empty cells, looking at each
+// cell's length once). bench/report.py turns the figures into ratios. The register is data/ of
+// the build folder unless VADEM_BENCH_DATA names another.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -141,6 +142,24 @@ void runFloor(benchmark::State& state, const Search& s) {
                             static_cast<std::int64_t>(total));
 }
 
+// The floor of a column of empty cells: looking at each of the 13,000 cells' lengths once
+// (counting the cells that hold text); its bytes alone, 13,000 line ends, copy in a tenth
+// of a microsecond, no floor for a scan that must find every cell empty. The counter
+// `rows` is the cells holding text: report.py takes this floor where there are none.
+void runLengths(benchmark::State& state, const Search& s) {
+    const vadem::DrugTable& table = reg().table;
+    std::size_t held = 0;
+    for (auto _ : state) {
+        held = 0;
+        for (Column c : s.floorColumns) {
+            for (int r = 1; r <= vadem::kRowCount; ++r)
+                held += table.cell(c, r).empty() ? 0 : 1;
+        }
+        benchmark::DoNotOptimize(held);
+    }
+    state.counters["rows"] = static_cast<double>(held);
+}
+
 std::size_t count(const Rows& r) {
     return r.size();
 }
@@ -267,6 +286,8 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark((base + "/sqlite").c_str(), runSqlite, std::cref(s))
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark((base + "/floor").c_str(), runFloor, std::cref(s))
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark((base + "/lengths").c_str(), runLengths, std::cref(s))
             ->Unit(benchmark::kMicrosecond);
     }
     benchmark::RegisterBenchmark("load ten files/ours", loadTenFiles)

@@ -4,6 +4,13 @@
 // on the first paint) again and again and prints the median and the spread. In the same
 // run, taking turns with it, it starts bench_bare_qt (a bare Qt window of the same size
 // with 60 widgets) as the reference, and prints the ratio of the medians.
+//
+// `bench_startup RUNS --cold` starts both cold, as in the morning after the PC was switched
+// on: the file system's cache is dropped before each start (root only; without it the
+// mode says so and does nothing). A third start, the program cold but with its register's
+// files read back into the cache, tells what reading the register costs a cold start.
+#include <dirent.h>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -99,6 +106,71 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+// Empties the file system's cache; false when this process may not.
+bool dropCaches() {
+    sync();
+    const int fd = open("/proc/sys/vm/drop_caches", O_WRONLY);
+    if (fd < 0) return false;
+    const bool done = write(fd, "3", 1) == 1;
+    close(fd);
+    return done;
+}
+
+// Reads the register's files (data/ here) into the cache; returns their bytes.
+double cacheRegister() {
+    double bytes = 0;
+    DIR* dir = opendir("data");
+    if (!dir) return 0;
+    std::vector<char> buf(1 << 20);
+    while (dirent* e = readdir(dir)) {
+        if (e->d_name[0] == '.') continue;
+        const int fd = open(("data/" + std::string(e->d_name)).c_str(), O_RDONLY);
+        if (fd < 0) continue;
+        ssize_t got;
+        while ((got = read(fd, buf.data(), buf.size())) > 0)
+            bytes += static_cast<double>(got);
+        close(fd);
+    }
+    closedir(dir);
+    return bytes;
+}
+
+int cold(const std::string& self, const std::string& bare, int runs) {
+    if (!dropCaches()) {
+        std::printf(
+            "cold start: skipped (dropping the file system cache needs root: "
+            "/proc/sys/vm/drop_caches)\n");
+        return 0;
+    }
+    std::vector<double> ours, oursRegisterCached, ref;
+    double registerBytes = 0;
+    for (int i = 0; i < runs; ++i) {
+        Run a, b, c;
+        dropCaches();
+        if (!timeOne({self, "--child", ""}, 2, a)) return 1;
+        dropCaches();
+        registerBytes = cacheRegister();
+        if (!timeOne({self, "--child", ""}, 2, b)) return 1;
+        dropCaches();
+        if (!timeOne({bare, "", std::to_string(a.width), std::to_string(a.height)}, 1, c)) return 1;
+        ours.push_back(a.ms);
+        oursRegisterCached.push_back(b.ms);
+        ref.push_back(c.ms);
+    }
+    const double ratio = median(ours) / median(ref);
+    std::printf("cold start (file system cache dropped before each), medians of %d in turns:\n",
+                runs);
+    std::printf("  start-up to first paint, cold:                 %7.1f ms\n", median(ours));
+    std::printf("  bare Qt window, same size, 60 widgets, cold:   %7.1f ms\n", median(ref));
+    std::printf("  ratio of the medians: %.2fx (goal <= 1.3x): %s\n", ratio,
+                ratio <= 1.3 ? "met" : "NOT met");
+    std::printf(
+        "  the program cold but its register (%.1f MB) cached: %7.1f ms, so reading the "
+        "register costs the cold start %.1f ms\n",
+        registerBytes / 1e6, median(oursRegisterCached), median(ours) - median(oursRegisterCached));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -110,6 +182,7 @@ int main(int argc, char** argv) {
     self[n] = '\0';
     std::string bare(self);
     bare = bare.substr(0, bare.rfind('/') + 1) + "bench_bare_qt";
+    if (argc > 2 && std::string(argv[2]) == "--cold") return cold(self, bare, runs);
 
     std::vector<double> times, rss, bareTimes, bareRss;
     for (int i = 0; i < runs; ++i) {
@@ -136,7 +209,9 @@ int main(int argc, char** argv) {
         "bare Qt window, same size, 60 widgets: median %.1f ms (min %.1f, max %.1f), same "
         "run\n",
         median(bareTimes), bareTimes.front(), bareTimes.back());
-    std::printf("ratio of the medians: %.2fx (goal <= 1.3x)\n", median(times) / median(bareTimes));
+    const double ratio = median(times) / median(bareTimes);
+    std::printf("ratio of the medians: %.2fx (goal <= 1.3x): %s\n", ratio,
+                ratio <= 1.3 ? "met" : "NOT met");
     std::printf(
         "peak resident memory at first paint: median %.1f MB (max %.1f; bare Qt %.1f MB); "
         "target <= 60 MB\n",

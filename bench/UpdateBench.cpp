@@ -1,16 +1,19 @@
 // Updating the register from the program, from the confirmed file to the new register
 // searchable (written with the previous one kept, read again, the search index built),
-// beside a plain `vadem-data import` of the same file in the same run: the goal is at most
-// 1.5 times the import. The file is the real published register converted into the
+// beside a plain `vadem-data import` of the same file, the two taking turns in the same run
+// (the disk's flushes make most of both and vary the most): the goal is at most 1.5 times
+// the import. The file is the real published register converted into the
 // register's columns (../shared/real-registers/sa/register.csv beside the project) when it
 // is there, else the sample's CSV; VADEM_BENCH_UPDATE_CSV names another.
-#include <benchmark/benchmark.h>
-
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "data/DataTool.h"
 #include "platform/RecordingServices.h"
@@ -37,39 +40,64 @@ fs::path scratch(const std::string& name) {
     return root / "data";
 }
 
-void PlainImport(benchmark::State& state) {
-    const fs::path dir = scratch("import");
-    const std::string file = updateFile().string();
-    for (auto _ : state) {
-        std::ostringstream out, err;
-        if (vadem::data::runDataTool({"import", file, dir.string()}, out, err) != 0)
-            throw std::runtime_error("import failed: " + err.str());
-    }
-    state.SetLabel(updateFile().filename().string());
-    fs::remove_all(dir.parent_path());
+double nowMs() {
+    return std::chrono::duration<double, std::milli>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
-void UpdateFromTheProgram(benchmark::State& state) {
-    const fs::path dir = scratch("program");
-    vadem::platform::RecordingServices services;
-    vadem::ui::Program program(services);
-    if (!program.start(dir)) throw std::runtime_error("the program did not start");
-    program.mainWindow().prepareSearches();
-    for (auto _ : state) {
-        state.PauseTiming();
-        // The preview: read and compared while the pharmacist looks at it.
-        program.takeRegisterFile(updateFile());
-        if (!program.updateWindow()) throw std::runtime_error("the file was refused");
-        state.ResumeTiming();
-        program.confirmUpdate();
-        program.mainWindow().prepareSearches();
-    }
-    state.SetLabel(updateFile().filename().string());
-    fs::remove_all(dir.parent_path());
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
 
 }  // namespace
 
-BENCHMARK(PlainImport)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(UpdateFromTheProgram)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    const int turns = argc > 1 ? std::atoi(argv[1]) : 21;
+    const fs::path file = updateFile();
+    const fs::path importDir = scratch("import");
+    const fs::path programDir = scratch("program");
+    vadem::platform::RecordingServices services;
+    vadem::ui::Program program(services);
+    if (!program.start(programDir)) {
+        std::fprintf(stderr, "bench_update: the program did not start\n");
+        return 1;
+    }
+    program.mainWindow().prepareSearches();
+    std::vector<double> imports, updates;
+    for (int i = 0; i < turns; ++i) {
+        std::ostringstream out, err;
+        double start = nowMs();
+        if (vadem::data::runDataTool({"import", file.string(), importDir.string()}, out, err) !=
+            0) {
+            std::fprintf(stderr, "bench_update: import failed: %s\n", err.str().c_str());
+            return 1;
+        }
+        imports.push_back(nowMs() - start);
+        // The preview: read and compared while the pharmacist looks at it, not timed.
+        program.takeRegisterFile(file);
+        if (!program.updateWindow()) {
+            std::fprintf(stderr, "bench_update: the program refused the file\n");
+            return 1;
+        }
+        start = nowMs();
+        program.confirmUpdate();
+        program.mainWindow().prepareSearches();
+        updates.push_back(nowMs() - start);
+    }
+    fs::remove_all(importDir.parent_path());
+    fs::remove_all(programDir.parent_path());
+    const double ratio = median(updates) / median(imports);
+    std::printf("file: %s; medians of %d turns each, taken in turns\n",
+                file.filename().string().c_str(), turns);
+    std::printf("plain vadem-data import            %7.1f ms (min %.1f, max %.1f)\n",
+                median(imports), *std::min_element(imports.begin(), imports.end()),
+                *std::max_element(imports.begin(), imports.end()));
+    std::printf("update from the program            %7.1f ms (min %.1f, max %.1f)\n",
+                median(updates), *std::min_element(updates.begin(), updates.end()),
+                *std::max_element(updates.begin(), updates.end()));
+    std::printf("ratio of the medians: %.2fx (goal <= 1.5x): %s\n", ratio,
+                ratio <= 1.5 ? "met" : "NOT met");
+    return 0;
+}

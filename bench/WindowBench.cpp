@@ -142,8 +142,9 @@ int main(int argc, char** argv) {
     category[1].print("\"All Drugs\" (about 12,000 entries)", 5, "p95 target");
     category[0].print("\"Hospitals\" (13,000 yields)", 40, "target");
     idle.print("13,000 idle processEvents() (same run)", 0, nullptr);
-    std::printf("\"Hospitals\" / idle processEvents: %.2fx (goal <= 1.0x)\n",
-                category[0].median() / idle.median());
+    const double hospitals = category[0].median() / idle.median();
+    std::printf("\"Hospitals\" / idle processEvents: %.2fx (goal <= 1.0x): %s\n", hospitals,
+                hospitals <= 1.0 ? "met" : "NOT met");
     category[2].print("\"Cancelled\"", 5, "p95 target");
     return 0;
 }

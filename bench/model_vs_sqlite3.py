@@ -65,7 +65,8 @@ def main():
           f"whole processes, difference method, medians of {RUNS} runs of {SEARCHES}:")
     print(f"  through the window model (vadem-script): {model:.0f} us")
     print(f"  sqlite3 shell, LIKE, same rows:           {shell:.0f} us")
-    print(f"  ratio: {shell / model:.1f}x (goal >= 15x)")
+    ratio = shell / model
+    print(f"  ratio: {ratio:.1f}x (goal >= 15x): {'met' if ratio >= 15 else 'NOT met'}")
 
 
 if __name__ == "__main__":

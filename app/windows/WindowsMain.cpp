@@ -66,20 +66,22 @@ int runWindowsProgram(const std::vector<std::wstring>& args,
     winview::SingleInstance instance;
     if (!instance.first() && winview::SingleInstance::raiseRunning()) return 0;
 
+    // The register is read on a thread of its own while the windows are made.
+    const files::RegisterPlaces places = files::registerPlaces();
+    const files::RegisterChoice choice = files::chooseRegister(places);
+    ui::RegisterReading reading(choice.dir);
     winview::WinServices services;
     ui::Program program(services);
+    if (choice.firstStart)
+        program.setFirstStart(choice.dir, files::importCommand(places, choice.dir), places.sample);
+    winview::NativeProgram windows(program, services);
     // A register that cannot be read is reported by a message box, and on standard error
     // for whoever started the program from a console.
     services.setEchoMessages(true);
-    const files::RegisterPlaces places = files::registerPlaces();
-    const files::RegisterChoice choice = files::chooseRegister(places);
-    if (choice.firstStart)
-        program.setFirstStart(choice.dir, files::importCommand(places, choice.dir), places.sample);
-    const bool started = program.start(choice.dir).ok();
+    const bool started = program.start(reading).ok();
     services.setEchoMessages(false);
     if (!started) return 1;
-
-    winview::NativeProgram windows(program, services);
+    services.flushWindows();
     winview::SingleInstance::markMain(windows.mainWindow().hwnd());
     if (beforeShow) beforeShow(windows.mainWindow());
     windows.mainWindow().show();  // drawn before it returns

@@ -4,6 +4,12 @@
 // vadem.exe, with a hook on the first paint) again and again, taking turns with --bare (a
 // bare Win32 window of the same size with 60 controls, the same-run reference), and
 // prints the medians and their ratio.
+//
+// `bench_startup_win RUNS --cold` starts both cold: under Wine, the Linux file system's
+// cache is dropped before each start (by a Unix shell, which Wine starts as it starts a
+// program; root only, else the mode says so and does nothing; skipped on Windows).
+// A third start, the program cold with its register's files read back into the cache,
+// tells what reading the register costs a cold start.
 #include <windows.h>
 
 #include <psapi.h>
@@ -128,6 +134,90 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+// Empties the Linux file system's cache from under Wine, which starts Unix programs too:
+// the shell leaves a mark when the cache was dropped. False where it was not (no shell on
+// Windows, not root).
+bool dropCaches() {
+    const std::wstring mark = L"/tmp/vadem-bench-dropped-" + std::to_wstring(GetCurrentProcessId());
+    std::wstring line =
+        L"Z:\\bin\\sh -c \"sync; echo 3 > /proc/sys/vm/drop_caches && : > " + mark + L"\"";
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+                        &pi))
+        return false;
+    WaitForSingleObject(pi.hProcess, 30000);
+    CloseHandle(pi.hProcess);
+    CloseHandle(pi.hThread);
+    std::wstring windowsMark = L"Z:" + mark;
+    for (wchar_t& c : windowsMark)
+        if (c == L'/') c = L'\\';
+    // Wine does not wait for a Unix program's end: the mark is waited for.
+    for (int i = 0; i < 1000; ++i) {
+        if (DeleteFileW(windowsMark.c_str())) return true;
+        Sleep(10);
+    }
+    return false;
+}
+
+// Reads the register's files (data\ here) into the cache; returns their bytes.
+double cacheRegister() {
+    double bytes = 0;
+    WIN32_FIND_DATAW found;
+    HANDLE find = FindFirstFileW(L"data\\*", &found);
+    if (find == INVALID_HANDLE_VALUE) return 0;
+    std::vector<char> buf(1 << 20);
+    do {
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+        const std::wstring path = std::wstring(L"data\\") + found.cFileName;
+        HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                               0, nullptr);
+        if (f == INVALID_HANDLE_VALUE) continue;
+        DWORD got = 0;
+        while (ReadFile(f, buf.data(), static_cast<DWORD>(buf.size()), &got, nullptr) && got > 0)
+            bytes += got;
+        CloseHandle(f);
+    } while (FindNextFileW(find, &found));
+    FindClose(find);
+    return bytes;
+}
+
+int cold(const std::wstring& self, int runs) {
+    if (!dropCaches()) {
+        std::printf(
+            "cold start: skipped (the file system cache is dropped only under Wine, as root)\n");
+        return 0;
+    }
+    std::vector<double> ours, oursRegisterCached, ref;
+    double registerBytes = 0;
+    for (int i = 0; i < runs; ++i) {
+        Run a, b, c;
+        dropCaches();
+        if (!timeOne(self, L"--child", a)) return 1;
+        dropCaches();
+        registerBytes = cacheRegister();
+        if (!timeOne(self, L"--child", b)) return 1;
+        dropCaches();
+        if (!timeOne(self, L"--bare", c)) return 1;
+        ours.push_back(a.ms);
+        oursRegisterCached.push_back(b.ms);
+        ref.push_back(c.ms);
+    }
+    const double ratio = median(ours) / median(ref);
+    std::printf("cold start (file system cache dropped before each), medians of %d in turns:\n",
+                runs);
+    std::printf("  start-up to first paint, cold:                  %7.1f ms\n", median(ours));
+    std::printf("  bare Win32 window, same size, 60 controls, cold: %7.1f ms\n", median(ref));
+    std::printf("  ratio of the medians: %.2fx (goal <= 1.3x): %s\n", ratio,
+                ratio <= 1.3 ? "met" : "NOT met");
+    std::printf(
+        "  the program cold but its register (%.1f MB) cached: %7.1f ms, so reading the "
+        "register costs the cold start %.1f ms\n",
+        registerBytes / 1e6, median(oursRegisterCached), median(ours) - median(oursRegisterCached));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -136,6 +226,7 @@ int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::atoi(argv[1]) : 11;
     wchar_t self[MAX_PATH];
     GetModuleFileNameW(nullptr, self, MAX_PATH);
+    if (argc > 2 && std::string(argv[2]) == "--cold") return cold(self, runs);
 
     std::vector<double> times, mem, bareTimes, bareMem;
     Run last;
@@ -165,8 +256,14 @@ int main(int argc, char** argv) {
         "bare Win32 window, same size, 60 controls: median %.1f ms (min %.1f, max %.1f), "
         "same run\n",
         median(bareTimes), *minB, *maxB);
-    std::printf("ratio of the medians: %.2fx\n", median(times) / median(bareTimes));
-    std::printf("peak working set at first paint: median %.1f MB (max %.1f; bare window %.1f MB)\n",
-                median(mem), *std::max_element(mem.begin(), mem.end()), median(bareMem));
+    const double ratio = median(times) / median(bareTimes);
+    std::printf("ratio of the medians: %.2fx (goal <= 1.3x): %s\n", ratio,
+                ratio <= 1.3 ? "met" : "NOT met");
+    const double extra = median(mem) - median(bareMem);
+    std::printf(
+        "peak working set at first paint: median %.1f MB (max %.1f; bare window %.1f MB): "
+        "%+.1f MB (goal <= +8 MB): %s\n",
+        median(mem), *std::max_element(mem.begin(), mem.end()), median(bareMem), extra,
+        extra <= 8 ? "met" : "NOT met");
     return 0;
 }

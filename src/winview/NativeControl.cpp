@@ -21,9 +21,13 @@ NativeControl::~NativeControl() = default;
 
 HWND NativeControl::create(const wchar_t* cls, DWORD style, DWORD exStyle, HWND parent) {
     // Siblings overlap in the design (the intro covers the list): each paints only what
-    // lies above the ones it covers.
-    hwnd_ = CreateWindowExW(exStyle, cls, L"", style | WS_CHILD | WS_CLIPSIBLINGS, 0, 0, 0, 0,
-                            parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+    // lies above the ones it covers. Made where, and shown or hidden as, the model has it:
+    // placing and showing each of a hundred windows afterwards costs a round of messages
+    // apiece.
+    const PixelRect r = twipsToPixels(control_->rect(), host_.dpi(), host_.scale());
+    if (control_->visible()) style |= WS_VISIBLE;
+    hwnd_ = CreateWindowExW(exStyle, cls, L"", style | WS_CHILD | WS_CLIPSIBLINGS, r.left, r.top,
+                            r.width, r.height, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
     subclass(hwnd_);
     return hwnd_;
 }
@@ -77,9 +81,10 @@ void NativeControl::apply(ui::PropSet changed) {
     if (changed.has(Prop::Geometry)) applyGeometry();
     applyContent(changed);
     if (changed.hasAny({Prop::Font, Prop::Geometry}) || (captioned() && changed.has(Prop::Text))) {
-        FontRequest request = designedFont();
-        request.arabicText = captioned() && hasArabic(wide(c.text()));
-        applyFont(fontFor(request));
+        if (fontWaitsForDrawing() && host_.deferringFonts())
+            fontPending_ = true;
+        else
+            applyDesignedFont();
     }
     if (changed.hasAny({Prop::ForeColor, Prop::BackColor, Prop::Enabled})) {
         // Made when the colour changes, kept while it holds: the system asks for it at
@@ -102,6 +107,24 @@ FontRequest NativeControl::designedFont() const {
             .windowLook = host_.windowLook(),
             .dpi = host_.dpi(),
             .scale = host_.scale()};
+}
+
+void NativeControl::applyDesignedFont() {
+    fontPending_ = false;
+    FontRequest request = designedFont();
+    request.arabicText = captioned() && hasArabic(wide(control_->text()));
+    applyFont(fontFor(request));
+}
+
+void NativeControl::applyPendingFont() {
+    if (fontPending_ && control_) applyDesignedFont();
+}
+
+void NativeControl::fontBeforeDrawing() {
+    if (!fontPending_) return;
+    applyPendingFont();
+    // Being drawn now, whole, in that font: the repaint the font asked for is not needed.
+    ValidateRect(hwnd_, nullptr);
 }
 
 void NativeControl::applyFont(HFONT font) {

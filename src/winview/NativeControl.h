@@ -34,6 +34,8 @@ public:
     ui::Control* control() const { return control_; }
 
     void apply(ui::PropSet changed) override;
+    // The font a caption waited with (see NativeHost::deferringFonts), now.
+    void applyPendingFont();
     // The model goes: the window stays on screen until destroyed, and reaches nothing.
     virtual void detach() { control_ = nullptr; }
 
@@ -61,6 +63,9 @@ protected:
     // Whether the font follows the text's script (captions), so a new text sets it anew.
     virtual bool captioned() const { return false; }
     virtual void applyFont(HFONT font);
+    // Whether the font waits for the first drawing while the window has not painted; the
+    // control then calls applyPendingFont before it draws.
+    virtual bool fontWaitsForDrawing() const { return false; }
     virtual void applyGeometry();
     // Whether the control's fore colour is its own text's (a panel's is not its children's).
     virtual bool hasTextColour() const { return true; }
@@ -70,6 +75,9 @@ protected:
     // The control's designed font at its window's density, before its text's script or
     // fitting is known.
     FontRequest designedFont() const;
+    // Called first by an owner-drawn control's drawItem: a font that waited is applied,
+    // without a second drawing.
+    void fontBeforeDrawing();
 
     // Labels and panels take the mouse themselves: moves, presses, releases, a click.
     bool ownMouse(UINT msg, LPARAM lp);
@@ -83,6 +91,9 @@ private:
     HFONT font_ = nullptr;
     Brush back_;
     COLORREF backColour_ = CLR_INVALID;
+    bool fontPending_ = false;
+
+    void applyDesignedFont();
 };
 
 }  // namespace vadem::winview

@@ -58,6 +58,13 @@ void fill(HDC dc, const RECT& r, COLORREF colour) {
     FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
 }
 
+// Nothing of the control shows (the intro panel covers it): drawing it, and fitting its
+// caption's font for that, would be lost. It is drawn when uncovered.
+bool outOfSight(HDC dc) {
+    RECT clip;
+    return GetClipBox(dc, &clip) == NULLREGION;
+}
+
 COLORREF colorRef(ui::Rgb c) {
     return RGB(c.r, c.g, c.b);
 }
@@ -465,6 +472,8 @@ public:
     }
 
     bool drawItem(const DRAWITEMSTRUCT& item) override {
+        if (outOfSight(item.hDC)) return true;
+        fontBeforeDrawing();
         HDC dc = item.hDC;
         RECT r = item.rcItem;
         const ui::Look& look = control()->look();
@@ -498,6 +507,7 @@ public:
 
 protected:
     bool captioned() const override { return true; }
+    bool fontWaitsForDrawing() const override { return true; }
 
     void applyContent(ui::PropSet changed) override {
         if (changed.has(Prop::Text)) {
@@ -551,6 +561,8 @@ public:
     }
 
     bool drawItem(const DRAWITEMSTRUCT& item) override {
+        if (outOfSight(item.hDC)) return true;
+        fontBeforeDrawing();
         HDC dc = item.hDC;
         const RECT r = item.rcItem;
         const ui::Control& c = *control();
@@ -584,6 +596,8 @@ public:
 
 protected:
     bool captioned() const override { return true; }
+    // A label sized to its caption takes its font at once: its size follows from it.
+    bool fontWaitsForDrawing() const override { return !control()->look().autoSize; }
 
     void applyContent(ui::PropSet changed) override {
         if (!changed.has(Prop::Text)) return;
@@ -718,8 +732,10 @@ std::unique_ptr<NativeControl> NativeControl::make(ui::Control& c, HWND parent, 
             mirror = std::make_unique<PanelMirror>(static_cast<ui::Panel&>(c), parent, host);
             break;
     }
-    // Everything the model holds, as for a change of each.
-    mirror->apply(ui::allShownProps());
+    // Everything else the model holds, as for a change of each (the window was made in its
+    // place and shown or hidden).
+    mirror->apply({Prop::Font, Prop::ForeColor, Prop::BackColor, Prop::Text, Prop::Caret,
+                   Prop::Items, Prop::Selected, Prop::ToolTip, Prop::Enabled});
     return mirror;
 }
 

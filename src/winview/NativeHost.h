@@ -29,6 +29,10 @@ public:
     virtual void focusArrived(HWND hwnd) = 0;
     // What the pointer resting on `hwnd` shows; empty for nothing.
     virtual void setToolTip(HWND hwnd, const std::wstring& text) = 0;
+    // True until the window has painted: a caption's fitted font waits for its first drawing
+    // (most captions lie under the intro panel then, and fitting one measures it in fonts
+    // of several widths).
+    virtual bool deferringFonts() const = 0;
 
 protected:
     ~NativeHost() = default;

@@ -19,6 +19,7 @@ namespace {
 
 constexpr UINT kFlushMessage = WM_APP + 1;
 constexpr UINT kFollowFocusMessage = WM_APP + 2;
+constexpr UINT_PTR kAfterFirstPaintTimer = 1;
 
 LRESULT CALLBACK panelProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
@@ -167,13 +168,6 @@ void NativeWindow::build() {
     }
     SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(windowFont()), FALSE);
 
-    tips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-                            WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
-                            CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr, GetModuleHandleW(nullptr),
-                            nullptr);
-    // Long tips wrap; their own line breaks stay.
-    SendMessageW(tips_, TTM_SETMAXTIPWIDTH, 0, twipsToPixels(7000, dpi_));
-
     ui::WindowSync::Applying applying(sync_);
     for (ui::Control* c : model()->controls()) {
         HWND parent = c->parent() ? mirrors_.at(c->parent())->hwnd() : hwnd_;
@@ -188,11 +182,14 @@ void NativeWindow::build() {
         }
         mirrors_.emplace(c, std::move(mirror));
     }
-    // Among siblings an earlier control covers later ones: sending each to the bottom in
-    // turn leaves the first on top.
-    for (ui::Control* c : model()->controls()) {
-        SetWindowPos(mirrors_.at(c)->hwnd(), HWND_BOTTOM, 0, 0, 0, 0,
-                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // Among siblings an earlier control covers later ones. A child window joins its
+    // siblings at the bottom, so made in the design's order they stack so already; where
+    // they do not, sending each to the bottom in turn leaves the first on top.
+    if (!stackedInOrder()) {
+        for (ui::Control* c : model()->controls()) {
+            SetWindowPos(mirrors_.at(c)->hwnd(), HWND_BOTTOM, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        }
     }
     // Placed on a monitor of another density than the screen's (the system tells no
     // window that is made there): drawn at that monitor's.
@@ -238,6 +235,17 @@ void NativeWindow::changeDpi(int dpi, const RECT* suggested) {
         }
     }
     InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+bool NativeWindow::stackedInOrder() const {
+    std::unordered_map<HWND, HWND> lastOnParent;
+    for (ui::Control* c : model()->controls()) {
+        const HWND hwnd = mirrors_.at(c)->hwnd();
+        HWND& above = lastOnParent[GetParent(hwnd)];
+        if (GetWindow(hwnd, GW_HWNDPREV) != above) return false;
+        above = hwnd;
+    }
+    return true;
 }
 
 void NativeWindow::addSystemCommand(UINT id, const std::wstring& label, std::function<void()> run) {
@@ -317,8 +325,28 @@ void NativeWindow::focusArrived(HWND hwnd) {
     if (ui::Control* c = mirror ? mirror->control() : nullptr) sync_.focusArrived(*c);
 }
 
-void NativeWindow::setToolTip(HWND hwnd, const std::wstring& text) {
+void NativeWindow::makeToolTips() {
+    if (tips_ || !hwnd_) return;
+    tips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                            WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
+                            CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr, GetModuleHandleW(nullptr),
+                            nullptr);
     if (!tips_) return;
+    // Long tips wrap; their own line breaks stay.
+    SendMessageW(tips_, TTM_SETMAXTIPWIDTH, 0, twipsToPixels(7000, dpi_));
+    for (const auto& [hwnd, text] : std::exchange(pendingTips_, {}))
+        setToolTip(hwnd, text);
+}
+
+void NativeWindow::setToolTip(HWND hwnd, const std::wstring& text) {
+    if (!tips_) {
+        // The tips' window is made once the window has painted.
+        if (text.empty())
+            pendingTips_.erase(hwnd);
+        else
+            pendingTips_[hwnd] = text;
+        return;
+    }
     TOOLINFOW tool{};
     // The size every version of the common controls takes.
     tool.cbSize = TTTOOLINFOW_V2_SIZE;
@@ -449,6 +477,11 @@ LRESULT NativeWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
             if (!painted_) {
                 const LRESULT result = DefWindowProcW(hwnd_, msg, wp, lp);
                 painted_ = true;
+                // The captions the first paint did not draw (under the intro panel, or
+                // hidden) get their fonts, and the tool tips their window (a window of
+                // its own on the screen), once every control has painted: a timer's
+                // message comes after the paints.
+                SetTimer(hwnd_, kAfterFirstPaintTimer, USER_TIMER_MINIMUM, nullptr);
                 if (onFirstPaint) onFirstPaint();
                 return result;
             }
@@ -506,6 +539,13 @@ LRESULT NativeWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         case kFollowFocusMessage:
             sync_.followFocus();
+            return 0;
+        case WM_TIMER:
+            if (wp != kAfterFirstPaintTimer) break;
+            KillTimer(hwnd_, kAfterFirstPaintTimer);
+            makeToolTips();
+            for (auto& [control, mirror] : mirrors_)
+                mirror->applyPendingFont();
             return 0;
         default:
             break;

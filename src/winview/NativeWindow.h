@@ -82,6 +82,8 @@ private:
     // system's rect; null: the same place), its controls placed and their fonts made anew.
     void changeDpi(int dpi, const RECT* suggested);
     HFONT windowFont() const;
+    // Whether the controls' windows stack as the design orders them.
+    bool stackedInOrder() const;
     NativeControl* mirrorFor(HWND hwnd) const;
 
     // NativeHost
@@ -90,6 +92,7 @@ private:
     const ui::Look& windowLook() const override { return look_; }
     void focusArrived(HWND hwnd) override;
     void setToolTip(HWND hwnd, const std::wstring& text) override;
+    bool deferringFonts() const override { return !painted_; }
 
     // ui::WindowSync::View
     void applyControl(ui::Control& control, ui::PropSet changed) override;
@@ -105,7 +108,9 @@ private:
     HWND hwnd_ = nullptr;
     Brush back_;
     Icon bigIcon_, smallIcon_;
-    HWND tips_ = nullptr;  // the design's tool tips of every control
+    HWND tips_ = nullptr;                                 // the design's tool tips of every control
+    std::unordered_map<HWND, std::wstring> pendingTips_;  // until tips_ is made
+    void makeToolTips();
     int dpi_ = 0;
     double scale_ = 1.0;
     std::unordered_map<const ui::Control*, std::unique_ptr<NativeControl>> mirrors_;

@@ -6,7 +6,8 @@
 #   03-detail.png    after clicking the first entry of the result list
 #   04-campaign.png  the campaign window opened by Command5 (top-most, Arabic layout)
 #   04-questions.png its questions panel, opened by the first topic
-#   05-arabic.png    back in the main window, keys typed into Text2 in the Arabic layout
+#   05-arabic.png    back in the main window (closing the campaign gave back English),
+#                    Alt+Shift, then keys typed into Text2 in the Arabic layout
 #
 # Usage: scripts/screenshot.sh [OUTPUT_DIR] [WORK_DIR]
 #   OUTPUT_DIR  where the PNGs go (default build/screenshots)
@@ -85,13 +86,15 @@ shot 04-questions.png
 xdotool key Escape
 sleep 0.5
 
-# Closing it leaves the layout Arabic: the keys of "lhg" type Arabic letters in Text2.
+# Closing it gives back the layout in force when it opened (English); Alt+Shift switches
+# to Arabic, and the keys of "lhg" type Arabic letters in Text2.
 xdotool windowactivate --sync "$campaign" 2>/dev/null || true
 xdotool key alt+F4
 sleep 0.8
 xdotool windowactivate --sync "$main" 2>/dev/null || true
 # Text2: (208, 113), 81 x 26.
 click "$main" 248 126
+xdotool key alt+shift
 xdotool type --delay 120 "lhg"
 sleep 0.8
 shot 05-arabic.png

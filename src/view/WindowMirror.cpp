@@ -25,8 +25,6 @@ WindowMirror::WindowMirror(ui::Window& model, QtServices& services, QWidget* par
       look_(model.frame().look),
       sync_(model, *this) {
     build();
-    // As the close box: after the action that asked, which the closing may end.
-    model.onCloseAsked = [this] { QTimer::singleShot(0, this, [this] { close(); }); };
     services_.windows().add(*this);
     // The window opens with the focus where the model has it.
     if (QWidget* w = widgetFor(model.focus())) w->setFocus(Qt::OtherFocusReason);
@@ -41,14 +39,15 @@ WindowMirror::~WindowMirror() {
 }
 
 void WindowMirror::detach() {
-    ui::Window* model = sync_.model();
-    if (!model) return;
-    model->onCloseAsked = nullptr;
+    if (!sync_.detach()) return;
     services_.windows().remove(*this);
-    sync_.detach();
     // Widgets stay on screen until deleted; they must not reach the model any more.
     for (auto& [control, mirror] : mirrors_)
         mirror->detach();
+}
+
+void WindowMirror::closeSoon() {
+    QTimer::singleShot(0, this, [this] { close(); });
 }
 
 QWidget* WindowMirror::widgetFor(const ui::Control* control) const {

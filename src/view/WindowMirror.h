@@ -82,6 +82,7 @@ private:
     void postFlush() override;
     void postFollowFocus() override;
     void runUserAction(const std::function<void()>& action) override;
+    void closeSoon() override;
 
     // Sets the fonts that still wait for their widget's first paint.
     void applyPendingFonts();

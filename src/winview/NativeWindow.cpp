@@ -75,8 +75,6 @@ NativeWindow::NativeWindow(ui::Window& model, WinServices& services, int dpi)
       sync_(model, *this) {
     registerWindowClasses();
     build();
-    // As the close box: after the action that asked, which the closing may end.
-    model.onCloseAsked = [this] { PostMessageW(hwnd_, WM_CLOSE, 0, 0); };
     services_.windows().add(*this);
 }
 
@@ -91,14 +89,15 @@ NativeWindow::~NativeWindow() {
 }
 
 void NativeWindow::detach() {
-    ui::Window* model = sync_.model();
-    if (!model) return;
-    model->onCloseAsked = nullptr;
+    if (!sync_.detach()) return;
     services_.windows().remove(*this);
-    sync_.detach();
     // The windows stay on screen until destroyed; they must not reach the model any more.
     for (auto& [control, mirror] : mirrors_)
         mirror->detach();
+}
+
+void NativeWindow::closeSoon() {
+    PostMessageW(hwnd_, WM_CLOSE, 0, 0);
 }
 
 HWND NativeWindow::hwndFor(const ui::Control* control) const {

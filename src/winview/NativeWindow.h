@@ -101,6 +101,7 @@ private:
     void postFlush() override;
     void postFollowFocus() override;
     void runUserAction(const std::function<void()>& action) override;
+    void closeSoon() override;
 
     WinServices& services_;
     std::string name_;

@@ -24,6 +24,7 @@ public:
     void takeFocus(Control& control) override { log.push_back("focus " + control.name()); }
     void postFlush() override { ++flushesPosted; }
     void postFollowFocus() override { ++followsPosted; }
+    void closeSoon() override { log.push_back("close"); }
     void runUserAction(const std::function<void()>& action) override {
         log.push_back("action");
         action();

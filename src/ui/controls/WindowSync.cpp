@@ -6,6 +6,7 @@ namespace vadem::ui {
 
 WindowSync::WindowSync(Window& model, View& view) : model_(&model), view_(view) {
     model_->setObserver([this](Control* c, Prop p) { noted(c, p); });
+    model_->onCloseAsked = [this] { view_.closeSoon(); };
 }
 
 WindowSync::~WindowSync() {
@@ -13,11 +14,13 @@ WindowSync::~WindowSync() {
     detach();
 }
 
-void WindowSync::detach() {
-    if (!model_) return;
+bool WindowSync::detach() {
+    if (!model_) return false;
     model_->setObserver(nullptr);
+    model_->onCloseAsked = nullptr;
     model_ = nullptr;
     pending_.clear();
+    return true;
 }
 
 void WindowSync::noted(Control* control, Prop prop) {

@@ -19,6 +19,7 @@ namespace vadem::ui {
 // - what the widgets report while they are being set is no user's input;
 // - a focus that arrives in a widget is the model's at once, and where the model sends it
 //   on (a GotFocus handler), the real focus follows once the arrival is over;
+// - a window its model asks to close closes once the running action is over;
 // - once detached, nothing reaches the model.
 // Each view adapts it with a View: how to apply a control's changes, set the caption, move
 // the real focus, post work for later and run a user's action among the program's windows.
@@ -37,6 +38,9 @@ public:
         virtual void postFollowFocus() = 0;
         // Runs `action` as the user's among the program's windows (platform::WindowRegistry).
         virtual void runUserAction(const std::function<void()>& action) = 0;
+        // The model asked to be closed as its close box would close it: close the window
+        // once the running action is over (closing may end the window).
+        virtual void closeSoon() = 0;
 
     protected:
         ~View() = default;
@@ -50,8 +54,9 @@ public:
 
     // Null once detached.
     Window* model() const { return model_; }
-    // Lets go of the model before it goes: no further calls into it, nothing pending.
-    void detach();
+    // Lets go of the model before it goes: no further calls into it, nothing pending. True
+    // when it let go now, false when it had already.
+    bool detach();
 
     // Applies the changes gathered since the last flush.
     void flush();

@@ -1,6 +1,7 @@
 #include "ui/program/Program.h"
 
 #include <cstdio>
+#include <future>
 #include <system_error>
 #include <utility>
 
@@ -304,7 +305,12 @@ void Program::confirmUpdate() {
     const data::EncodedRegister cells = std::move(preview_->cells);
     const std::vector<std::string> header = std::move(preview_->header);
     const std::optional<data::ColumnMapping> mapping = std::move(preview_->mapping);
+    // The table shown next is made from the very cells written while they are written: the
+    // writes wait mostly for the disk's flushes.
+    std::future<DrugTable> next =
+        std::async(std::launch::async, [&cells] { return tableOf(cells); });
     Result<std::string> done = applyUpdate(target, cells);
+    DrugTable table = next.get();
     closeUpdate();
     if (!done) {
         services_.messageBox("لم يتغير سجل الادوية.\nThe drug register was not changed.\n\n" +
@@ -314,7 +320,7 @@ void Program::confirmUpdate() {
     dataDir_ = target;
     writeTo_.clear();
     // What was written, without reading it back: the files hold exactly these cells.
-    switchTo(tableOf(cells), files::registerStamp(target));
+    switchTo(std::move(table), files::registerStamp(target));
     // Updated, but something is left to the user (the replaced register not kept, a leftover
     // named): said, not passed over.
     if (done->find("warning: ") != std::string::npos) services_.messageBox(*done);

@@ -267,6 +267,11 @@ Result<void> readFolder(const fs::path& dir, const std::vector<std::string>& nam
                                   ::stat(dir.c_str(), &now) == 0 && sameFile(held, now);
             if (!stillDir) continue;
         }
+        // Every file asked of the disk at once: on a cold start their reading then overlaps
+        // with taking in the ones already read, and the disk gets one deep queue.
+        for (const auto& file : files) {
+            if (file) (void)::posix_fadvise(file->get(), 0, 0, POSIX_FADV_WILLNEED);
+        }
         // One buffer for every file: its pages are touched once, not once per file.
         LargeBlock buffer;
         for (std::size_t i = 0; i < names.size(); ++i) {

@@ -301,42 +301,6 @@ bool print(std::ostream& out, std::ostream& err, const std::string& text) {
     return false;
 }
 
-// Reads a CSV register as import does, telling on `err` how it was read when that is not
-// plain UTF-8 with commas, and every problem found.
-std::optional<ImportResult> readCsvFile(const std::string& file, CsvEncoding encoding,
-                                        PublishedListMapper& mapper, const std::string& sheet,
-                                        std::ostream& err) {
-    if (isWorkbookFile(pathFromUtf8(file))) {
-#if VADEM_HAVE_XLSX_READ
-        return readWorkbookFile(file, sheet, mapper, err);
-#else
-        (void)sheet;
-        tell(err, file +
-                      " is a workbook, which this build cannot read: save its sheet as CSV "
-                      "(\"CSV UTF-8\") and give that");
-        return std::nullopt;
-#endif
-    }
-    auto csv = files::readFile(pathFromUtf8(file), kMaxCsvBytes);
-    if (!csv) {
-        const std::string& why = csv.error().message;
-        tell(err, "cannot read " + file + ": " + (why == files::kMissing ? "no such file" : why));
-        return std::nullopt;
-    }
-    if (csv->size > kMaxCsvBytes) {
-        tell(err, file + " is " + std::to_string(csv->size) +
-                      " bytes, larger than a register of 13000 rows can be in CSV (under 50 MB)");
-        return std::nullopt;
-    }
-    ImportResult imported = readRegisterCsv(csv->bytes, 20, encoding, &mapper);
-    mapper.finish(imported);
-    csv->bytes = std::string();
-    if (!imported.readAs().empty()) tell(err, file + ": " + imported.readAs());
-    tellReading(file, mapper, imported, false, err);
-    if (!imported.ok()) return std::nullopt;
-    return imported;
-}
-
 // --map, --clean and --cut; false when the mapping cannot be read (said on `err`).
 bool sourceOptionsOf(const Args& args, SourceOptions& options, std::ostream& err) {
     options.clean = args.has("--clean");
@@ -395,7 +359,8 @@ int runImport(const std::vector<std::string>& a, std::ostream& out, std::ostream
     tell(err, replacement->recovery());
 
     PublishedListMapper mapper(options);
-    std::optional<ImportResult> imported = readCsvFile(file, encoding, mapper, sheetOf(args), err);
+    std::optional<ImportResult> imported =
+        readRegisterFile(file, encoding, mapper, sheetOf(args), err);
     if (!imported) return unchanged();
     if (imported->cells.rows() == 0 && !args.has("--allow-empty")) {
         tell(err, file + " holds no data lines: importing it would leave an empty register in " +
@@ -485,7 +450,7 @@ std::optional<RegisterText> readRegisterSource(const std::string& path, CsvEncod
                         (!std::filesystem::exists(where, ec) && files::survivingFolder(where));
     if (!folder) {
         PublishedListMapper mapper(options);
-        std::optional<ImportResult> imported = readCsvFile(path, encoding, mapper, sheet, err);
+        std::optional<ImportResult> imported = readRegisterFile(path, encoding, mapper, sheet, err);
         if (!imported) return std::nullopt;
         return registerText(imported->cells);
     }
@@ -533,11 +498,6 @@ int runDiff(const std::vector<std::string>& a, std::ostream& out, std::ostream& 
 }
 
 }  // namespace
-
-std::optional<ImportResult> readRegisterFile(const std::string& file, CsvEncoding encoding,
-                                             PublishedListMapper& mapper, std::ostream& err) {
-    return readCsvFile(file, encoding, mapper, std::string(), err);
-}
 
 int runDataTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args.empty()) return usageError(err, "no command given", kUsage);

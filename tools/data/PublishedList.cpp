@@ -8,6 +8,7 @@
 #include "catalogue/Cp1256.h"
 #include "catalogue/RecordFile.h"
 #include "data/Cleanup.h"
+#include "files/Files.h"
 #include "text/Utf8.h"
 #if VADEM_HAVE_XLSX_READ
 #include "data/WorkbookReader.h"
@@ -347,5 +348,39 @@ std::optional<ImportResult> readWorkbookFile(const std::string& file, const std:
     return imported;
 }
 #endif
+
+std::optional<ImportResult> readRegisterFile(const std::string& file, CsvEncoding encoding,
+                                             PublishedListMapper& mapper, const std::string& sheet,
+                                             std::ostream& err) {
+    if (isWorkbookFile(pathFromUtf8(file))) {
+#if VADEM_HAVE_XLSX_READ
+        return readWorkbookFile(file, sheet, mapper, err);
+#else
+        (void)sheet;
+        tell(err, file +
+                      " is a workbook, which this build cannot read: save its sheet as CSV "
+                      "(\"CSV UTF-8\") and give that");
+        return std::nullopt;
+#endif
+    }
+    auto csv = files::readFile(pathFromUtf8(file), kMaxCsvBytes);
+    if (!csv) {
+        const std::string& why = csv.error().message;
+        tell(err, "cannot read " + file + ": " + (why == files::kMissing ? "no such file" : why));
+        return std::nullopt;
+    }
+    if (csv->size > kMaxCsvBytes) {
+        tell(err, file + " is " + std::to_string(csv->size) +
+                      " bytes, larger than a register of 13000 rows can be in CSV (under 50 MB)");
+        return std::nullopt;
+    }
+    ImportResult imported = readRegisterCsv(csv->bytes, 20, encoding, &mapper);
+    mapper.finish(imported);
+    csv->bytes = std::string();
+    if (!imported.readAs().empty()) tell(err, file + ": " + imported.readAs());
+    tellReading(file, mapper, imported, false, err);
+    if (!imported.ok()) return std::nullopt;
+    return imported;
+}
 
 }  // namespace vadem::data

@@ -100,4 +100,14 @@ std::optional<ImportResult> readWorkbookFile(const std::string& file, const std:
                                              PublishedListMapper& mapper, std::ostream& err);
 #endif
 
+// Reads a register file (CSV, or a workbook where this build reads them: the sheet `sheet`,
+// the first when empty) as import does, through `mapper` (a published list's mapping and
+// clean-up, as import's --map, --clean and --cut give them; afterwards what it found: the
+// header, the mapping, the cells changed), telling on `err` how it was read when that is not
+// plain UTF-8 with commas, and, when it is refused, every problem found and what to do, in
+// the data tool's words; nullopt then. The program's update reads a file so too.
+std::optional<ImportResult> readRegisterFile(const std::string& file, CsvEncoding encoding,
+                                             PublishedListMapper& mapper, const std::string& sheet,
+                                             std::ostream& err);
+
 }  // namespace vadem::data

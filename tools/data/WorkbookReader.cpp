@@ -1,7 +1,6 @@
 #include "data/WorkbookReader.h"
 
 #include <expat.h>
-#include <zip.h>
 
 #include <algorithm>
 #include <charconv>
@@ -13,6 +12,7 @@
 #include <utility>
 
 #include "base/Paths.h"
+#include "data/ZipLibrary.h"
 
 namespace vadem::data {
 namespace {
@@ -257,6 +257,7 @@ std::string pathJoin(const std::string& base, const std::string& target) {
 }  // namespace
 
 struct Workbook::Impl {
+    const ZipLibrary* z = nullptr;
     zip_t* zip = nullptr;
     std::vector<std::string> names;
     std::vector<std::string> sheetParts;
@@ -265,13 +266,13 @@ struct Workbook::Impl {
     std::vector<Text> shared;
 
     ~Impl() {
-        if (zip) zip_discard(zip);  // opened read-only: nothing to write back
+        if (zip) z->discard(zip);  // opened read-only: nothing to write back
     }
 
     // Streams the part `name` through `parser`; false with `why` set when it cannot.
     bool parse(const std::string& name, Parser& parser, std::uint64_t limit, std::string& why,
                bool* missing = nullptr) {
-        zip_file_t* file = zip_fopen(zip, name.c_str(), 0);
+        zip_file_t* file = z->fopen(zip, name.c_str(), 0);
         if (!file) {
             if (missing) *missing = true;
             why = "holds no part " + name;
@@ -281,10 +282,10 @@ struct Workbook::Impl {
         std::uint64_t total = 0;
         bool ok = true;
         while (ok) {
-            const zip_int64_t n = zip_fread(file, buffer.data(), buffer.size());
+            const zip_int64_t n = z->fread(file, buffer.data(), buffer.size());
             if (n < 0) {
-                why = "cannot read its part " + name + ": " +
-                      zip_error_strerror(zip_file_get_error(file));
+                why =
+                    "cannot read its part " + name + ": " + z->errorStrerror(z->fileGetError(file));
                 ok = false;
                 break;
             }
@@ -304,7 +305,7 @@ struct Workbook::Impl {
             }
             if (n == 0) break;
         }
-        zip_fclose(file);
+        z->fclose(file);
         return ok;
     }
 
@@ -522,25 +523,27 @@ private:
     Text value_;
 };
 
-Result<Workbook::Impl*> openZip(zip_source_t* source, const std::string& what, bool zipStart) {
+Result<Workbook::Impl*> openZip(const ZipLibrary& z, zip_source_t* source, const std::string& what,
+                                bool zipStart) {
     zip_error_t error;
-    zip_error_init(&error);
-    zip_t* zip = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    z.errorInit(&error);
+    zip_t* zip = z.openFromSource(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
     if (!zip) {
-        const int code = zip_error_code_zip(&error);
+        const int code = z.errorCodeZip(&error);
         std::string why = code == ZIP_ER_NOZIP && zipStart
                               ? "is damaged: it starts as a workbook (a zip archive) but its end, "
                                 "the list of its parts, is missing; the file may be cut short"
                           : code == ZIP_ER_NOZIP
                               ? "is not a workbook (no zip archive)"
                               : std::string("is not a workbook that can be read (") +
-                                    zip_error_strerror(&error) + ")";
-        zip_error_fini(&error);
-        zip_source_free(source);
+                                    z.errorStrerror(&error) + ")";
+        z.errorFini(&error);
+        z.sourceFree(source);
         return fail(what + " " + why);
     }
-    zip_error_fini(&error);
+    z.errorFini(&error);
     auto* impl = new Workbook::Impl;
+    impl->z = &z;
     impl->zip = zip;
     return impl;
 }
@@ -560,19 +563,22 @@ Result<Workbook> Workbook::open(const std::filesystem::path& file) {
         return fail("cannot read " + name + ": " +
                     (std::filesystem::exists(file, ec) ? "not a regular file" : "no such file"));
     }
+    std::string missing;
+    const ZipLibrary* z = zipLibrary(missing);
+    if (!z) return fail("cannot read " + name + ": " + missing);
     zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* source = zip_source_file_create(file.string().c_str(), 0, -1, &error);
+    z->errorInit(&error);
+    zip_source_t* source = z->sourceFileCreate(file.string().c_str(), 0, -1, &error);
     if (!source) {
-        const std::string why = zip_error_strerror(&error);
-        zip_error_fini(&error);
+        const std::string why = z->errorStrerror(&error);
+        z->errorFini(&error);
         return fail("cannot read " + name + ": " + why);
     }
-    zip_error_fini(&error);
+    z->errorFini(&error);
     std::ifstream in(file, std::ios::binary);
     char head[4] = {};
     in.read(head, sizeof head);
-    auto opened = openZip(source, name, looksLikeZip(std::string_view(head, 4)));
+    auto opened = openZip(*z, source, name, looksLikeZip(std::string_view(head, 4)));
     if (!opened) return opened.error();
     std::unique_ptr<Impl> impl(*opened);
     if (auto loaded = impl->load(); !loaded) return fail(name + " " + loaded.error().message);
@@ -580,12 +586,15 @@ Result<Workbook> Workbook::open(const std::filesystem::path& file) {
 }
 
 Result<Workbook> Workbook::fromBytes(std::string_view bytes) {
+    std::string missing;
+    const ZipLibrary* z = zipLibrary(missing);
+    if (!z) return fail("the workbook cannot be read: " + missing);
     zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
-    zip_error_fini(&error);
+    z->errorInit(&error);
+    zip_source_t* source = z->sourceBufferCreate(bytes.data(), bytes.size(), 0, &error);
+    z->errorFini(&error);
     if (!source) return fail("the workbook cannot be read");
-    auto opened = openZip(source, "the workbook", looksLikeZip(bytes));
+    auto opened = openZip(*z, source, "the workbook", looksLikeZip(bytes));
     if (!opened) return opened.error();
     std::unique_ptr<Impl> impl(*opened);
     if (auto loaded = impl->load(); !loaded) return fail("the workbook " + loaded.error().message);

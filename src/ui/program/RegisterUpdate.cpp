@@ -8,7 +8,6 @@
 #include "catalogue/Cp1256.h"
 #include "catalogue/DrugTableLoader.h"
 #include "catalogue/RecordFile.h"
-#include "data/DataTool.h"
 #include "data/RegisterDiff.h"
 #include "data/RegisterFolder.h"
 #include "files/Files.h"
@@ -95,7 +94,7 @@ Result<UpdatePreview> previewUpdate(const fs::path& file, const DrugTable& curre
     std::ostringstream told;
     data::PublishedListMapper mapper(options);
     std::optional<data::ImportResult> imported =
-        data::readRegisterFile(pathToUtf8(file), data::CsvEncoding::Detect, mapper, told);
+        data::readRegisterFile(pathToUtf8(file), data::CsvEncoding::Detect, mapper, {}, told);
     if (found) {
         *found = FileFindings{mapper.header(), mapper.ownColumns(), mapper.proposed(),
                               mapper.cleanable(), mapper.cuttable()};

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/KeyboardLayouts.h"
@@ -100,12 +101,14 @@ void NativeWindow::closeSoon() {
     PostMessageW(hwnd_, WM_CLOSE, 0, 0);
 }
 
-HWND NativeWindow::hwndFor(const ui::Control* control) const {
+HWND NativeWindow::hwndFor(const ui::Control* control) {
+    if (!control) return nullptr;
+    if (std::find(unmade_.begin(), unmade_.end(), control) != unmade_.end()) makeTheRest();
     auto it = mirrors_.find(control);
     return it == mirrors_.end() ? nullptr : it->second->hwnd();
 }
 
-HWND NativeWindow::hwndFor(std::string_view fullName) const {
+HWND NativeWindow::hwndFor(std::string_view fullName) {
     return model() ? hwndFor(model()->find(fullName)) : nullptr;
 }
 
@@ -167,33 +170,84 @@ void NativeWindow::build() {
     }
     SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(windowFont()), FALSE);
 
-    ui::WindowSync::Applying applying(sync_);
-    for (ui::Control* c : model()->controls()) {
-        HWND parent = c->parent() ? mirrors_.at(c->parent())->hwnd() : hwnd_;
-        std::unique_ptr<NativeControl> mirror = NativeControl::make(*c, parent, *this);
-        byHwnd_[mirror->hwnd()] = mirror.get();
-        if (HWND part = mirror->part()) byHwnd_[part] = mirror.get();
-        if (c->kind() == ui::ControlKind::ComboBox) {
-            COMBOBOXINFO info{};
-            info.cbSize = sizeof info;
-            if (GetComboBoxInfo(mirror->hwnd(), &info) && info.hwndList)
-                byHwnd_[info.hwndList] = mirror.get();
-        }
-        mirrors_.emplace(c, std::move(mirror));
-    }
-    // Among siblings an earlier control covers later ones. A child window joins its
-    // siblings at the bottom, so made in the design's order they stack so already; where
-    // they do not, sending each to the bottom in turn leaves the first on top.
-    if (!stackedInOrder()) {
-        for (ui::Control* c : model()->controls()) {
-            SetWindowPos(mirrors_.at(c)->hwnd(), HWND_BOTTOM, 0, 0, 0, 0,
-                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        }
-    }
+    // The controls' windows are made when the window is shown (see show()).
+    unmade_ = model()->controls();
     // Placed on a monitor of another density than the screen's (the system tells no
     // window that is made there): drawn at that monitor's.
     if (ownDensity) {
         if (const int there = windowDpi(hwnd_); there != dpi_) changeDpi(there, nullptr);
+    }
+}
+
+bool NativeWindow::coveredAtFirstPaint(
+    const ui::Control& c, const std::unordered_set<const ui::Control*>& covered) const {
+    if (c.parent() && covered.count(c.parent())) return true;
+    const ui::Rect r = c.rect();
+    for (ui::Control* above : model()->controls()) {
+        if (above == &c) return false;  // only an earlier sibling covers a control
+        if (above->parent() != c.parent() || above->kind() != ui::ControlKind::Panel ||
+            !above->visible() || above->look().transparent || covered.count(above))
+            continue;
+        const ui::Rect a = above->rect();
+        if (r.left >= a.left && r.top >= a.top && r.left + r.width <= a.left + a.width &&
+            r.top + r.height <= a.top + a.height)
+            return true;
+    }
+    return false;
+}
+
+void NativeWindow::makeMirror(ui::Control& c) {
+    ui::WindowSync::Applying applying(sync_);
+    HWND parent = c.parent() ? mirrors_.at(c.parent())->hwnd() : hwnd_;
+    std::unique_ptr<NativeControl> mirror = NativeControl::make(c, parent, *this);
+    byHwnd_[mirror->hwnd()] = mirror.get();
+    if (HWND part = mirror->part()) byHwnd_[part] = mirror.get();
+    if (c.kind() == ui::ControlKind::ComboBox) {
+        COMBOBOXINFO info{};
+        info.cbSize = sizeof info;
+        if (GetComboBoxInfo(mirror->hwnd(), &info) && info.hwndList)
+            byHwnd_[info.hwndList] = mirror.get();
+    }
+    mirrors_.emplace(&c, std::move(mirror));
+}
+
+void NativeWindow::makeFirstSeen() {
+    // What the first paint cannot show (under the intro panel) is made right after it: a
+    // control's window, its font and its entries cost milliseconds apiece, and most of
+    // the design lies under that panel then. Decided as the model is when the window is
+    // shown: the start-up moves and shows panels.
+    if (unmade_.empty() || !model()) return;
+    std::unordered_set<const ui::Control*> covered;
+    std::vector<ui::Control*> later;
+    for (ui::Control* c : std::exchange(unmade_, {})) {
+        if (coveredAtFirstPaint(*c, covered)) {
+            covered.insert(c);
+            later.push_back(c);
+        } else {
+            makeMirror(*c);
+        }
+    }
+    unmade_ = std::move(later);
+    restackIfNeeded();
+}
+
+void NativeWindow::makeTheRest() {
+    if (unmade_.empty() || !model()) return;
+    for (ui::Control* c : std::exchange(unmade_, {}))
+        makeMirror(*c);
+    restackIfNeeded();
+}
+
+void NativeWindow::restackIfNeeded() {
+    // Among siblings an earlier control covers later ones. A child window joins its
+    // siblings at the bottom, so made in the design's order they stack so already; where
+    // they do not (the ones made after the first paint, when an earlier one came later),
+    // sending each to the bottom in turn leaves the first on top.
+    if (stackedInOrder()) return;
+    for (ui::Control* c : model()->controls()) {
+        if (auto it = mirrors_.find(c); it != mirrors_.end())
+            SetWindowPos(it->second->hwnd(), HWND_BOTTOM, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
 }
 
@@ -239,7 +293,9 @@ void NativeWindow::changeDpi(int dpi, const RECT* suggested) {
 bool NativeWindow::stackedInOrder() const {
     std::unordered_map<HWND, HWND> lastOnParent;
     for (ui::Control* c : model()->controls()) {
-        const HWND hwnd = mirrors_.at(c)->hwnd();
+        auto it = mirrors_.find(c);
+        if (it == mirrors_.end()) continue;
+        const HWND hwnd = it->second->hwnd();
         HWND& above = lastOnParent[GetParent(hwnd)];
         if (GetWindow(hwnd, GW_HWNDPREV) != above) return false;
         above = hwnd;
@@ -256,6 +312,7 @@ void NativeWindow::addSystemCommand(UINT id, const std::wstring& label, std::fun
 }
 
 void NativeWindow::show() {
+    makeFirstSeen();
     if (onFilesDropped) DragAcceptFiles(hwnd_, TRUE);
     ShowWindow(hwnd_, SW_SHOW);
     SetForegroundWindow(hwnd_);
@@ -269,7 +326,11 @@ void NativeWindow::show() {
 
 void NativeWindow::applyControl(ui::Control& control, ui::PropSet changed) {
     auto it = mirrors_.find(&control);
-    if (it != mirrors_.end()) it->second->apply(changed);
+    // A control not made yet takes everything the model holds when it is made; a control
+    // moved or shown or hidden before then may uncover one.
+    if (it == mirrors_.end()) return;
+    if (changed.hasAny({ui::Prop::Visible, ui::Prop::Geometry})) makeTheRest();
+    it->second->apply(changed);
 }
 
 void NativeWindow::applyCaption() {
@@ -278,7 +339,9 @@ void NativeWindow::applyCaption() {
 
 void NativeWindow::takeFocus(ui::Control& control) {
     // The real focus follows the model's where its window can take it, in the window the
-    // user is in (an inactive window takes it back when activated).
+    // user is in (an inactive window takes it back when activated). A window not shown yet
+    // takes none (show() gives it).
+    if (!IsWindowVisible(hwnd_)) return;
     HWND w = hwndFor(&control);
     if (!w) return;
     const HWND active = GetActiveWindow();
@@ -476,10 +539,10 @@ LRESULT NativeWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
             if (!painted_) {
                 const LRESULT result = DefWindowProcW(hwnd_, msg, wp, lp);
                 painted_ = true;
-                // The captions the first paint did not draw (under the intro panel, or
-                // hidden) get their fonts, and the tool tips their window (a window of
-                // its own on the screen), once every control has painted: a timer's
-                // message comes after the paints.
+                // The controls under the intro panel are made, the captions the first
+                // paint did not draw (hidden) get their fonts, and the tool tips their
+                // window (a window of its own on the screen), once every control has
+                // painted: a timer's message comes after the paints.
                 SetTimer(hwnd_, kAfterFirstPaintTimer, USER_TIMER_MINIMUM, nullptr);
                 if (onFirstPaint) onFirstPaint();
                 return result;
@@ -543,6 +606,7 @@ LRESULT NativeWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
             if (wp != kAfterFirstPaintTimer) break;
             KillTimer(hwnd_, kAfterFirstPaintTimer);
             makeToolTips();
+            makeTheRest();
             for (auto& [control, mirror] : mirrors_)
                 mirror->applyPendingFont();
             return 0;

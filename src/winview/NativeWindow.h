@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/WindowRegistry.h"
@@ -40,8 +41,10 @@ public:
     HWND hwnd() const { return hwnd_; }
     // Null once detached.
     ui::Window* model() const { return sync_.model(); }
-    HWND hwndFor(const ui::Control* control) const;
-    HWND hwndFor(std::string_view fullName) const;
+    // A control's window is made when the window is shown, or once it has painted for a
+    // control under the intro panel: asking for one before makes them all.
+    HWND hwndFor(const ui::Control* control);
+    HWND hwndFor(std::string_view fullName);
     // The control whose window (or a part of it) `hwnd` is; null for none.
     ui::Control* controlFor(HWND hwnd) const;
 
@@ -84,6 +87,16 @@ private:
     HFONT windowFont() const;
     // Whether the controls' windows stack as the design orders them.
     bool stackedInOrder() const;
+    void restackIfNeeded();
+    // Whether the first paint shows nothing of `c`: an earlier opaque panel beside it
+    // covers it whole, or its parent is `covered`.
+    bool coveredAtFirstPaint(const ui::Control& c,
+                             const std::unordered_set<const ui::Control*>& covered) const;
+    void makeMirror(ui::Control& c);
+    // Makes the controls the first paint shows; the others wait for makeTheRest.
+    void makeFirstSeen();
+    // Makes the controls not made yet.
+    void makeTheRest();
     NativeControl* mirrorFor(HWND hwnd) const;
 
     // NativeHost
@@ -116,6 +129,7 @@ private:
     double scale_ = 1.0;
     std::unordered_map<const ui::Control*, std::unique_ptr<NativeControl>> mirrors_;
     std::unordered_map<HWND, NativeControl*> byHwnd_;
+    std::vector<ui::Control*> unmade_;  // in the design's order: made at show() or after it
     bool painted_ = false;
     // Last: observes the model once the windows are there, and lets go of it first.
     ui::WindowSync sync_;

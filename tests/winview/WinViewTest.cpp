@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -304,6 +305,82 @@ TEST_F(MainWindowNative, WindowsAreTheDesignedKindsPlacesAndStacking) {
     hideIntro();
     EXPECT_FALSE(IsWindowVisible(hwnd(w->PPPMSG)));
     EXPECT_EQ(ChildWindowFromPointEx(window->hwnd(), mid, CWP_SKIPINVISIBLE), hwnd(w->List1));
+}
+
+// The main window over the views' small register, started up but not yet shown.
+class MainWindowBeforeShowing : public testing::ViewedMainWindowTest<WinServices> {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(loadModel());
+        window = std::make_unique<NativeWindow>(*w, services);
+    }
+
+    int madeWindows() const {
+        int n = 0;
+        EnumChildWindows(
+            window->hwnd(),
+            [](HWND, LPARAM count) {
+                ++*reinterpret_cast<int*>(count);
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&n));
+        return n;
+    }
+
+    std::unique_ptr<NativeWindow> window;
+};
+
+TEST_F(MainWindowBeforeShowing, WhatTheIntroCoversIsMadeAfterTheFirstPaintWhereTheDesignStacksIt) {
+    window->show();
+    const int shown = madeWindows();
+    EXPECT_GT(shown, 0);
+    for (int i = 0; i < 200 && madeWindows() == shown; ++i) {
+        Sleep(10);
+        pump();
+    }
+    EXPECT_GT(madeWindows(), shown) << "the controls under the intro were made with the rest";
+
+    // Every control has its window, and siblings stack in the design's order: an earlier
+    // one above a later one, whenever each was made.
+    std::map<HWND, std::vector<HWND>> designed;
+    for (ui::Control* c : w->controls()) {
+        const HWND h = window->hwndFor(c);
+        ASSERT_NE(h, nullptr) << c->fullName();
+        designed[GetParent(h)].push_back(h);
+    }
+    for (const auto& [parent, children] : designed) {
+        std::vector<HWND> stacked;
+        for (HWND h = GetWindow(children.front(), GW_HWNDFIRST); h; h = GetWindow(h, GW_HWNDNEXT))
+            if (std::find(children.begin(), children.end(), h) != children.end())
+                stacked.push_back(h);
+        EXPECT_EQ(stacked, children);
+    }
+    RECT list;
+    GetWindowRect(window->hwndFor(w->List1), &list);
+    POINT mid{(list.left + list.right) / 2, (list.top + list.bottom) / 2};
+    ScreenToClient(window->hwnd(), &mid);
+    EXPECT_EQ(ChildWindowFromPointEx(window->hwnd(), mid, CWP_SKIPINVISIBLE),
+              window->hwndFor(w->PPPMSG));
+}
+
+TEST_F(MainWindowBeforeShowing, UncoveringWhatIsNotMadeYetMakesItAtOnce) {
+    window->show();
+    const int shown = madeWindows();
+    // The intro goes before the message loop has run: no paint, no timer.
+    w->Command7->userClick();
+    ASSERT_FALSE(w->PPPMSG->visible());
+    window->flush();
+    EXPECT_GT(madeWindows(), shown);
+    EXPECT_TRUE(IsWindowVisible(window->hwndFor(w->List1)));
+    EXPECT_FALSE(IsWindowVisible(window->hwndFor(w->PPPMSG)));
+}
+
+TEST_F(MainWindowBeforeShowing, TheFocusSentUnderTheIntroFindsItsWindow) {
+    window->show();
+    w->setFocus(w->List1);
+    ASSERT_EQ(w->focus(), w->List1);
+    window->flush();
+    EXPECT_EQ(GetFocus(), window->hwndFor(w->List1));
 }
 
 TEST_F(MainWindowNative, TypingReachesTheModelOneChangePerCharacterAndTheListFollows) {

@@ -8,6 +8,7 @@
 
 #include "platform/KeyboardLayouts.h"
 #include "ui/controls/ComboBox.h"
+#include "ui/controls/Covering.h"
 #include "winview/Dpi.h"
 #include "winview/WinArtwork.h"
 #include "winview/WinFonts.h"
@@ -179,23 +180,6 @@ void NativeWindow::build() {
     }
 }
 
-bool NativeWindow::coveredAtFirstPaint(
-    const ui::Control& c, const std::unordered_set<const ui::Control*>& covered) const {
-    if (c.parent() && covered.count(c.parent())) return true;
-    const ui::Rect r = c.rect();
-    for (ui::Control* above : model()->controls()) {
-        if (above == &c) return false;  // only an earlier sibling covers a control
-        if (above->parent() != c.parent() || above->kind() != ui::ControlKind::Panel ||
-            !above->visible() || above->look().transparent || covered.count(above))
-            continue;
-        const ui::Rect a = above->rect();
-        if (r.left >= a.left && r.top >= a.top && r.left + r.width <= a.left + a.width &&
-            r.top + r.height <= a.top + a.height)
-            return true;
-    }
-    return false;
-}
-
 void NativeWindow::makeMirror(ui::Control& c) {
     ui::WindowSync::Applying applying(sync_);
     HWND parent = c.parent() ? mirrors_.at(c.parent())->hwnd() : hwnd_;
@@ -217,15 +201,13 @@ void NativeWindow::makeFirstSeen() {
     // the design lies under that panel then. Decided as the model is when the window is
     // shown: the start-up moves and shows panels.
     if (unmade_.empty() || !model()) return;
-    std::unordered_set<const ui::Control*> covered;
+    const std::unordered_set<const ui::Control*> covered = ui::coveredControls(*model());
     std::vector<ui::Control*> later;
     for (ui::Control* c : std::exchange(unmade_, {})) {
-        if (coveredAtFirstPaint(*c, covered)) {
-            covered.insert(c);
+        if (covered.count(c))
             later.push_back(c);
-        } else {
+        else
             makeMirror(*c);
-        }
     }
     unmade_ = std::move(later);
     restackIfNeeded();

@@ -9,7 +9,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/WindowRegistry.h"
@@ -88,10 +87,6 @@ private:
     // Whether the controls' windows stack as the design orders them.
     bool stackedInOrder() const;
     void restackIfNeeded();
-    // Whether the first paint shows nothing of `c`: an earlier opaque panel beside it
-    // covers it whole, or its parent is `covered`.
-    bool coveredAtFirstPaint(const ui::Control& c,
-                             const std::unordered_set<const ui::Control*>& covered) const;
     void makeMirror(ui::Control& c);
     // Makes the controls the first paint shows; the others wait for makeTheRest.
     void makeFirstSeen();

@@ -72,7 +72,7 @@ if [ -x build/bin/bench_startup ]; then
     echo "== Start-up: process start to first paint of the main window, beside a bare Qt window"
     (cd build && ../scripts/xrun.sh ./bin/bench_startup 15 2>/dev/null)
     echo "== The same, cold"
-    (cd build && ../scripts/xrun.sh ./bin/bench_startup 9 --cold 2>/dev/null)
+    (cd build && ../scripts/xrun.sh ./bin/bench_startup 15 --cold 2>/dev/null)
 fi
 if [ -f build-windows/bin/bench_startup_win.exe ]; then
     win() {
@@ -84,7 +84,7 @@ if [ -f build-windows/bin/bench_startup_win.exe ]; then
     echo "== Start-up of vadem.exe under Wine (Wine is not Windows): process creation to first paint"
     win 15
     echo "== The same, cold (under Wine; Wine is not Windows)"
-    win 9 --cold
+    win 15 --cold
 fi
 
 echo

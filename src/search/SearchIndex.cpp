@@ -224,6 +224,17 @@ void FoldedColumn::buildSharedValues() {
     }
     valueStart_.push_back(static_cast<std::uint32_t>(valueBytes_.size()));
     valueBytes_.append(kScanPadding, '\0');
+    // Counted, then placed: rows taken in order stay in order within their value.
+    static_assert(kRowCount <= 0xFFFF, "rows are kept in 16 bits");
+    rowsFrom_.assign(values.size() + 2, 0);
+    for (int r = 1; r <= kRowCount; ++r)
+        ++rowsFrom_[valueOf_[static_cast<std::size_t>(r)] + 1u];
+    for (std::size_t v = 1; v < rowsFrom_.size(); ++v)
+        rowsFrom_[v] += rowsFrom_[v - 1];
+    rowsByValue_.assign(rowsFrom_.back(), 0);
+    std::vector<std::uint32_t> next(rowsFrom_.begin(), rowsFrom_.end() - 1);
+    for (int r = 1; r <= kRowCount; ++r)
+        rowsByValue_[next[valueOf_[static_cast<std::size_t>(r)]]++] = static_cast<std::uint16_t>(r);
 }
 
 Rows FoldedColumn::valuesContaining(std::initializer_list<std::string_view> folded) const {
@@ -446,7 +457,8 @@ bool FoldedColumn::equalRows(std::string_view folded, Rows& rows) const {
         const std::string_view value(valueBytes_.data() + valueStart_[v],
                                      valueStart_[v + 1] - valueStart_[v] - 1);
         if (value == folded) {
-            kernel_->list(rowsWithValues({static_cast<int>(v)}, nonEmpty_), rows);
+            rows.insert(rows.end(), rowsByValue_.begin() + rowsFrom_[v],
+                        rowsByValue_.begin() + rowsFrom_[v + 1]);
             return true;
         }
     }

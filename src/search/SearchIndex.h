@@ -112,6 +112,10 @@ private:
     std::string valueBytes_;
     std::vector<std::uint32_t> valueStart_;
     std::vector<std::uint16_t> valueOf_;
+    // The rows of each value in ascending order, value v's from rowsFrom_[v] to
+    // rowsFrom_[v + 1]: a name asked for exactly (the alternatives) lists its rows at once.
+    std::vector<std::uint16_t> rowsByValue_;
+    std::vector<std::uint32_t> rowsFrom_;
 };
 
 // What the searches scan: the table itself for exact comparisons, folded copies of the

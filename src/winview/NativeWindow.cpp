@@ -215,9 +215,36 @@ void NativeWindow::makeFirstSeen() {
 
 void NativeWindow::makeTheRest() {
     if (unmade_.empty() || !model()) return;
-    for (ui::Control* c : std::exchange(unmade_, {}))
+    // Nothing is drawn while they are made (they lie under the intro panel as a rule; a
+    // window made while its parent draws costs half again as much), and everything once
+    // after, in case something changed meanwhile. (Turning drawing back on shows a window,
+    // so a window not shown yet is left alone.)
+    const bool shown = IsWindowVisible(hwnd_) != FALSE;
+    if (shown) SendMessageW(hwnd_, WM_SETREDRAW, FALSE, 0);
+    for (ui::Control* c : std::exchange(unmade_, {})) {
         makeMirror(*c);
-    restackIfNeeded();
+        placeBelowDesignedPredecessor(*c);
+    }
+    if (shown) {
+        SendMessageW(hwnd_, WM_SETREDRAW, TRUE, 0);
+        RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    }
+}
+
+void NativeWindow::placeBelowDesignedPredecessor(const ui::Control& c) {
+    // A window made now joins its siblings at the bottom; the design has it right below
+    // the nearest earlier sibling (the top when there is none). Each one made in the
+    // design's order and put there keeps the made ones in the design's order.
+    const HWND hwnd = mirrors_.at(&c)->hwnd();
+    HWND above = HWND_TOP;
+    for (ui::Control* other : model()->controls()) {
+        if (other == &c) break;
+        if (other->parent() != c.parent()) continue;
+        if (auto it = mirrors_.find(other); it != mirrors_.end()) above = it->second->hwnd();
+    }
+    const HWND now = GetWindow(hwnd, GW_HWNDPREV);
+    if (above == HWND_TOP ? now == nullptr : now == above) return;
+    SetWindowPos(hwnd, above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void NativeWindow::restackIfNeeded() {

@@ -90,6 +90,8 @@ private:
     void makeMirror(ui::Control& c);
     // Makes the controls the first paint shows; the others wait for makeTheRest.
     void makeFirstSeen();
+    // Puts the window of `c`, made after its siblings, where the design stacks it.
+    void placeBelowDesignedPredecessor(const ui::Control& c);
     // Makes the controls not made yet.
     void makeTheRest();
     NativeControl* mirrorFor(HWND hwnd) const;

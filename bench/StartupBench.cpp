@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "Clock.h"
+#include "ColdStarts.h"
 #include "ProgramMain.h"
 
 extern char** environ;
@@ -101,11 +102,6 @@ bool timeOne(std::vector<std::string> args, std::size_t fdArg, Run& run) {
     return true;
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 // Empties the file system's cache; false when this process may not.
 bool dropCaches() {
     sync();
@@ -136,38 +132,34 @@ double cacheRegister() {
 }
 
 int cold(const std::string& self, const std::string& bare, int runs) {
+    int width = 0, height = 0;  // the program's window, for the bare one
     if (!dropCaches()) {
         std::printf(
             "cold start: skipped (dropping the file system cache needs root: "
             "/proc/sys/vm/drop_caches)\n");
         return 0;
     }
-    std::vector<double> ours, oursRegisterCached, ref;
-    double registerBytes = 0;
-    for (int i = 0; i < runs; ++i) {
-        Run a, b, c;
-        dropCaches();
-        if (!timeOne({self, "--child", ""}, 2, a)) return 1;
-        dropCaches();
-        registerBytes = cacheRegister();
-        if (!timeOne({self, "--child", ""}, 2, b)) return 1;
-        dropCaches();
-        if (!timeOne({bare, "", std::to_string(a.width), std::to_string(a.height)}, 1, c)) return 1;
-        ours.push_back(a.ms);
-        oursRegisterCached.push_back(b.ms);
-        ref.push_back(c.ms);
-    }
-    const double ratio = median(ours) / median(ref);
-    std::printf("cold start (file system cache dropped before each), medians of %d in turns:\n",
-                runs);
-    std::printf("  start-up to first paint, cold:                 %7.1f ms\n", median(ours));
-    std::printf("  bare Qt window, same size, 60 widgets, cold:   %7.1f ms\n", median(ref));
-    std::printf("  ratio of the medians: %.2fx (goal <= 1.3x): %s\n", ratio,
-                ratio <= 1.3 ? "met" : "NOT met");
-    std::printf(
-        "  the program cold but its register (%.1f MB) cached: %7.1f ms, so reading the "
-        "register costs the cold start %.1f ms\n",
-        registerBytes / 1e6, median(oursRegisterCached), median(ours) - median(oursRegisterCached));
+    ColdStarts starts;
+    const bool taken = takeColdStarts(
+        runs, dropCaches, cacheRegister,
+        [&](double& ms) {
+            Run run;
+            if (!timeOne({self, "--child", ""}, 2, run)) return false;
+            width = run.width;
+            height = run.height;
+            ms = run.ms;
+            return true;
+        },
+        [&](double& ms) {
+            Run run;
+            if (!timeOne({bare, "", std::to_string(width), std::to_string(height)}, 1, run))
+                return false;
+            ms = run.ms;
+            return true;
+        },
+        starts);
+    if (!taken) return 1;
+    printColdStarts(starts, "bare Qt window, same size, 60 widgets");
     return 0;
 }
 

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "ColdStarts.h"
 #include "WindowsMain.h"
 #include "winview/NativeWindow.h"
 
@@ -129,11 +130,6 @@ bool timeOne(const std::wstring& self, const wchar_t* mode, Run& run) {
     return true;
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 // Empties the Linux file system's cache from under Wine, which starts Unix programs too:
 // the shell leaves a mark when the cache was dropped. False where it was not (no shell on
 // Windows, not root).
@@ -189,32 +185,19 @@ int cold(const std::wstring& self, int runs) {
             "cold start: skipped (the file system cache is dropped only under Wine, as root)\n");
         return 0;
     }
-    std::vector<double> ours, oursRegisterCached, ref;
-    double registerBytes = 0;
-    for (int i = 0; i < runs; ++i) {
-        Run a, b, c;
-        dropCaches();
-        if (!timeOne(self, L"--child", a)) return 1;
-        dropCaches();
-        registerBytes = cacheRegister();
-        if (!timeOne(self, L"--child", b)) return 1;
-        dropCaches();
-        if (!timeOne(self, L"--bare", c)) return 1;
-        ours.push_back(a.ms);
-        oursRegisterCached.push_back(b.ms);
-        ref.push_back(c.ms);
-    }
-    const double ratio = median(ours) / median(ref);
-    std::printf("cold start (file system cache dropped before each), medians of %d in turns:\n",
-                runs);
-    std::printf("  start-up to first paint, cold:                  %7.1f ms\n", median(ours));
-    std::printf("  bare Win32 window, same size, 60 controls, cold: %7.1f ms\n", median(ref));
-    std::printf("  ratio of the medians: %.2fx (goal <= 1.3x): %s\n", ratio,
-                ratio <= 1.3 ? "met" : "NOT met");
-    std::printf(
-        "  the program cold but its register (%.1f MB) cached: %7.1f ms, so reading the "
-        "register costs the cold start %.1f ms\n",
-        registerBytes / 1e6, median(oursRegisterCached), median(ours) - median(oursRegisterCached));
+    auto start = [&self](const wchar_t* mode) {
+        return [&self, mode](double& ms) {
+            Run run;
+            if (!timeOne(self, mode, run)) return false;
+            ms = run.ms;
+            return true;
+        };
+    };
+    ColdStarts starts;
+    if (!takeColdStarts(runs, dropCaches, cacheRegister, start(L"--child"), start(L"--bare"),
+                        starts))
+        return 1;
+    printColdStarts(starts, "bare Win32 window, same size, 60 controls");
     return 0;
 }
 

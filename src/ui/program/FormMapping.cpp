@@ -4,16 +4,16 @@
 #include <string>
 
 #include "base/Paths.h"
-#include "ui/common/Faces.h"
+#include "ui/program/UpdateLook.h"
 
 namespace vadem::ui {
 namespace {
 
-const std::string kArabic(faces::kArabicTransparent);
-const std::string kLatin(faces::kSansSerif);
-constexpr Rgb kBack{236, 244, 250};
-constexpr Rgb kCaptionBlue{5, 29, 163};
-constexpr Rgb kData{0, 0, 0};
+using update_look::kArabic;
+using update_look::kBack;
+using update_look::kCaptionBlue;
+using update_look::kData;
+using update_look::kLatin;
 constexpr Rgb kProblem{192, 0, 0};
 
 // The rows' captions, in the order of FormMapping::kRows.

@@ -250,8 +250,7 @@ void NativeWindow::placeBelowDesignedPredecessor(const ui::Control& c) {
 void NativeWindow::restackIfNeeded() {
     // Among siblings an earlier control covers later ones. A child window joins its
     // siblings at the bottom, so made in the design's order they stack so already; where
-    // they do not (the ones made after the first paint, when an earlier one came later),
-    // sending each to the bottom in turn leaves the first on top.
+    // they do not, sending each to the bottom in turn leaves the first on top.
     if (stackedInOrder()) return;
     for (ui::Control* c : model()->controls()) {
         if (auto it = mirrors_.find(c); it != mirrors_.end())

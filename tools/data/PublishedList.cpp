@@ -370,8 +370,8 @@ std::optional<ImportResult> readRegisterFile(const std::string& file, CsvEncodin
         return std::nullopt;
     }
     if (csv->size > kMaxCsvBytes) {
-        tell(err, file + " is " + std::to_string(csv->size) +
-                      " bytes, larger than a register of 13000 rows can be in CSV (under 50 MB)");
+        tell(err, file + " is " + std::to_string(csv->size) + " bytes, larger than a register of " +
+                      std::to_string(kRowCount) + " rows can be in CSV (under 50 MB)");
         return std::nullopt;
     }
     ImportResult imported = readRegisterCsv(csv->bytes, 20, encoding, &mapper);

@@ -17,7 +17,7 @@
 namespace vadem::data {
 namespace {
 
-constexpr std::size_t kChunk = 64 * 1024;
+constexpr std::size_t kChunk = std::size_t{64} * 1024;
 constexpr std::size_t kMaxRow = 1'048'576;  // the last row a sheet can have
 constexpr std::size_t kMaxColumn = 16'384;  // XFD
 
@@ -265,6 +265,11 @@ struct Workbook::Impl {
     std::vector<std::string> styleCode;  // style index -> format code
     std::vector<Text> shared;
 
+    Impl() = default;
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
+    Impl(Impl&&) = delete;
+    Impl& operator=(Impl&&) = delete;
     ~Impl() {
         if (zip) z->discard(zip);  // opened read-only: nothing to write back
     }
@@ -419,14 +424,13 @@ private:
             style_ = number(attribute(atts, "s")).value_or(0);
             value_.clear();
             inCell_ = true;
-        } else if (inCell_ && name == "v") {
+        } else if ((inCell_ && name == "v") || (inInline_ && name == "t" && phonetic_ == 0)) {
+            // A cell's value, or the text of an inline string (not its phonetic reading).
             inValue_ = true;
         } else if (inCell_ && name == "is") {
             inInline_ = true;
         } else if (inInline_ && name == "rPh") {
             ++phonetic_;
-        } else if (inInline_ && name == "t" && phonetic_ == 0) {
-            inValue_ = true;
         }
     }
 

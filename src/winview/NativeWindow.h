@@ -49,6 +49,9 @@ public:
 
     // Shows the window with the focus where the model has it.
     void show();
+    // Whether what the first paint left for after it is done: every control made, the tool
+    // tips' window there.
+    bool finishedStarting() const { return unmade_.empty() && tips_ != nullptr; }
     // Lets go of the model before it goes: no further calls into it.
     void detach();
     // platform::ShownWindow

@@ -48,6 +48,17 @@ void pump() {
     }
 }
 
+// Shows `window` and runs its messages until what its first paint left for after it is
+// done, as the program's loop would before the user's first key.
+void showStarted(NativeWindow& window) {
+    window.show();
+    for (int i = 0; i < 500 && !window.finishedStarting(); ++i) {
+        pump();
+        Sleep(2);
+    }
+    pump();
+}
+
 // A key pressed and released on the focused window, through TranslateMessage as the
 // program's loop does it, with the given modifiers held.
 void key(WPARAM vk, std::vector<BYTE> held = {}) {
@@ -158,8 +169,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(
             loadModel({{.tx = "بنادول 500 مجم", .gx = "Paracetamol", .px = "6.00", .cx = "GSK"}}));
         window = std::make_unique<NativeWindow>(*w, services);
-        window->show();
-        pump();
+        showStarted(*window);
     }
 
     HWND hwnd(const ui::Control* c) const { return window->hwndFor(c); }
@@ -775,8 +785,7 @@ struct MainAt {
     explicit MainAt(int dpi) : form(services, table) {
         EXPECT_TRUE(form.Load([] { return Result<void>(); }));
         window = std::make_unique<NativeWindow>(form, services, dpi);
-        window->show();
-        pump();
+        showStarted(*window);
         click(window->hwndFor(form.Command7), {5, 5});
     }
     WinServices services;
@@ -982,8 +991,7 @@ TEST(CaptionsNative, TopicsSizedToTheirCaptionsKeepClearOfEachOtherAt96And144Dpi
         ui::FormScriptAsks campaign(services);
         campaign.Load();
         NativeWindow window(campaign, services, dpi);
-        window.show();
-        pump();
+        showStarted(window);
         RECT panel;
         GetClientRect(window.hwndFor(campaign.PPPOld), &panel);
         std::vector<std::pair<RECT, std::string>> placed;
@@ -1176,8 +1184,7 @@ TEST(WinServicesTest, MessageBoxIsOwnedTopMostAndRightToLeftForArabic) {
     ui::FormVadem717 form(services, table);
     ASSERT_TRUE(form.Load([] { return Result<void>(); }));
     NativeWindow window(form, services);
-    window.show();
-    pump();
+    showStarted(window);
     HWND owner = nullptr;
     UINT flags = 0;
     std::string shown;

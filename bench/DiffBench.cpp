@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -72,6 +73,17 @@ void BM_ReadOneRegister(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReadOneRegister)->Unit(benchmark::kMillisecond);
+
+// What the program's start-up reads on its reader thread: the table alone, in fresh memory.
+void BM_ReadTheTable(benchmark::State& state) {
+    for (auto _ : state) {
+        auto table = std::make_unique<vadem::DrugTable>();
+        if (!vadem::loadDrugTable(dataFolder(), *table).ok())
+            throw std::runtime_error("cannot load the register");
+        benchmark::DoNotOptimize(table.get());
+    }
+}
+BENCHMARK(BM_ReadTheTable)->Unit(benchmark::kMillisecond);
 
 void BM_DiffAndReport(benchmark::State& state) {
     RegisterText before = load();

@@ -90,9 +90,25 @@ std::size_t asciiRun(std::string_view bytes) {
     return i;
 }
 
+// Whether every byte is below 0x80: eight at a time, without a branch on what they hold
+// (a cell of the register is short, and most are ASCII throughout).
+bool allAscii(std::string_view bytes) {
+    std::uint64_t seen = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + i, 8);
+        seen |= word;
+    }
+    for (; i < bytes.size(); ++i)
+        seen |= static_cast<unsigned char>(bytes[i]);
+    return (seen & 0x8080808080808080ULL) == 0;
+}
+
 }  // namespace
 
 std::size_t decodedSize(std::string_view bytes) {
+    if (allAscii(bytes)) return bytes.size();
     std::size_t n = 0;
     while (!bytes.empty()) {
         const std::size_t run = asciiRun(bytes);

@@ -11,6 +11,7 @@ namespace vadem::cp1256 {
 std::string decode(std::string_view bytes);
 // The same, written at `out`, which has room for `decodedSize(bytes)` bytes; returns that.
 std::size_t decodeTo(char* out, std::string_view bytes);
+// The length of the UTF-8 text; it equals bytes.size() exactly when every byte is ASCII.
 std::size_t decodedSize(std::string_view bytes);
 
 // Encodes UTF-8 text; std::nullopt when a character has no Windows-1256 byte.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <system_error>
 #include <vector>
 
@@ -38,17 +39,26 @@ std::string describeLoadProblems(const std::filesystem::path& dataDir,
 }
 
 void loadColumn(DrugTable& table, Column column, std::string_view fileBytes) {
-    // Sized exactly first, so that the decoded column is one allocation, written once.
-    const std::size_t n = record_file::recordCount(fileBytes.size());
+    // Each cell's decoded length first, so that the column is one allocation written once;
+    // a cell whose length does not change is ASCII throughout and is copied as it stands.
+    const std::size_t n = std::min<std::size_t>(record_file::recordCount(fileBytes.size()),
+                                                static_cast<std::size_t>(kRowCount));
+    std::vector<std::uint16_t> sizes(n);
     std::size_t total = 0;
-    for (std::size_t i = 0; i < n; ++i)
-        total += cp1256::decodedSize(record_file::recordText(fileBytes, i));
-    table.fillColumn(column, static_cast<int>(std::min<std::size_t>(n, kRowCount)), total,
-                     [fileBytes](int row, char* out) {
-                         return cp1256::decodeTo(
-                             out,
-                             record_file::recordText(fileBytes, static_cast<std::size_t>(row - 1)));
-                     });
+    for (std::size_t i = 0; i < n; ++i) {
+        sizes[i] =
+            static_cast<std::uint16_t>(cp1256::decodedSize(record_file::recordText(fileBytes, i)));
+        total += sizes[i];
+    }
+    table.fillColumn(column, static_cast<int>(n), total, [fileBytes, &sizes](int row, char* out) {
+        const auto i = static_cast<std::size_t>(row - 1);
+        const std::string_view text = record_file::recordText(fileBytes, i);
+        if (sizes[i] != text.size()) return cp1256::decodeTo(out, text);
+        // Cells are spans between row offsets, never NUL-terminated.
+        // NOLINTNEXTLINE(bugprone-not-null-terminated-result)
+        if (!text.empty()) std::memcpy(out, text.data(), text.size());
+        return text.size();
+    });
 }
 
 namespace {

@@ -5,14 +5,6 @@
 
 namespace vadem::record_file {
 
-std::string_view recordText(std::string_view bytes, std::size_t i) {
-    std::string_view rec = bytes.substr(i * kRecordSize, kRecordSize);
-    if (rec.size() < 2) return {};  // not even a whole length field
-    std::size_t len = static_cast<unsigned char>(rec[0]) |
-                      (static_cast<std::size_t>(static_cast<unsigned char>(rec[1])) << 8);
-    return rec.substr(2, std::min({len, kMaxText, rec.size() - 2}));
-}
-
 Parsed parse(std::string_view bytes) {
     Parsed p;
     std::size_t available = (bytes.size() + kRecordSize - 1) / kRecordSize;

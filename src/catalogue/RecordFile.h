@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -39,7 +40,14 @@ inline std::size_t recordCount(std::size_t size) {
 }
 
 // The text of record `i` (0-based, below recordCount) as parse() reads it, without a copy.
-std::string_view recordText(std::string_view bytes, std::size_t i);
+// Inline: the start-up reads it for every cell of the register.
+inline std::string_view recordText(std::string_view bytes, std::size_t i) {
+    const std::string_view rec = bytes.substr(i * kRecordSize, kRecordSize);
+    if (rec.size() < 2) return {};  // not even a whole length field
+    const std::size_t len = static_cast<unsigned char>(rec[0]) |
+                            (static_cast<std::size_t>(static_cast<unsigned char>(rec[1])) << 8);
+    return rec.substr(2, std::min({len, kMaxText, rec.size() - 2}));
+}
 
 // Reads at most kMaxRecords records. Never reads outside `bytes`: a length field above
 // 126 is cut to 126, and a partial last record is read as far as the file goes.

@@ -171,6 +171,24 @@ public:
     DesignedComboBox(bool designedBack, QWidget* parent)
         : QComboBox(parent), designedBack_(designedBack) {}
 
+    // The list drops down in a window of its own, which Qt makes when it is first asked
+    // for: making one for every box as the main window opens was a good part of its
+    // start. So the list takes the box's font and colours when it first drops down, and
+    // follows them from then on.
+    void showPopup() override {
+        if (!listShown_) {
+            listShown_ = true;
+            lookChanged();
+        }
+        QComboBox::showPopup();
+    }
+
+    void lookChanged() {
+        if (!listShown_) return;
+        view()->setFont(font());
+        view()->setPalette(palette());
+    }
+
 protected:
     void paintEvent(QPaintEvent* event) override {
         if (!designedBack_ || isEditable()) {
@@ -189,6 +207,7 @@ protected:
 
 private:
     bool designedBack_;
+    bool listShown_ = false;
 };
 
 class ComboBoxMirror final : public ControlMirror {
@@ -263,17 +282,17 @@ protected:
 
     void applyFont(const QFont& font) override {
         ControlMirror::applyFont(font);
-        combo_->view()->setFont(font);
+        combo_->lookChanged();
     }
 
     void applyPalette(const QPalette& palette) override {
         ControlMirror::applyPalette(palette);
-        combo_->view()->setPalette(palette);
+        combo_->lookChanged();
     }
 
 private:
     ui::ComboBox& box_;
-    QComboBox* combo_;
+    DesignedComboBox* combo_;
     MirrorLineEdit* edit_ = nullptr;
 };
 

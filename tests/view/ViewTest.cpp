@@ -688,6 +688,30 @@ TEST_F(MainWindowView, ResultEntriesShowTheirProductOnHoverAndCopyByKeyAndMenu) 
     EXPECT_TRUE(lines[2].startsWith(QStringLiteral("Amoxil 500 mg cap\tAmoxicillin\t14.00")));
 }
 
+// The list of a combo box is made when it first drops down: it shows in the box's font
+// and colours then, and follows the box's look while it is there.
+TEST_F(MainWindowView, AComboListDropsDownInTheBoxsFontAndColours) {
+    hideIntro();
+    for (ui::ComboBox* box : {w->ComboForms, w->Combo2}) {  // pick-only and editable
+        auto* combo = widget<QComboBox>(box);
+        combo->showPopup();
+        QAbstractItemView* list = combo->view();
+        ASSERT_TRUE(list->isVisible());
+        EXPECT_EQ(list->font(), combo->font());
+        EXPECT_EQ(list->palette().color(QPalette::Base), combo->palette().color(QPalette::Base));
+        EXPECT_EQ(list->palette().color(QPalette::Text), combo->palette().color(QPalette::Text));
+
+        box->setBackColor({10, 20, 30});
+        box->setFontSize(14);
+        services.flushWindows();
+        EXPECT_EQ(combo->palette().color(QPalette::Base), QColor(10, 20, 30));
+        EXPECT_EQ(list->palette().color(QPalette::Base), QColor(10, 20, 30));
+        EXPECT_EQ(list->font().pointSizeF(), combo->font().pointSizeF());
+        EXPECT_EQ(list->font(), combo->font());
+        combo->hidePopup();
+    }
+}
+
 TEST_F(MainWindowView, PickOnlyListsShowTheirColourAndTheStatusLineLaysOutWhereItShows) {
     auto* year = widget<QComboBox>(w->ComboYear);
     const QImage shot = year->grab().toImage();

@@ -70,7 +70,9 @@ fi
 if [ -x build/bin/bench_startup ]; then
     echo
     echo "== Start-up: process start to first paint of the main window, beside a bare Qt window"
-    (cd build && ../scripts/xrun.sh ./bin/bench_startup 15 2>/dev/null)
+    # A warm start is some 40 ms and moves by a few between starts: 41 of each (four
+    # seconds) steady the medians, where 15 left them a tenth apart between runs.
+    (cd build && ../scripts/xrun.sh ./bin/bench_startup 41 2>/dev/null)
     echo "== The same, cold"
     (cd build && ../scripts/xrun.sh ./bin/bench_startup 15 --cold 2>/dev/null)
 fi

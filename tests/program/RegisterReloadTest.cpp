@@ -4,6 +4,7 @@
 // said at start-up without stopping the program.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -13,12 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/DrugTableLoader.h"
 #include "catalogue/RecordFile.h"
 #include "data/DataTool.h"
 #include "data/RegisterCsv.h"
 #include "platform/RecordingServices.h"
 #include "support/Scratch.h"
 #include "ui/program/Program.h"
+#include "ui/program/RegisterUpdate.h"
 
 namespace vadem::testing {
 namespace {
@@ -144,6 +147,64 @@ TEST_F(RegisterReload, ADamagedRegisterIsSaidAtStartWithoutStopping) {
         << status;
     EXPECT_NE(status.find("vadem-data check"), std::string::npos);
     EXPECT_NE(status.find("تالف"), std::string::npos);
+}
+
+// The prices an update moved (Ctrl+P, the old price shown) are those between the register
+// kept and the new one: taken from the preview when it compared the very register replaced,
+// worked out from the kept register when another import replaced it in between.
+TEST_F(RegisterReload, ThePricesAnUpdateMovedAreThoseAgainstTheRegisterKept) {
+    fs::remove_all(dir / "data");
+    fs::copy(kSample, dir / "data");
+    ASSERT_TRUE(program.start(dir / "data").ok());
+    const DrugTable sample = program.table();
+    auto edition = [&](const fs::path& csv, std::initializer_list<int> rows) {
+        DrugTable t = sample;
+        for (int r : rows) {
+            const double price = std::atof(std::string(t.cell(Column::PX, r)).c_str());
+            t.setCell(Column::PX, r, std::to_string(price + 1.25));
+        }
+        std::ofstream(csv, std::ios::binary) << data::registerCsv(t);
+    };
+    auto fromKept = [&] {
+        DrugTable kept;
+        EXPECT_TRUE(loadDrugTable(ui::previousOf(dir / "data"), kept).ok());
+        return ui::pricesMoved(kept, program.table());
+    };
+    auto rowsOf = [](const std::vector<ui::PriceMove>& moves) {
+        std::vector<int> rows;
+        for (const ui::PriceMove& m : moves)
+            rows.push_back(m.row);
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    };
+
+    edition(dir / "a.csv", {20, 30});
+    program.takeRegisterFile(dir / "a.csv");
+    ASSERT_NE(program.updateWindow(), nullptr);
+    program.confirmUpdate();
+    EXPECT_EQ(rowsOf(program.priceMoves()), (std::vector<int>{20, 30}));
+    const std::vector<ui::PriceMove> expected = fromKept();
+    ASSERT_EQ(program.priceMoves().size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(program.priceMoves()[i].row, expected[i].row);
+        EXPECT_EQ(program.priceMoves()[i].oldPrice, expected[i].oldPrice);
+        EXPECT_DOUBLE_EQ(program.priceMoves()[i].percent, expected[i].percent);
+    }
+
+    // Previewed against the register held; meanwhile an import puts another in its place,
+    // and that one is what the update replaces and keeps.
+    edition(dir / "b.csv", {20, 40});
+    edition(dir / "c.csv", {10});
+    program.takeRegisterFile(dir / "b.csv");
+    ASSERT_NE(program.updateWindow(), nullptr);
+    std::ostringstream out, err;
+    ASSERT_EQ(
+        data::runDataTool({"import", (dir / "c.csv").string(), (dir / "data").string()}, out, err),
+        0)
+        << err.str();
+    program.confirmUpdate();
+    EXPECT_EQ(rowsOf(program.priceMoves()), (std::vector<int>{10, 20, 40}));
+    EXPECT_EQ(rowsOf(program.priceMoves()), rowsOf(fromKept()));
 }
 
 // The real published register (7,359 products) as an update of the sample: the preview's

@@ -178,10 +178,15 @@ const std::vector<PriceMove>& Program::priceMoves() {
     if (!std::filesystem::exists(previousOf(registerFolder())) ||
         !loadDrugTable(previousOf(registerFolder()), previous))
         return *moves_;
-    *moves_ = pricesMoved(previous, table_);
+    setPriceMoves(pricesMoved(previous, table_));
+    return *moves_;
+}
+
+void Program::setPriceMoves(std::vector<PriceMove> moves) {
+    moves_ = std::move(moves);
+    moveOfRow_.assign(kRowCount + 1, 0);
     for (std::size_t i = 0; i < moves_->size(); ++i)
         moveOfRow_[static_cast<std::size_t>((*moves_)[i].row)] = static_cast<int>(i + 1);
-    return *moves_;
 }
 
 void Program::openRegisterFile() {
@@ -251,6 +256,7 @@ void Program::showPreview(Result<UpdatePreview> preview) {
         return;
     }
     preview_ = std::make_unique<UpdatePreview>(std::move(*preview));
+    previewStamp_ = stamp_;
     update_ = std::make_unique<FormUpdate>(*preview_);
     update_->onConfirm = [this] { confirmUpdate(); };
     update_->onCancel = [this] { cancelUpdate(); };
@@ -305,11 +311,18 @@ void Program::confirmUpdate() {
     const data::EncodedRegister cells = std::move(preview_->cells);
     const std::vector<std::string> header = std::move(preview_->header);
     const std::optional<data::ColumnMapping> mapping = std::move(preview_->mapping);
+    std::vector<PriceMove> moves = std::move(preview_->moves);
+    // The preview compared the file with the register held; when that is the very register
+    // the update replaced and kept, its price changes are those the kept one shows.
+    const bool comparedWithReplaced =
+        dataDir_ == target && !stamp_.empty() && previewStamp_ == stamp_;
+    const std::string held = stamp_;
     // The table shown next is made from the very cells written while they are written: the
     // writes wait mostly for the disk's flushes.
     std::future<DrugTable> next =
         std::async(std::launch::async, [&cells] { return tableOf(cells); });
-    Result<std::string> done = applyUpdate(target, cells);
+    std::string keptStamp;
+    Result<std::string> done = applyUpdate(target, cells, &keptStamp);
     DrugTable table = next.get();
     closeUpdate();
     if (!done) {
@@ -321,6 +334,7 @@ void Program::confirmUpdate() {
     writeTo_.clear();
     // What was written, without reading it back: the files hold exactly these cells.
     switchTo(std::move(table), files::registerStamp(target));
+    if (comparedWithReplaced && keptStamp == held) setPriceMoves(std::move(moves));
     // Updated, but something is left to the user (the replaced register not kept, a leftover
     // named): said, not passed over.
     if (done->find("warning: ") != std::string::npos) services_.messageBox(*done);

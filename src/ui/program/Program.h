@@ -67,6 +67,9 @@ public:
 
     FormVadem717& mainWindow() { return *main_; }
     const DrugTable& table() const { return table_; }
+    // The prices that moved in the last update (the previous generation against the
+    // register shown), worked out when first asked for.
+    const std::vector<PriceMove>& priceMoves();
     // Null while the campaign window is not open.
     FormScriptAsks* campaignWindow() { return campaign_.get(); }
 
@@ -153,10 +156,6 @@ private:
     Result<UpdatePreview> offerWayThrough(data::SourceOptions options, const FileFindings& found,
                                           Result<UpdatePreview> refused);
     void showPreview(Result<UpdatePreview> preview);
-    // The prices that moved in the last update (the previous generation against the
-    // register shown), worked out when first asked for.
-    const std::vector<PriceMove>& priceMoves();
-
     struct FirstStart {
         std::filesystem::path home;
         std::string importCommand;
@@ -170,11 +169,15 @@ private:
     std::string stamp_;              // its registerStamp, taken before reading it
     std::filesystem::path writeTo_;  // the installed home, while its first start shows the sample
     std::unique_ptr<UpdatePreview> preview_;
+    std::string previewStamp_;  // stamp_ of the register the preview was compared with
     std::unique_ptr<FormUpdate> update_;
     std::unique_ptr<FormUpdate> closedUpdate_;  // closed, kept until no handler of its runs
     std::filesystem::path updateFile_;          // the file of the mapping step
     std::unique_ptr<FormMapping> mapping_;
     std::unique_ptr<FormMapping> closedMapping_;
+    // The prices the last update moved, worked out when first asked for (or taken from
+    // its preview).
+    void setPriceMoves(std::vector<PriceMove> moves);
     std::optional<std::vector<PriceMove>> moves_;
     std::vector<int> moveOfRow_;  // per row, 1 + its index in *moves_, or 0
     DrugTable table_;

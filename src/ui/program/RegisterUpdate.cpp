@@ -11,6 +11,7 @@
 #include "data/RegisterDiff.h"
 #include "data/RegisterFolder.h"
 #include "files/Files.h"
+#include "files/RegisterHome.h"
 
 namespace vadem::ui {
 namespace fs = std::filesystem;
@@ -66,6 +67,16 @@ struct Locks {
 
 Result<Locks> lockBoth(const fs::path& dir);
 
+// The price changes of `diff`, whose older register is `before`, largest rise first.
+std::vector<PriceMove> movesOf(const data::RegisterText& before, const data::RegisterDiff& diff) {
+    std::vector<PriceMove> out;
+    for (const data::RowChange* c : data::priceChangesInOrder(diff)) {
+        out.push_back({static_cast<int>(c->newRow), std::string(before.cell(Column::PX, c->oldRow)),
+                       data::percentChange(c->oldPrice, c->newPrice)});
+    }
+    return out;
+}
+
 }  // namespace
 
 fs::path previousOf(const fs::path& dir) {
@@ -115,6 +126,7 @@ Result<UpdatePreview> previewUpdate(const fs::path& file, const DrugTable& curre
     p.removed = diff.removed.size();
     p.changed = diff.changed.size();
     p.pricesMoved = diff.priceChanges();
+    p.moves = movesOf(before, diff);
     for (const data::RowChange* c : data::priceChangesInOrder(diff)) {
         const std::string_view oldPx = before.cell(Column::PX, c->oldRow);
         const std::string_view newPx = after.cell(Column::PX, c->newRow);
@@ -135,13 +147,16 @@ Result<UpdatePreview> previewUpdate(const fs::path& file, const DrugTable& curre
     return p;
 }
 
-Result<std::string> applyUpdate(const fs::path& dir, const data::EncodedRegister& cells) {
+Result<std::string> applyUpdate(const fs::path& dir, const data::EncodedRegister& cells,
+                                std::string* keptStamp) {
+    if (keptStamp) keptStamp->clear();
     auto locks = lockBoth(dir);
     if (!locks) return locks.error();
     files::Replacement& live = locks->live;
     files::Replacement& kept = locks->kept;
     std::string told = std::move(locks->told);
     // The register in use, whole, before either folder changes.
+    const std::string replacedStamp = keptStamp ? files::registerStamp(live.dir()) : "";
     auto current = rawFiles(live.dir());
     if (!current) return current.error();
     // The two folders are written side by side (each waits for its disk flushes); each is
@@ -159,6 +174,7 @@ Result<std::string> applyUpdate(const fs::path& dir, const data::EncodedRegister
             keptDone.error().message + "\n";
     } else {
         told += sentences(*keptDone);
+        if (keptStamp) *keptStamp = replacedStamp;
     }
     return told;
 }
@@ -203,14 +219,7 @@ Result<std::string> undoUpdate(const fs::path& dir) {
 
 std::vector<PriceMove> pricesMoved(const DrugTable& previous, const DrugTable& current) {
     const data::RegisterText before = data::registerText(previous);
-    const data::RegisterText after = data::registerText(current);
-    const data::RegisterDiff diff = data::diffRegisters(before, after);
-    std::vector<PriceMove> out;
-    for (const data::RowChange* c : data::priceChangesInOrder(diff)) {
-        out.push_back({static_cast<int>(c->newRow), std::string(before.cell(Column::PX, c->oldRow)),
-                       data::percentChange(c->oldPrice, c->newPrice)});
-    }
-    return out;
+    return movesOf(before, data::diffRegisters(before, data::registerText(current)));
 }
 
 }  // namespace vadem::ui

@@ -20,6 +20,13 @@
 // shown.
 namespace vadem::ui {
 
+// A price that moved from the previous generation to the current register.
+struct PriceMove {
+    int row = 0;           // in the current register
+    std::string oldPrice;  // as the previous register wrote it
+    double percent = 0;    // rising positive
+};
+
 // What an update would change, for the user to confirm.
 struct UpdatePreview {
     std::filesystem::path file;
@@ -29,6 +36,8 @@ struct UpdatePreview {
     // The price changes as diff orders them (largest rise first): "TRADE NAME  12.50 -> 14.00
     // (+12.0%)".
     std::vector<std::string> priceLines;
+    // The same as pricesMoved lists them, against the register the file was compared with.
+    std::vector<PriceMove> moves;
     // Each cell the clean-up or the cut changed: "line 5, CX: \"ABC\t\" -> \"ABC\"".
     std::vector<std::string> changedCells;
     // A published list's: its header and the mapping it was read through.
@@ -58,9 +67,11 @@ std::filesystem::path previousOf(const std::filesystem::path& dir);
 
 // Writes `cells` into `dir`, keeping the register it replaces in previousOf(dir). The
 // report's sentences (what recovery did, anything left to the user), or why nothing was
-// written.
+// written. `keptStamp`, when given, gets the registerStamp of the register replaced, taken
+// under the lock, once that register is kept (empty when it could not be).
 Result<std::string> applyUpdate(const std::filesystem::path& dir,
-                                const data::EncodedRegister& cells);
+                                const data::EncodedRegister& cells,
+                                std::string* keptStamp = nullptr);
 
 // The table the program reads from the files `cells` makes: what applyUpdate wrote, without
 // reading it back.
@@ -70,12 +81,6 @@ DrugTable tableOf(const data::EncodedRegister& cells);
 // previousOf(dir), so that undoing again redoes. An error when there is nothing to undo.
 Result<std::string> undoUpdate(const std::filesystem::path& dir);
 
-// A price that moved from the previous generation to the current register.
-struct PriceMove {
-    int row = 0;           // in the current register
-    std::string oldPrice;  // as the previous register wrote it
-    double percent = 0;    // rising positive
-};
 // Matched as diff matches rows; largest rise first.
 std::vector<PriceMove> pricesMoved(const DrugTable& previous, const DrugTable& current);
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "catalogue/DrugTableLoader.h"
 #include "files/RegisterHome.h"
 #include "ui/program/Program.h"
 #include "ui/program/Usage.h"
@@ -48,10 +49,14 @@ int answerOptions(int argc, char** argv) {
 
 int runProgram(int argc, char** argv, const std::function<void(QWidget&)>& onMainWindowShown) {
     if (int status = answerOptions(argc, argv); status >= 0) return status;
-    // The register is read while Qt starts.
     const vadem::files::RegisterPlaces places = vadem::files::registerPlaces();
     const vadem::files::RegisterChoice choice = vadem::files::chooseRegister(places);
-    vadem::ui::RegisterReading reading(choice.dir);
+    // The disk brings the register in while Qt starts; it is read into the table on a
+    // thread of its own once Qt has started, while the widgets are made. Qt's start keeps
+    // two cores busy (its connection to the display, and the display server), the making of
+    // the widgets one: read alongside Qt's start, the register slowed it by about as much
+    // as reading it costs.
+    vadem::readAheadRegister(choice.dir);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vadem"));
     // One style everywhere, the one the windows were checked in.
@@ -61,6 +66,7 @@ int runProgram(int argc, char** argv, const std::function<void(QWidget&)>& onMai
     vadem::view::SingleInstance instance;
     if (!instance.first()) return 0;
 
+    vadem::ui::RegisterReading reading(choice.dir);
     vadem::view::QtServices services;
     vadem::ui::Program program(services);
     if (choice.firstStart)

@@ -95,6 +95,10 @@ Result<void> loadDrugTable(const std::filesystem::path& dataDir, DrugTable& tabl
     return fail(describeLoadProblems(dataDir, problems, survivor));
 }
 
+void readAheadRegister(const std::filesystem::path& dataDir) {
+    files::readAheadFolder(dataDir, dataFileNames());
+}
+
 std::string damageNotice(const std::filesystem::path& dataDir) {
     struct Size {
         std::string name;

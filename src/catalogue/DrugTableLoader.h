@@ -46,6 +46,10 @@ void loadColumn(DrugTable& table, Column column, std::string_view fileBytes);
 Result<void> loadDrugTable(const std::filesystem::path& dataDir, DrugTable& table,
                            const files::StepHook& hook = {});
 
+// Asks the system for the ten files of `dataDir` ahead of a loadDrugTable of them, and
+// returns at once (files::readAheadFolder).
+void readAheadRegister(const std::filesystem::path& dataDir);
+
 // For a register that loads but is damaged (a file cut inside a record, or holding fewer
 // records than the others: rows past its end read empty): one line for the status line,
 // English and Arabic, naming each such file and pointing to vadem-data check. Empty when

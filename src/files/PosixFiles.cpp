@@ -237,6 +237,16 @@ Result<FileBytes> readFile(const fs::path& file, std::size_t cap) {
     return readPrefix(*fd, cap);
 }
 
+void readAheadFolder(const fs::path& dir, const std::vector<std::string>& names) {
+    Fd folder(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK));
+    if (!folder) return;
+    for (const auto& name : names) {
+        // The read-ahead started goes on after the file is closed.
+        if (auto file = openRegular(folder.get(), name.c_str(), false))
+            (void)::posix_fadvise(file->get(), 0, 0, POSIX_FADV_WILLNEED);
+    }
+}
+
 Result<void> readFolder(const fs::path& dir, const std::vector<std::string>& names, std::size_t cap,
                         const std::function<void(std::size_t, const Result<FileView>&)>& take,
                         const StepHook& hook) {

@@ -20,9 +20,9 @@
 
 namespace vadem::ui {
 
-// The register read from a folder on a thread of its own, started as soon as the program
-// starts, while the window system and the windows are set up: both take tens of
-// milliseconds, and they need not wait for each other. Program::start takes it.
+// The register read from a folder on a thread of its own, started as the program's start
+// makes its windows: both take milliseconds, and they need not wait for each other.
+// Program::start takes it.
 class RegisterReading final {
 public:
     explicit RegisterReading(std::filesystem::path dataDir);

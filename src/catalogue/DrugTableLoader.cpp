@@ -96,7 +96,7 @@ Result<void> loadDrugTable(const std::filesystem::path& dataDir, DrugTable& tabl
 }
 
 void readAheadRegister(const std::filesystem::path& dataDir) {
-    files::readAheadFolder(dataDir, dataFileNames());
+    files::readAheadFolder(dataDir, dataFileNames(), record_file::kMaxFileBytes);
 }
 
 std::string damageNotice(const std::filesystem::path& dataDir) {

@@ -64,10 +64,12 @@ Result<void> readFolder(
     const std::function<void(std::size_t index, const Result<FileView>& file)>& take,
     const StepHook& hook = {});
 
-// Asks the system to bring the files `names` of `dir` into memory ahead of a readFolder of
-// them, and returns at once: the disk works meanwhile. A file that cannot be opened is
-// left for readFolder to report. (Nothing on Windows, whose cache reads ahead on its own.)
-void readAheadFolder(const std::filesystem::path& dir, const std::vector<std::string>& names);
+// Asks the system to bring the first `cap` bytes of the files `names` of `dir` into memory
+// ahead of a readFolder of them, and returns at once: the disk works meanwhile. A file that
+// cannot be opened is left for readFolder to report. (Nothing on Windows, whose cache reads
+// ahead on its own.)
+void readAheadFolder(const std::filesystem::path& dir, const std::vector<std::string>& names,
+                     std::size_t cap);
 
 // A test seam for Replacement: called before each step with its name; a nonzero return is
 // taken as the errno value the step failed with. The steps: "lock", "create folder",

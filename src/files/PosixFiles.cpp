@@ -237,13 +237,13 @@ Result<FileBytes> readFile(const fs::path& file, std::size_t cap) {
     return readPrefix(*fd, cap);
 }
 
-void readAheadFolder(const fs::path& dir, const std::vector<std::string>& names) {
+void readAheadFolder(const fs::path& dir, const std::vector<std::string>& names, std::size_t cap) {
     Fd folder(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK));
     if (!folder) return;
     for (const auto& name : names) {
         // The read-ahead started goes on after the file is closed.
         if (auto file = openRegular(folder.get(), name.c_str(), false))
-            (void)::posix_fadvise(file->get(), 0, 0, POSIX_FADV_WILLNEED);
+            (void)::posix_fadvise(file->get(), 0, static_cast<off_t>(cap), POSIX_FADV_WILLNEED);
     }
 }
 
@@ -280,7 +280,8 @@ Result<void> readFolder(const fs::path& dir, const std::vector<std::string>& nam
         // Every file asked of the disk at once: on a cold start their reading then overlaps
         // with taking in the ones already read, and the disk gets one deep queue.
         for (const auto& file : files) {
-            if (file) (void)::posix_fadvise(file->get(), 0, 0, POSIX_FADV_WILLNEED);
+            if (file)
+                (void)::posix_fadvise(file->get(), 0, static_cast<off_t>(cap), POSIX_FADV_WILLNEED);
         }
         // One buffer for every file: its pages are touched once, not once per file.
         LargeBlock buffer;

@@ -342,7 +342,8 @@ Result<FileBytes> readFile(const fs::path& file, std::size_t cap) {
     return readPrefix(*h, cap);
 }
 
-void readAheadFolder(const fs::path& /*dir*/, const std::vector<std::string>& /*names*/) {}
+void readAheadFolder(const fs::path& /*dir*/, const std::vector<std::string>& /*names*/,
+                     std::size_t /*cap*/) {}
 
 Result<void> readFolder(const fs::path& dir, const std::vector<std::string>& names, std::size_t cap,
                         const std::function<void(std::size_t, const Result<FileView>&)>& take,

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <future>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -12,6 +13,18 @@
 #include "ui/program/KeptMappings.h"
 
 namespace vadem::ui {
+namespace {
+
+bool sameCells(const DrugTable& a, const DrugTable& b) {
+    for (Column c : kAllColumns) {
+        for (int r = 1; r <= kRowCount; ++r) {
+            if (a.cell(c, r) != b.cell(c, r)) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
 
 Program::Program(platform::Services& services)
     : services_(services), main_(std::make_unique<FormVadem717>(services, table_)) {
@@ -165,6 +178,7 @@ void Program::switchTo(DrugTable fresh, std::string stamp) {
         return;
     }
     stamp_ = std::move(stamp);
+    ++tableNumber_;
     moves_.reset();
     main_->startOver([&] { table_ = std::move(fresh); });
     describeRegister();
@@ -256,7 +270,7 @@ void Program::showPreview(Result<UpdatePreview> preview) {
         return;
     }
     preview_ = std::make_unique<UpdatePreview>(std::move(*preview));
-    previewStamp_ = stamp_;
+    previewTable_ = tableNumber_;
     update_ = std::make_unique<FormUpdate>(*preview_);
     update_->onConfirm = [this] { confirmUpdate(); };
     update_->onCancel = [this] { cancelUpdate(); };
@@ -312,17 +326,13 @@ void Program::confirmUpdate() {
     const std::vector<std::string> header = std::move(preview_->header);
     const std::optional<data::ColumnMapping> mapping = std::move(preview_->mapping);
     std::vector<PriceMove> moves = std::move(preview_->moves);
-    // The preview compared the file with the register held; when that is the very register
-    // the update replaced and kept, its price changes are those the kept one shows.
-    const bool comparedWithReplaced =
-        dataDir_ == target && !stamp_.empty() && previewStamp_ == stamp_;
-    const std::string held = stamp_;
+    const bool previewOfHeld = previewTable_ == tableNumber_;
     // The table shown next is made from the very cells written while they are written: the
     // writes wait mostly for the disk's flushes.
     std::future<DrugTable> next =
         std::async(std::launch::async, [&cells] { return tableOf(cells); });
-    std::string keptStamp;
-    Result<std::string> done = applyUpdate(target, cells, &keptStamp);
+    std::optional<DrugTable> replaced;
+    Result<std::string> done = applyUpdate(target, cells, previewOfHeld ? &replaced : nullptr);
     DrugTable table = next.get();
     closeUpdate();
     if (!done) {
@@ -332,9 +342,13 @@ void Program::confirmUpdate() {
     }
     dataDir_ = target;
     writeTo_.clear();
+    // The preview compared the file with the register held: when that is the register the
+    // update replaced and kept (another import may have replaced it meanwhile), its price
+    // changes are those between the kept one and the new.
+    const bool movesKnown = replaced && sameCells(*replaced, table_);
     // What was written, without reading it back: the files hold exactly these cells.
     switchTo(std::move(table), files::registerStamp(target));
-    if (comparedWithReplaced && keptStamp == held) setPriceMoves(std::move(moves));
+    if (movesKnown) setPriceMoves(std::move(moves));
     // Updated, but something is left to the user (the replaced register not kept, a leftover
     // named): said, not passed over.
     if (done->find("warning: ") != std::string::npos) services_.messageBox(*done);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <future>
@@ -169,7 +170,9 @@ private:
     std::string stamp_;              // its registerStamp, taken before reading it
     std::filesystem::path writeTo_;  // the installed home, while its first start shows the sample
     std::unique_ptr<UpdatePreview> preview_;
-    std::string previewStamp_;  // stamp_ of the register the preview was compared with
+    // Counts the tables held: the preview was compared with the one of previewTable_.
+    std::uint64_t tableNumber_ = 0;
+    std::uint64_t previewTable_ = 0;
     std::unique_ptr<FormUpdate> update_;
     std::unique_ptr<FormUpdate> closedUpdate_;  // closed, kept until no handler of its runs
     std::filesystem::path updateFile_;          // the file of the mapping step

@@ -11,7 +11,6 @@
 #include "data/RegisterDiff.h"
 #include "data/RegisterFolder.h"
 #include "files/Files.h"
-#include "files/RegisterHome.h"
 
 namespace vadem::ui {
 namespace fs = std::filesystem;
@@ -148,23 +147,33 @@ Result<UpdatePreview> previewUpdate(const fs::path& file, const DrugTable& curre
 }
 
 Result<std::string> applyUpdate(const fs::path& dir, const data::EncodedRegister& cells,
-                                std::string* keptStamp) {
-    if (keptStamp) keptStamp->clear();
+                                std::optional<DrugTable>* replaced) {
+    if (replaced) replaced->reset();
     auto locks = lockBoth(dir);
     if (!locks) return locks.error();
     files::Replacement& live = locks->live;
     files::Replacement& kept = locks->kept;
     std::string told = std::move(locks->told);
     // The register in use, whole, before either folder changes.
-    const std::string replacedStamp = keptStamp ? files::registerStamp(live.dir()) : "";
     auto current = rawFiles(live.dir());
     if (!current) return current.error();
+    // Taken in while the disks flush, for the caller to compare with the register it holds.
+    std::future<DrugTable> decoded;
+    if (replaced) {
+        decoded = std::async(std::launch::async, [&current] {
+            DrugTable table;
+            for (std::size_t i = 0; i < kAllColumns.size(); ++i)
+                loadColumn(table, kAllColumns[i], (*current)[i]);
+            return table;
+        });
+    }
     // The two folders are written side by side (each waits for its disk flushes); each is
     // replaced whole or not at all.
     auto keeping = std::async(std::launch::async, [&] { return replaceWith(kept, *current); });
     auto written =
         live.replace([&](const std::string& name) { return data::encodedFile(cells, name); });
     Result<files::Report> keptDone = keeping.get();
+    DrugTable replacedTable = decoded.valid() ? decoded.get() : DrugTable{};
     if (!written) return written.error();
     told += sentences(*written);
     if (!keptDone) {
@@ -174,7 +183,7 @@ Result<std::string> applyUpdate(const fs::path& dir, const data::EncodedRegister
             keptDone.error().message + "\n";
     } else {
         told += sentences(*keptDone);
-        if (keptStamp) *keptStamp = replacedStamp;
+        if (replaced) *replaced = std::move(replacedTable);
     }
     return told;
 }

@@ -67,11 +67,11 @@ std::filesystem::path previousOf(const std::filesystem::path& dir);
 
 // Writes `cells` into `dir`, keeping the register it replaces in previousOf(dir). The
 // report's sentences (what recovery did, anything left to the user), or why nothing was
-// written. `keptStamp`, when given, gets the registerStamp of the register replaced, taken
-// under the lock, once that register is kept (empty when it could not be).
+// written. `replaced`, when given, gets the register replaced as it was read under the lock,
+// once it is kept (nothing when it could not be kept).
 Result<std::string> applyUpdate(const std::filesystem::path& dir,
                                 const data::EncodedRegister& cells,
-                                std::string* keptStamp = nullptr);
+                                std::optional<DrugTable>* replaced = nullptr);
 
 // The table the program reads from the files `cells` makes: what applyUpdate wrote, without
 // reading it back.

@@ -186,8 +186,7 @@ void Program::switchTo(DrugTable fresh, std::string stamp) {
 
 const std::vector<PriceMove>& Program::priceMoves() {
     if (moves_) return *moves_;
-    moves_.emplace();
-    moveOfRow_.assign(kRowCount + 1, 0);
+    setPriceMoves({});
     DrugTable previous;
     if (!std::filesystem::exists(previousOf(registerFolder())) ||
         !loadDrugTable(previousOf(registerFolder()), previous))

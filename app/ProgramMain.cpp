@@ -1,6 +1,7 @@
 #include "ProgramMain.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstring>
@@ -90,6 +91,10 @@ int runProgram(int argc, char** argv, const std::function<void(QWidget&)>& onMai
         main.activateWindow();
     });
     windows.mainWindow().show();
+    // The first start's user chose to bring their register in: the file is asked for once
+    // the window shows.
+    if (program.takeOpenFileAtStart())
+        QTimer::singleShot(0, &windows.mainWindow(), [&program] { program.openRegisterFile(); });
     if (onMainWindowShown) onMainWindowShown(windows.mainWindow());
     return QApplication::exec();
 }

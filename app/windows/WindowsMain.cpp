@@ -88,6 +88,11 @@ int runWindowsProgram(const std::vector<std::wstring>& args,
     // The searches' index once the window is drawn: the user sees the window without
     // waiting for it, and a key typed meanwhile waits in the queue.
     program.mainWindow().prepareSearches();
+    // The first start's user chose to bring their register in: the file is asked for once
+    // the window shows.
+    if (program.takeOpenFileAtStart())
+        winview::NativeProgram::after(std::chrono::milliseconds(0),
+                                      [&program] { program.openRegisterFile(); });
     return winview::NativeProgram::run();
 }
 

@@ -224,6 +224,26 @@ bool isMountPoint(int parentFd, const std::string& name, const struct stat& st) 
 // ---------------------------------------------------------------------------------------
 // Reading
 
+Result<void> writeWholeFile(const fs::path& file, std::string_view bytes) {
+    static int counter = 0;
+    const fs::path fresh = fs::path(file).concat(".new-" + std::to_string(::getpid()) + "-" +
+                                                 std::to_string(++counter));
+    Fd fd(::open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (!fd) return fail("cannot create " + fresh.string() + ": " + errnoText(errno));
+    if (!writeAll(fd.get(), bytes) || ::fsync(fd.get()) != 0 || ::close(fd.release()) != 0) {
+        const int e = errno;
+        ::unlink(fresh.c_str());
+        return fail("cannot write " + fresh.string() + ": " + errnoText(e));
+    }
+    if (::rename(fresh.c_str(), file.c_str()) != 0) {
+        const int e = errno;
+        ::unlink(fresh.c_str());
+        return fail("cannot rename " + fresh.string() + " to " + file.string() + ": " +
+                    errnoText(e));
+    }
+    return {};
+}
+
 Result<FileBytes> readFile(const fs::path& file, std::size_t cap) {
     auto fd = openRegular(AT_FDCWD, file.c_str(), true);
     if (!fd) return fd.error();
@@ -345,6 +365,7 @@ Failure failure(int e) {
 }
 
 std::string inner(const std::string& entry, const std::string& name) {
+    if (entry.empty()) return name;  // an entry of the parent itself
     return name.empty() ? entry : entry + "/" + name;
 }
 

@@ -75,6 +75,19 @@ std::string registerStamp(const fs::path& dir) {
     return stamp;
 }
 
+bool registerSettled(const fs::path& dir, std::chrono::milliseconds quiet) {
+    const auto now = fs::file_time_type::clock::now();
+    for (const char* name : kRegisterFiles) {
+        std::error_code ec;
+        const auto time = fs::last_write_time(dir / name, ec);
+        if (ec) return false;
+        // A time ahead of the clock (a copy from a computer whose clock is ahead) counts as
+        // settled: waiting for it could take for ever.
+        if (time <= now && now - time < quiet) return false;
+    }
+    return true;
+}
+
 fs::path defaultToolRegister(const RegisterPlaces& places) {
     if (present(places.besideProgram)) return places.besideProgram;
     if (!places.installed.empty()) return places.installed;
@@ -89,8 +102,11 @@ std::string importCommand(const RegisterPlaces& places, const fs::path& dir) {
 #endif
     std::error_code ec;
     const fs::path where = fs::absolute(dir, ec);
-    return "\"" + pathToUtf8(tool) + "\" import register.csv \"" + pathToUtf8(ec ? dir : where) +
-           "\"";
+    // --clean --cut: a published list as the authority publishes it carries blemishes the
+    // import refuses without them (trailing tabs, letters Windows-1256 lacks, long cells);
+    // it lists every cell they change.
+    return "\"" + pathToUtf8(tool) + "\" import --clean --cut register.csv \"" +
+           pathToUtf8(ec ? dir : where) + "\"";
 }
 
 }  // namespace vadem::files

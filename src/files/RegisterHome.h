@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -52,6 +53,10 @@ std::filesystem::path defaultToolRegister(const RegisterPlaces& places);
 // What tells one register in `dir` from another put there later: the ten files' sizes and
 // times of last change (an import writes every file anew). Empty when one is missing.
 std::string registerStamp(const std::filesystem::path& dir);
+
+// True when none of the ten files in `dir` changed in the last `quiet` (and all are there):
+// a register being copied in file by file is not read half way.
+bool registerSettled(const std::filesystem::path& dir, std::chrono::milliseconds quiet);
 
 // The data tool's command that brings a register file into `dir`, as the user would type
 // it on this computer (the tool named by its full path: it need not be on the PATH).

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "files/Files.h"
+#include "files/ReplacementState.h"
 #include "files/Shared.h"
 #include "files/Site.h"
 
@@ -15,21 +16,15 @@ using namespace shared;
 using detail::Done;
 using detail::Entry;
 using detail::Failure;
+using detail::holdsRegister;
 using detail::Kind;
+using detail::leftoversOf;
+using detail::removeOwnFolder;
 using detail::Site;
 namespace {
 
 constexpr const char* kInUseHint =
     " (a program has the folder or a file in it open; close it and try again)";
-
-// A failure a test injected, given as an errno value, read as the system's would be.
-Failure injectedFailure(int e) {
-    Failure f;
-    f.text = std::strerror(e);
-    if (e == EINVAL || e == ENOSYS) f.why = Failure::Why::Unsupported;
-    if (e == EBUSY) f.why = Failure::Why::MountPoint;
-    return f;
-}
 
 std::string withHint(const Failure& f) {
     return f.text + (f.why == Failure::Why::InUse ? kInUseHint : "");
@@ -44,6 +39,10 @@ std::string mountPointMessage(const Site& site) {
            site.shown(site.name(), "data") + ", and start the program in " + dir +
            "), or mount the file system one folder higher and import into the folder below";
 }
+
+}  // namespace
+
+namespace detail {
 
 // The folders interrupted replacements of the register folder left beside it.
 std::vector<std::string> leftoversOf(const Site& site) {
@@ -97,44 +96,7 @@ Result<std::uint64_t> removeOwnFolder(Site& site, const std::string& entry,
     return bytes;
 }
 
-}  // namespace
-
-struct Replacement::State {
-    Site site;
-    fs::path resolved;  // the folder, as dir() gives it
-    std::vector<std::string> names;
-    ReplaceHooks hooks;
-    Report recovery;
-
-    // The failure a test makes `step` fail with, or nothing.
-    Done injected(std::string_view step) const {
-        const int e = hooks.before ? hooks.before(step) : 0;
-        if (e == 0) return std::nullopt;
-        return injectedFailure(e);
-    }
-
-    Result<void> takeLock() {
-        if (Done f = injected("lock")) {
-            return fail("cannot create the lock file " + site.shown("." + site.name() + ".lock") +
-                        ": " + f->text);
-        }
-        return site.lock();
-    }
-
-    Report recover();
-    // Steps of replace().
-    Result<bool> checkExisting() const;
-    Result<std::string> makeFreshFolder(bool exists);
-    Result<void> writeFiles(const std::string& fresh,
-                            const std::function<std::string(const std::string&)>& contentOf);
-    Result<std::string> putInPlace(const std::string& fresh, bool exists);
-
-    // A failure that leaves the folder as it was: the new one is taken away.
-    Error abandon(const std::string& fresh, std::string message) {
-        (void)removeOwnFolder(site, fresh, names);
-        return fail(std::move(message));
-    }
-};
+}  // namespace detail
 
 // Under the lock: puts back the register that an interrupted replacement left moved aside
 // when the folder holds none (or a folder made since stands in its place), and removes the
@@ -326,7 +288,14 @@ Result<Replacement> Replacement::begin(const fs::path& dir, std::vector<std::str
     auto state = std::make_unique<State>(
         State{std::move(*site), std::move(where), std::move(names), std::move(hooks), {}});
     if (auto locked = state->takeLock(); !locked) return locked.error();
+    // A step over this folder and the one kept beside it comes first: it moves both.
+    auto finished = detail::finishInterruptedSteps(state->site, state->names, state->hooks);
+    if (!finished) return finished.error();
     state->recovery = state->recover();
+    state->recovery.notes.insert(state->recovery.notes.begin(), finished->notes.begin(),
+                                 finished->notes.end());
+    state->recovery.warnings.insert(state->recovery.warnings.begin(), finished->warnings.begin(),
+                                    finished->warnings.end());
     return Replacement(std::move(state));
 }
 
@@ -374,6 +343,8 @@ std::optional<fs::path> survivingFolder(const fs::path& dir) {
     auto site = Site::open(dir);
     if (!site) return std::nullopt;
     if (auto there = site->look(site->name()); there && *there) return std::nullopt;
+    // An update of two folders as one step is finished forward: its new folder goes in.
+    if (auto pending = detail::pendingFolder(*site)) return site->path(*pending);
     auto aside = lastMovedAside(leftoversOf(*site), site->name());
     if (!aside) return std::nullopt;
     return site->path(*aside);

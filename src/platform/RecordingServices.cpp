@@ -24,6 +24,11 @@ bool RecordingServices::askYesNo(std::string_view text) {
     return answerYes;
 }
 
+Services::Answer RecordingServices::askYesNoCancel(std::string_view text) {
+    messageBox(text);
+    return answer3;
+}
+
 std::string RecordingServices::chooseFile(std::string_view title) {
     fileDialogs.emplace_back(title);
     return std::exchange(chosenFile, std::string());

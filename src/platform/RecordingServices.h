@@ -19,6 +19,8 @@ public:
     void messageBox(std::string_view text) override;
     // Recorded with the messages; answered with `answerYes`.
     bool askYesNo(std::string_view text) override;
+    // Recorded with the messages; answered with `answer3`.
+    Answer askYesNoCancel(std::string_view text) override;
     // Answered with `chosenFile`, once (then empty: the user cancelled).
     std::string chooseFile(std::string_view title) override;
     void clearClipboard() override;
@@ -33,6 +35,7 @@ public:
     std::vector<std::string> messages;       // every message box, in order
     std::string clipboard;
     bool answerYes = false;
+    Answer answer3 = Answer::Cancel;
     std::string chosenFile;
     std::vector<std::string> fileDialogs;  // every file dialog's title, in order
     int clipboardClears = 0;

@@ -48,6 +48,10 @@ public:
     // Modal, as messageBox but with the buttons Yes and No. True when Yes was chosen;
     // closing the box is No.
     virtual bool askYesNo(std::string_view text) = 0;
+    // Modal, with the buttons Yes, No and Cancel, for a choice of three ways (the text says
+    // what each button does). Closing the box is Cancel.
+    enum class Answer { Yes, No, Cancel };
+    virtual Answer askYesNoCancel(std::string_view text) = 0;
     // The platform's own dialog for opening a file, under `title`: the path chosen (UTF-8),
     // or empty when the user cancelled.
     virtual std::string chooseFile(std::string_view title) = 0;

@@ -16,6 +16,9 @@ ProgramWindows::ProgramWindows(ui::Program& program, QtServices& services)
       services_(services),
       main_(std::make_unique<WindowMirror>(program.mainWindow(), services)) {
     main_->installEventFilter(this);
+    program_.checkAgainAfter = [this](std::chrono::milliseconds wait) {
+        QTimer::singleShot(wait, this, [this] { program_.checkRegister(); });
+    };
     // A register file dropped on the window is taken as Ctrl+O takes one.
     main_->setAcceptDrops(true);
     program_.onWindowOpened = [this](ui::Window& window) {
@@ -77,6 +80,7 @@ bool ProgramWindows::eventFilter(QObject* watched, QEvent* event) {
 }
 
 ProgramWindows::~ProgramWindows() {
+    program_.checkAgainAfter = nullptr;
     program_.onWindowOpened = nullptr;
     program_.onWindowClosing = nullptr;
     delete campaign_.data();

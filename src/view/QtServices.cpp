@@ -116,14 +116,20 @@ QWidget* QtServices::owner() const {
 }
 
 void QtServices::messageBox(std::string_view text) {
-    showBox(text, false);
+    showBox(text, QMessageBox::Ok);
 }
 
 bool QtServices::askYesNo(std::string_view text) {
-    return showBox(text, true);
+    return showBox(text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
-bool QtServices::showBox(std::string_view text, bool yesNo) {
+platform::Services::Answer QtServices::askYesNoCancel(std::string_view text) {
+    const int chosen = showBox(text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    if (chosen == QMessageBox::Yes) return Answer::Yes;
+    return chosen == QMessageBox::No ? Answer::No : Answer::Cancel;
+}
+
+int QtServices::showBox(std::string_view text, int buttons) {
     if (echoMessages_) std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
     // What the handler wrote so far shows behind the box, as at a yield: the box's own
     // event loop would otherwise paint the windows half brought up to date.
@@ -137,8 +143,12 @@ bool QtServices::showBox(std::string_view text, bool yesNo) {
     box.setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     box.setTextFormat(Qt::PlainText);
     box.setIcon(QMessageBox::NoIcon);
-    box.setStandardButtons(yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok);
-    if (yesNo) box.setEscapeButton(QMessageBox::No);
+    box.setStandardButtons(QMessageBox::StandardButtons(buttons));
+    if (buttons & QMessageBox::Cancel) {
+        box.setEscapeButton(QMessageBox::Cancel);
+    } else if (buttons & QMessageBox::No) {
+        box.setEscapeButton(QMessageBox::No);
+    }
     // The style puts an icon on a button even in a box without one.
     for (QAbstractButton* button : box.buttons())
         button->setIcon(QIcon());
@@ -160,7 +170,11 @@ bool QtServices::showBox(std::string_view text, bool yesNo) {
     }
     box.setWindowFlags(box.windowFlags() | Qt::WindowStaysOnTopHint);
     box.exec();
-    return box.clickedButton() == box.button(QMessageBox::Yes);
+    const QAbstractButton* clicked = box.clickedButton();
+    for (QMessageBox::StandardButton b : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Ok}) {
+        if (clicked && clicked == box.button(b)) return b;
+    }
+    return QMessageBox::Cancel;
 }
 
 std::string QtServices::chooseFile(std::string_view title) {

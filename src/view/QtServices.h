@@ -27,6 +27,7 @@ public:
     void placeTopMost(std::string_view windowName) override;
     void messageBox(std::string_view text) override;
     bool askYesNo(std::string_view text) override;
+    Answer askYesNoCancel(std::string_view text) override;
     std::string chooseFile(std::string_view title) override;
     void clearClipboard() override;
     void setClipboardText(std::string_view text) override;
@@ -59,7 +60,8 @@ public:
 
 private:
     // A message box with OK, or with Yes and No: true when Yes was chosen.
-    bool showBox(std::string_view text, bool yesNo);
+    // The box with `buttons` (QMessageBox's standard ones); the button chosen.
+    int showBox(std::string_view text, int buttons);
     void layoutChanged();
     // Boxes and dialogs are centred on the window whose action shows them.
     QWidget* owner() const;

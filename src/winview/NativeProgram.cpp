@@ -1,12 +1,33 @@
 #include "winview/NativeProgram.h"
 
+#include <utility>
+
 namespace vadem::winview {
+namespace {
+
+// What a thread timer runs once: the timer's procedure reaches no object of its own.
+std::function<void()> afterTimer;
+
+void CALLBACK runAfterTimer(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    if (auto run = std::exchange(afterTimer, nullptr)) run();
+}
+
+}  // namespace
+
+void NativeProgram::after(std::chrono::milliseconds wait, std::function<void()> run) {
+    afterTimer = std::move(run);
+    SetTimer(nullptr, 0, static_cast<UINT>(wait.count()), runAfterTimer);
+}
 
 NativeProgram::NativeProgram(ui::Program& program, WinServices& services)
     : program_(program), main_(std::make_unique<NativeWindow>(program.mainWindow(), services)) {
     main_->onUserClose = [] { PostQuitMessage(0); };
     // The pharmacist comes back to the window: a register replaced meanwhile is read again.
     main_->onActivated = [this] { program_.checkRegister(); };
+    program_.checkAgainAfter = [this](std::chrono::milliseconds wait) {
+        after(wait, [this] { program_.checkRegister(); });
+    };
     // Updating the register: a file dropped on the window, and the system menu's commands
     // (the same the window's keys run).
     auto run = [](const std::function<void()>& command) {
@@ -48,6 +69,8 @@ NativeProgram::NativeProgram(ui::Program& program, WinServices& services)
 }
 
 NativeProgram::~NativeProgram() {
+    afterTimer = nullptr;
+    program_.checkAgainAfter = nullptr;
     program_.onWindowOpened = nullptr;
     program_.onWindowClosing = nullptr;
     campaign_.reset();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -31,6 +33,9 @@ public:
 
     // Handles the windows' messages until the main window is closed; returns the status.
     static int run();
+    // Runs `run` once from the message loop after `wait` (one at a time: a later call
+    // replaces an earlier one not yet run).
+    static void after(std::chrono::milliseconds wait, std::function<void()> run);
 
 private:
     ui::Program& program_;

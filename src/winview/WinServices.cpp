@@ -86,6 +86,12 @@ bool WinServices::askYesNo(std::string_view text) {
     return showBox(text, MB_YESNO) == IDYES;
 }
 
+platform::Services::Answer WinServices::askYesNoCancel(std::string_view text) {
+    const int chosen = showBox(text, MB_YESNOCANCEL);
+    if (chosen == IDYES) return Answer::Yes;
+    return chosen == IDNO ? Answer::No : Answer::Cancel;
+}
+
 int WinServices::showBox(std::string_view text, UINT buttons) {
     if (echoMessages_) {
         // Readable in the console the program was started from, whatever its code page.
@@ -99,6 +105,7 @@ int WinServices::showBox(std::string_view text, UINT buttons) {
     const UINT flags = (messageBoxFlags(text) & ~MB_TYPEMASK) | buttons;
     if (onMessageBox) {
         onMessageBox(std::string(text), owner, flags);
+        if (buttons == MB_YESNOCANCEL) return IDCANCEL;
         return buttons == MB_YESNO ? IDNO : IDOK;
     }
     // The title is the program's; CR LF so that every line breaks where the text does.

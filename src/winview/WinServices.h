@@ -29,6 +29,7 @@ public:
     void placeTopMost(std::string_view windowName) override;
     void messageBox(std::string_view text) override;
     bool askYesNo(std::string_view text) override;
+    Answer askYesNoCancel(std::string_view text) override;
     std::string chooseFile(std::string_view title) override;
     void clearClipboard() override;
     void setClipboardText(std::string_view text) override;

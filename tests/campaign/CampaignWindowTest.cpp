@@ -62,6 +62,10 @@ public:
         log("ask " + std::string(text));
         return false;
     }
+    Answer askYesNoCancel(std::string_view text) override {
+        log("ask3 " + std::string(text));
+        return Answer::Cancel;
+    }
     void clearClipboard() override { log("clear"); }
     void setClipboardText(std::string_view text) override { log("set " + std::string(text)); }
     void yield() override {}

@@ -71,13 +71,13 @@ TEST_F(ExportCheck, AWorkbookIsWrittenWholeOrNotAtAll) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("Wrote 1 row from"), std::string::npos) << r.out;
     EXPECT_EQ(readBytes(book).substr(0, 2), "PK");  // a workbook is a zip archive
-    EXPECT_EQ(namesIn(root), (std::vector<std::string>{"data", "in.csv", "register.xlsx"}));
+    EXPECT_EQ(leftIn(root), (std::vector<std::string>{"data", "in.csv", "register.xlsx"}));
 
     const fs::path nowhere = root / "no-such-folder" / "register.xlsx";
     ToolRun no = runTool({"export", "--xlsx", nowhere.string(), (root / "data").string()});
     EXPECT_EQ(no.status, 1);
     EXPECT_NE(no.err.find("cannot write " + nowhere.string()), std::string::npos) << no.err;
-    EXPECT_EQ(namesIn(root), (std::vector<std::string>{"data", "in.csv", "register.xlsx"}));
+    EXPECT_EQ(leftIn(root), (std::vector<std::string>{"data", "in.csv", "register.xlsx"}));
 }
 
 #ifndef _WIN32
@@ -93,8 +93,8 @@ TEST_F(ExportCheck, AWorkbookReplacesOnlyARegularFile) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(readBytes(book).substr(0, 2), "PK");
     EXPECT_EQ(readBytes(root / "register.xlsx.partial"), "the user's own");
-    EXPECT_EQ(namesIn(root), (std::vector<std::string>{"data", "in.csv", "register.xlsx",
-                                                       "register.xlsx.partial"}));
+    EXPECT_EQ(leftIn(root), (std::vector<std::string>{"data", "in.csv", "register.xlsx",
+                                                      "register.xlsx.partial"}));
 
     writeBytes(root / "target.xlsx", "kept");
     fs::create_symlink(root / "target.xlsx", root / "link.xlsx");
@@ -148,7 +148,7 @@ TEST_F(ExportCheck, AWorkbookThatCannotBeWrittenSaysSoOnce) {
     EXPECT_NE(run.err.find("cannot write " + book.string()), std::string::npos) << run.err;
     EXPECT_EQ(readBytes(stderrFile), "");
     fs::remove(stderrFile);
-    EXPECT_EQ(namesIn(root), (std::vector<std::string>{"data", "in.csv"}));
+    EXPECT_EQ(leftIn(root), (std::vector<std::string>{"data", "in.csv"}));
 }
 #endif
 #endif

@@ -85,17 +85,22 @@ TEST_F(Import, ColumnsByHeaderNameAndDataLineNIsRowN) {
     EXPECT_EQ(t.productCount(), 2);
 }
 
-TEST_F(Import, ReplacesAnExistingRegisterWholeAndLeavesNothingBeside) {
+// Beside it, only the register it replaced, kept as the program's update keeps it (so that
+// the program's undo and its old prices follow an import), and where each came from.
+TEST_F(Import, ReplacesAnExistingRegisterWholeAndKeepsTheOneReplacedBeside) {
     ASSERT_EQ(import(kHeader + kRow + kRow).status, 0);
+    EXPECT_EQ(namesIn(root), (std::vector<std::string>{".data.origins", "data", "register.csv"}))
+        << "a first register keeps nothing";
     ASSERT_EQ(import(kHeader + rowWith(1, "new")).status, 0);
     DrugTable t = load();
     EXPECT_EQ(t.cell(Column::TX, 1), "new");
     EXPECT_EQ(t.cell(Column::TX, 2), "");
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(root))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"data", "register.csv"}));
+    DrugTable kept;
+    ASSERT_TRUE(loadDrugTable(root / "data.previous", kept).ok());
+    EXPECT_EQ(kept.cell(Column::TX, 1), "t");
+    EXPECT_EQ(kept.cell(Column::TX, 2), "t");
+    EXPECT_EQ(namesIn(root),
+              (std::vector<std::string>{".data.origins", "data", "data.previous", "register.csv"}));
 }
 
 TEST_F(Import, EveryRejectNamesLineAndColumnAndLeavesTheFolderAsItWas) {
@@ -157,7 +162,7 @@ TEST_F(Import, EveryRejectNamesLineAndColumnAndLeavesTheFolderAsItWas) {
         EXPECT_NE(r.err.find(c.says), std::string::npos) << c.what << "\n" << r.err;
         EXPECT_NE(r.err.find("nothing was written"), std::string::npos) << c.what;
         EXPECT_EQ(snapshot(dir), before) << c.what;
-        EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 2)
+        EXPECT_EQ(leftIn(root), (std::vector<std::string>{"data", "register.csv"}))
             << c.what << ": something was left beside the folder";
     }
 }

@@ -71,7 +71,7 @@ protected:
     // What lies beside the register: everything in root but the CSV files.
     std::vector<std::string> beside() const {
         std::vector<std::string> out;
-        for (const auto& name : namesIn(root)) {
+        for (const auto& name : leftIn(root)) {
             if (name.size() < 4 || name.substr(name.size() - 4) != ".csv") out.push_back(name);
         }
         return out;

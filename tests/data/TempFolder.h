@@ -97,6 +97,16 @@ inline std::vector<std::string> namesIn(const fs::path& folder) {
     return names;
 }
 
+// The same without what an import keeps beside a register "data" on purpose: the register it
+// replaced ("data.previous") and where each came from (".data.origins"). What is left is
+// what no import should leave.
+inline std::vector<std::string> leftIn(const fs::path& folder) {
+    std::vector<std::string> names = namesIn(folder);
+    std::erase_if(
+        names, [](const std::string& n) { return n == "data.previous" || n == ".data.origins"; });
+    return names;
+}
+
 // A scratch folder per test, removed afterwards, called `root` here.
 class TempFolderTest : public ScratchTest {
 protected:

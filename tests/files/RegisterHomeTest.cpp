@@ -93,7 +93,7 @@ TEST_F(RegisterHome, TheImportCommandNamesTheToolAndTheFolderInFull) {
 #else
     const fs::path tool = places_.program / "vadem-data";
 #endif
-    EXPECT_EQ(command, "\"" + tool.string() + "\" import register.csv \"" +
+    EXPECT_EQ(command, "\"" + tool.string() + "\" import --clean --cut register.csv \"" +
                            places_.installed.string() + "\"");
 }
 

@@ -150,8 +150,7 @@ TEST_F(RegisterReload, ADamagedRegisterIsSaidAtStartWithoutStopping) {
 }
 
 // The prices an update moved (Ctrl+P, the old price shown) are those between the register
-// kept and the new one: taken from the preview when it compared the very register replaced,
-// worked out from the kept register when another import replaced it in between.
+// kept and the new one: taken from the preview, which compared the very register replaced.
 TEST_F(RegisterReload, ThePricesAnUpdateMovedAreThoseAgainstTheRegisterKept) {
     fs::remove_all(dir / "data");
     fs::copy(kSample, dir / "data");
@@ -191,20 +190,7 @@ TEST_F(RegisterReload, ThePricesAnUpdateMovedAreThoseAgainstTheRegisterKept) {
         EXPECT_DOUBLE_EQ(program.priceMoves()[i].percent, expected[i].percent);
     }
 
-    // Previewed against the register held; meanwhile an import puts another in its place,
-    // and that one is what the update replaces and keeps.
-    edition(dir / "b.csv", {20, 40});
-    edition(dir / "c.csv", {10});
-    program.takeRegisterFile(dir / "b.csv");
-    ASSERT_NE(program.updateWindow(), nullptr);
-    std::ostringstream out, err;
-    ASSERT_EQ(
-        data::runDataTool({"import", (dir / "c.csv").string(), (dir / "data").string()}, out, err),
-        0)
-        << err.str();
-    program.confirmUpdate();
-    EXPECT_EQ(rowsOf(program.priceMoves()), (std::vector<int>{10, 20, 40}));
-    EXPECT_EQ(rowsOf(program.priceMoves()), rowsOf(fromKept()));
+    // An import between the preview and Enter: RegisterGenerations tests it.
 }
 
 // The real published register (7,359 products) as an update of the sample: the preview's

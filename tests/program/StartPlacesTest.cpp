@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "catalogue/DrugTable.h"
 #include "catalogue/RecordFile.h"
 #include "platform/RecordingServices.h"
 #include "support/Scratch.h"
@@ -64,30 +65,47 @@ TEST_F(StartPlaces, ARegisterOfTheUsersIsNeverMarked) {
     EXPECT_EQ(program.mainWindow().LLLStatus->caption(), "");
 }
 
-TEST_F(StartPlaces, AFirstStartOffersTheSampleAndTheCommand) {
+// Three ways out of a first start: choose the file received (the window opens with no
+// register and asks for it), open the sample, or close. Without a sample, two.
+TEST_F(StartPlaces, AFirstStartOffersTheFileTheSampleOrClosing) {
+    using Answer = platform::Services::Answer;
+    enum class Shows { File, Sample, Nothing };
     struct Case {
         bool withSample;
-        bool yes;
-        bool starts;
+        Answer answer;  // with a sample: askYesNoCancel; without: askYesNo (Yes or not)
+        Shows shows;
     };
     for (const Case c :
-         {Case{true, true, true}, Case{true, false, false}, Case{false, true, false}}) {
-        SCOPED_TRACE(std::to_string(c.withSample) + std::to_string(c.yes));
+         {Case{true, Answer::Yes, Shows::File}, Case{true, Answer::No, Shows::Sample},
+          Case{true, Answer::Cancel, Shows::Nothing}, Case{false, Answer::Yes, Shows::File},
+          Case{false, Answer::No, Shows::Nothing}}) {
+        SCOPED_TRACE(std::to_string(c.withSample) + std::to_string(static_cast<int>(c.answer)));
         platform::RecordingServices s;
-        s.answerYes = c.yes;
+        s.answer3 = c.answer;
+        s.answerYes = c.answer == Answer::Yes;
         ui::Program p(s);
         p.setFirstStart(dir / "home", kCommand, c.withSample ? kSample : fs::path());
-        EXPECT_EQ(p.start(dir / "home").ok(), c.starts);
+        EXPECT_EQ(p.start(dir / "home").ok(), c.shows != Shows::Nothing);
         // One box: the offer, never the missing-register message besides it.
         ASSERT_EQ(s.messages.size(), 1u);
         EXPECT_EQ(s.messages[0], ui::Program::firstStartMessage(kCommand, c.withSample));
         EXPECT_NE(s.messages[0].find(kCommand), std::string::npos);
         EXPECT_NE(s.messages[0].find("There is no drug register on this computer yet."),
                   std::string::npos);
-        EXPECT_EQ(s.messages[0].find("Open the sample") != std::string::npos, c.withSample);
-        if (c.starts) {
+        EXPECT_NE(s.messages[0].find("Yes: choose the register file you received"),
+                  std::string::npos);
+        EXPECT_EQ(s.messages[0].find("No: open the sample") != std::string::npos, c.withSample);
+        EXPECT_EQ(p.takeOpenFileAtStart(), c.shows == Shows::File);
+        if (c.shows == Shows::Sample) {
             EXPECT_TRUE(p.showingSample());
             EXPECT_TRUE(p.mainWindow().caption().starts_with("SAMPLE"));
+        }
+        if (c.shows == Shows::File) {
+            EXPECT_FALSE(p.showingSample());
+            EXPECT_EQ(p.table().cell(Column::TX, 1), "");
+            EXPECT_NE(p.mainWindow().LLLStatus->caption().find("No drug register yet"),
+                      std::string::npos);
+            EXPECT_EQ(p.registerFolder(), dir / "home");
         }
     }
 }

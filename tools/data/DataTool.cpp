@@ -15,7 +15,9 @@
 #include "data/RegisterCsv.h"
 #include "data/RegisterDiff.h"
 #include "data/RegisterFolder.h"
+#include "data/RegisterOrigin.h"
 #include "files/Files.h"
+#include "files/Generations.h"
 #include "files/RegisterHome.h"
 #include "search/TextRules.h"
 #if VADEM_HAVE_XLSX
@@ -350,13 +352,14 @@ int runImport(const std::vector<std::string>& a, std::ostream& out, std::ostream
         return kExitFindings;
     };
 
-    // The lock first: what recovery puts back, and the check of DIR, hold until the end.
-    auto replacement = files::Replacement::begin(pathFromUtf8(dir), dataFileNames());
-    if (!replacement) {
-        tell(err, replacement.error().message);
+    // The locks first (DIR's and that of the generation kept beside it): what recovery puts
+    // back, and the check of DIR, hold until the end.
+    auto gens = files::Generations::begin(pathFromUtf8(dir), dataFileNames());
+    if (!gens) {
+        tell(err, gens.error().message);
         return unchanged();
     }
-    tell(err, replacement->recovery());
+    tell(err, gens->recovery());
 
     PublishedListMapper mapper(options);
     std::optional<ImportResult> imported =
@@ -367,16 +370,44 @@ int runImport(const std::vector<std::string>& a, std::ostream& out, std::ostream
                       dir + ". Give --allow-empty to do that");
         return unchanged();
     }
-    auto written = replacement->replace(
-        [&](const std::string& name) { return encodedFile(imported->cells, name); });
+    // The register replaced is kept beside it, as the program's update keeps it: so the
+    // program's undo and its "was" prices follow an import too. One that cannot be read
+    // whole (what an import may be mending) is not kept, and that is said.
+    std::optional<std::vector<std::string>> current;
+    const std::optional<RegisterOrigin> replacedOrigin = originOf(gens->dir());
+    if (!files::holdsNoRegister(gens->dir())) {
+        auto read = registerFiles(gens->dir());
+        if (read) {
+            current = std::move(*read);
+        } else {
+            tell(err,
+                 "warning: the register replaced cannot be read whole, so it is not kept "
+                 "in " +
+                     pathToUtf8(gens->keptDir()) + " (" + read.error().message + ")");
+        }
+    }
+    std::optional<files::Generations::Content> keep;
+    if (current) keep = contentOf(*current);
+    auto written = gens->replace(
+        [&](const std::string& name) { return encodedFile(imported->cells, name); }, keep);
     if (!written) {
         tell(err, written.error().message);
         return unchanged();
     }
     tell(err, *written);
+    const RegisterOrigin origin{.how = "import",
+                                .file = pathToUtf8(pathFromUtf8(file).filename()),
+                                .fileDate = fileDateOf(pathFromUtf8(file)),
+                                .when = nowText(),
+                                .rows = imported->cells.rows()};
+    if (auto recorded = recordOrigins(gens->dir(), origin, current ? replacedOrigin : std::nullopt);
+        !recorded) {
+        tell(err, "warning: where the register came from could not be kept: " +
+                      recorded.error().message);
+    }
     const bool told = print(out, err,
                             "Wrote " + rowCount(imported->cells.rows()) + " from " + file +
-                                " into " + pathToUtf8(replacement->dir()) + ".\n");
+                                " into " + pathToUtf8(gens->dir()) + ".\n");
     return told ? kExitOk : kExitFindings;
 }
 
@@ -432,7 +463,10 @@ int runCheck(const std::vector<std::string>& a, std::ostream& out, std::ostream&
     const std::string dir = a.empty() ? defaultRegister(err) : a[0];
     tell(err, files::recoverInterrupted(pathFromUtf8(dir), dataFileNames()));
     CheckReport report = checkRegisterFolder(pathFromUtf8(dir), programCompanies());
-    if (!print(out, err, report.describe())) return kExitFindings;
+    // Where the register came from, when an update or import recorded it.
+    std::string origin;
+    if (auto o = originOf(pathFromUtf8(dir))) origin = "Register: " + describeOrigin(*o) + "\n";
+    if (!print(out, err, origin + report.describe())) return kExitFindings;
     return report.clean() ? kExitOk : kExitFindings;
 }
 

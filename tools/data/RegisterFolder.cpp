@@ -1,5 +1,6 @@
 #include "data/RegisterFolder.h"
 
+#include "base/Paths.h"
 #include "catalogue/DrugTableLoader.h"
 #include "catalogue/RecordFile.h"
 
@@ -13,6 +14,34 @@ std::string encodedFile(const EncodedRegister& cells, const std::string& name) {
         return record_file::encode(column);
     }
     return {};
+}
+
+Result<std::vector<std::string>> registerFiles(const std::filesystem::path& dir) {
+    const std::vector<std::string> names = dataFileNames();
+    std::vector<std::string> bytes(names.size());
+    std::string problem;
+    auto read = files::readFolder(dir, names, record_file::kMaxFileBytes,
+                                  [&](std::size_t i, const Result<files::FileView>& file) {
+                                      if (!file) {
+                                          problem += names[i] + ": " + file.error().message + "\n";
+                                          return;
+                                      }
+                                      bytes[i] = std::string(file->bytes);
+                                  });
+    if (!read) return fail(pathToUtf8(dir) + ": " + read.error().message);
+    if (!problem.empty()) return fail(pathToUtf8(dir) + ":\n" + problem);
+    return bytes;
+}
+
+std::function<std::string(const std::string& name)> contentOf(
+    const std::vector<std::string>& files) {
+    return [&files](const std::string& name) {
+        const std::vector<std::string> names = dataFileNames();
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (names[i] == name) return files[i];
+        }
+        return std::string();
+    };
 }
 
 Result<files::Report> writeRegisterFolder(const EncodedRegister& cells,

@@ -21,7 +21,8 @@ void FormVadem717::onListClick() {
     // rather than break it.
     Label23->setCaption(old ? "was\u00A0" + old->price : "Price");
     Label23->setFontSize(old ? 8.25 : 9.75);
-    LLLPrice->setToolTip(old ? "was " + old->price + " before the last update (" + old->change + ")"
+    LLLPrice->setToolTip(old ? "was " + old->price + " before " + old->before + " (" + old->change +
+                                   ")"
                              : std::string());
     Label23->setToolTip(LLLPrice->toolTip());
     LLLGen->setCaption(std::string(table_.cell(Column::GX, r)));

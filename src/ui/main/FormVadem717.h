@@ -36,20 +36,27 @@ public:
     std::function<void()> showCampaign;
 
     // Updating the register (the program does it): Ctrl+O takes a register file, Ctrl+Shift+Z
-    // undoes the last update, Ctrl+P lists the prices that moved in it.
+    // undoes the last update, Ctrl+P lists the prices that moved in it, Ctrl+I says which
+    // register is shown.
     std::function<void()> openRegisterFile;
     std::function<void()> undoLastUpdate;
     std::function<void()> listChangedPrices;
+    // Ctrl+I: which register is shown, where it came from and when (in the status line).
+    std::function<void()> aboutRegister;
     // The price a row had before the last update, when it moved ("12.50"), and how much.
     struct OldPrice {
         std::string price;
-        std::string change;  // "+12.0%"
+        std::string change;                      // "+12.0%"
+        std::string before = "the last update";  // what moved it: "before the last update"
     };
     std::function<std::optional<OldPrice>(int row)> oldPriceOf;
-    // Lists `rows` (the prices that moved, largest rise first) and says what the list is.
-    void showChangedPrices(const std::vector<int>& rows);
+    // Lists `rows` (the prices that moved, largest rise first) and says what the list is
+    // (`what`: kChangedPrices after an update).
+    void showChangedPrices(const std::vector<int>& rows, std::string_view what = kChangedPrices);
     static constexpr std::string_view kChangedPrices =
         "Prices changed in the last update (largest rise first)";
+    static constexpr std::string_view kChangedByUndo =
+        "Prices changed by undoing the last update (largest rise first)";
 
     // Start-up. Loads the table through `loadTable`, whose error is the message to show.
     // On failure the message has been shown and is returned; the program ends with

@@ -27,6 +27,7 @@ bool FormVadem717::onKeyPress(const KeyPress& key) {
         if (key.character == "o" && !key.shift) command = &openRegisterFile;
         if (key.character == "z" && key.shift) command = &undoLastUpdate;
         if (key.character == "p" && !key.shift) command = &listChangedPrices;
+        if (key.character == "i" && !key.shift) command = &aboutRegister;
         if (command) {
             if (*command) (*command)();
             return true;

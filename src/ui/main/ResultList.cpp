@@ -187,9 +187,9 @@ void FormVadem717::showSearch(const search::Rows& rows, std::optional<Rgb> color
     if (notice) QQTrySearchRong();
 }
 
-void FormVadem717::showChangedPrices(const std::vector<int>& rows) {
+void FormVadem717::showChangedPrices(const std::vector<int>& rows, std::string_view what) {
     List1->clear();
-    showSearch(rows, palette::kCategory, std::string(kChangedPrices), false);
+    showSearch(rows, palette::kCategory, std::string(what), false);
 }
 
 bool FormVadem717::yieldDuringScan(long listRevisionAtStart) {

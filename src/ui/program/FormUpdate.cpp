@@ -41,8 +41,12 @@ FormUpdate::FormUpdate(const UpdatePreview& preview)
                        .transparent = true};
     LblFile = &make<Label>("LblFile", -1, nullptr, Rect{240, 180, 9120, 300}, data,
                            "File: " + pathToUtf8(preview.file.filename()));
-    LblReadAs =
-        &make<Label>("LblReadAs", -1, nullptr, Rect{240, 480, 9120, 300}, data, preview.readAs);
+    // How the file was read, and what the counts do not tell (an older file, the sample's
+    // products among the removed).
+    std::string readAs = preview.readAs;
+    for (const std::string& note : preview.notes)
+        readAs += (readAs.empty() ? "" : "  ") + note;
+    LblReadAs = &make<Label>("LblReadAs", -1, nullptr, Rect{240, 480, 9120, 300}, data, readAs);
     const std::array<std::size_t, 5> counts = {preview.rows, preview.added, preview.removed,
                                                preview.changed, preview.pricesMoved};
     for (std::size_t i = 0; i < counts.size(); ++i) {

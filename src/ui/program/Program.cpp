@@ -13,18 +13,6 @@
 #include "ui/program/KeptMappings.h"
 
 namespace vadem::ui {
-namespace {
-
-bool sameCells(const DrugTable& a, const DrugTable& b) {
-    for (Column c : kAllColumns) {
-        for (int r = 1; r <= kRowCount; ++r) {
-            if (a.cell(c, r) != b.cell(c, r)) return false;
-        }
-    }
-    return true;
-}
-
-}  // namespace
 
 Program::Program(platform::Services& services)
     : services_(services), main_(std::make_unique<FormVadem717>(services, table_)) {
@@ -32,6 +20,7 @@ Program::Program(platform::Services& services)
     main_->openRegisterFile = [this] { openRegisterFile(); };
     main_->undoLastUpdate = [this] { undoLastUpdate(); };
     main_->listChangedPrices = [this] { listChangedPrices(); };
+    main_->aboutRegister = [this] { main_->setStatus(registerDescription()); };
     main_->oldPriceOf = [this](int row) -> std::optional<FormVadem717::OldPrice> {
         const std::vector<PriceMove>& moves = priceMoves();
         if (row < 1 || static_cast<std::size_t>(row) >= moveOfRow_.size() || !moveOfRow_[row])
@@ -39,7 +28,8 @@ Program::Program(platform::Services& services)
         const PriceMove& m = moves[static_cast<std::size_t>(moveOfRow_[row] - 1)];
         char change[32];
         std::snprintf(change, sizeof change, "%+.1f%%", m.percent);
-        return FormVadem717::OldPrice{m.oldPrice, change};
+        return FormVadem717::OldPrice{m.oldPrice, change,
+                                      lastStep_ == "undo" ? "the undo" : "the last update"};
     };
 }
 
@@ -70,19 +60,28 @@ std::string Program::loadFailureMessage(const std::filesystem::path& dataDir,
 }
 
 std::string Program::firstStartMessage(const std::string& importCommand, bool withSample) {
+    // Short lines: a message box is as wide as its longest line.
     std::string text =
         "لا يوجد سجل ادوية على هذا الجهاز بعد.\n"
         "There is no drug register on this computer yet.\n\n"
-        "لاستعمال سجل الادوية الخاص بك افتح السجل التجريبي ثم اضغط Ctrl+O واختر ملف السجل، "
-        "او اغلق البرنامج ونفذ هذا الامر:\n"
-        "To use your drug register, open the sample, press Ctrl+O and choose the register "
-        "file you received; or close the program and run:\n\n" +
-        importCommand + "\n";
+        "نعم: اختر ملف السجل الذي استلمته لإدخاله.\n"
+        "Yes: choose the register file you received, to bring it in.\n";
     if (withSample) {
         text +=
-            "\nهل تريد فتح السجل التجريبي لتجربة البرنامج؟ اصنافه واسعاره وهمية.\n"
-            "Open the sample register to try the program? Its products and prices are invented.";
+            "لا: افتح السجل التجريبي لتجربة البرنامج، أصنافه وأسعاره وهمية.\n"
+            "No: open the sample register to try the program;\n"
+            "    its products and prices are invented.\n"
+            "إلغاء: أغلق البرنامج.\n"
+            "Cancel: close the program.\n";
+    } else {
+        text +=
+            "لا: أغلق البرنامج.\n"
+            "No: close the program.\n";
     }
+    text +=
+        "\nويمكن إدخال السجل من سطر الأوامر أيضا:\n"
+        "The register can also be brought in at a command prompt:\n" +
+        importCommand;
     return text;
 }
 
@@ -94,9 +93,21 @@ void Program::setFirstStart(std::filesystem::path home, std::string importComman
 Result<void> Program::offerFirstStart() {
     const FirstStart& offer = *firstStart_;
     const std::string text = firstStartMessage(offer.importCommand, !offer.sample.empty());
-    if (offer.sample.empty()) return fail(text);
-    // No: the user brings their register in first. Nothing more to say.
-    if (!services_.askYesNo(text)) return fail("");
+    using Answer = platform::Services::Answer;
+    const Answer answer = offer.sample.empty()
+                              ? (services_.askYesNo(text) ? Answer::Yes : Answer::Cancel)
+                              : services_.askYesNoCancel(text);
+    // Closing: the user brings their register in another way. Nothing more to say.
+    if (answer == Answer::Cancel) return fail("");
+    if (answer == Answer::Yes) {
+        // The window opens with no register, and the file is asked for at once: Ctrl+O's
+        // routine writes it into the home.
+        table_ = DrugTable{};
+        dataDir_.clear();
+        writeTo_ = offer.home;
+        openFileAtStart_ = true;
+        return {};
+    }
     Result<void> loaded = loadDrugTable(offer.sample, table_);
     if (loaded) {
         // The sample is read where it is; an update (Ctrl+O) writes the home.
@@ -119,6 +130,15 @@ void Program::describeRegister() {
     // However the sample reached the folder, it must not pass for the real register.
     showingSample_ = isSampleRegister(table_);
     main_->showSampleMark(showingSample_);
+    const std::optional<data::RegisterOrigin> origin =
+        dataDir_.empty() ? std::nullopt : data::originOf(dataDir_);
+    lastStep_ = origin ? origin->how : std::string();
+    aboutRegister_ = origin ? "Register: " + data::describeOrigin(*origin) : std::string();
+    main_->LLLStatus->setToolTip(aboutRegister_);
+    if (dataDir_.empty()) {
+        main_->setStatus(registerDescription());
+        return;
+    }
     // Damage that still loads (a file cut short) is said without stopping the counter.
     const std::string damage = damageNotice(dataDir_);
     if (!damage.empty()) main_->setStatus(damage);
@@ -146,10 +166,34 @@ Result<void> Program::start(RegisterReading& reading) {
 }
 
 void Program::checkRegister() {
+    if (!writeTo_.empty()) {
+        // A first start shows the sample (or nothing) while the home holds no register: one
+        // brought in from outside (the data tool, a copy) is taken once it is whole there.
+        if (files::holdsNoRegister(writeTo_) || files::registerStamp(writeTo_).empty()) return;
+        dataDir_ = std::exchange(writeTo_, {});
+        reloadRegister();
+        return;
+    }
     if (dataDir_.empty() || stamp_.empty()) return;
     const std::string now = files::registerStamp(dataDir_);
-    // Missing for a moment (an import between its renames): nothing to read yet.
-    if (now.empty() || now == stamp_) return;
+    if (now == stamp_) return;
+    if (now.empty()) {
+        // Missing for a moment (an import between its renames, a folder moved aside that
+        // recovery puts back): nothing to read yet. A file gone for good is said.
+        if (!std::filesystem::exists(dataDir_) && files::survivingFolder(dataDir_)) return;
+        main_->setStatus("The register in " + pathToUtf8(dataDir_) +
+                         " has lost one of its files; still showing the one read before. Run "
+                         "vadem-data check.  سجل الادوية ناقص: افحصه بالامر vadem-data check");
+        return;
+    }
+    // Files copied in by hand arrive one by one: read only once none has changed for a
+    // moment, or the window would show some files of each register.
+    if (!files::registerSettled(dataDir_, kSettleTime)) {
+        main_->setStatus("The register in " + pathToUtf8(dataDir_) +
+                         " is being replaced; it is read once its files stop changing.");
+        if (checkAgainAfter) checkAgainAfter(kSettleTime);
+        return;
+    }
     reloadRegister();
 }
 
@@ -161,6 +205,11 @@ void Program::reloadRegister() {
     std::string stamp = files::registerStamp(dataDir_);
     DrugTable fresh;
     Result<void> loaded = loadDrugTable(dataDir_, fresh);
+    if (loaded && files::registerStamp(dataDir_) != stamp) {
+        // Changed while it was read: not one register. The next check reads it again.
+        if (checkAgainAfter) checkAgainAfter(kSettleTime);
+        return;
+    }
     if (!loaded) {
         // Keep showing what was read; the next activation tries again.
         main_->setStatus("The register in " + pathToUtf8(dataDir_) +
@@ -200,6 +249,10 @@ void Program::setPriceMoves(std::vector<PriceMove> moves) {
     moveOfRow_.assign(kRowCount + 1, 0);
     for (std::size_t i = 0; i < moves_->size(); ++i)
         moveOfRow_[static_cast<std::size_t>((*moves_)[i].row)] = static_cast<int>(i + 1);
+}
+
+bool Program::takeOpenFileAtStart() {
+    return std::exchange(openFileAtStart_, false);
 }
 
 void Program::openRegisterFile() {
@@ -268,6 +321,19 @@ void Program::showPreview(Result<UpdatePreview> preview) {
             preview.error().message);
         return;
     }
+    // Said before Enter: what the counts do not tell.
+    if (showingSample_ && preview->removed > 0) {
+        preview->notes.push_back("The " + std::to_string(preview->removed) +
+                                 " removed are the sample's invented products.");
+    }
+    if (const auto origin = data::originOf(registerFolder()); origin && !origin->fileDate.empty()) {
+        const std::string date = data::fileDateOf(preview->file);
+        if (!date.empty() && date < origin->fileDate) {
+            preview->notes.push_back("OLDER FILE: dated " + date +
+                                     "; the register in use came from one dated " +
+                                     origin->fileDate + ".");
+        }
+    }
     preview_ = std::make_unique<UpdatePreview>(std::move(*preview));
     previewTable_ = tableNumber_;
     update_ = std::make_unique<FormUpdate>(*preview_);
@@ -325,13 +391,27 @@ void Program::confirmUpdate() {
     const std::vector<std::string> header = std::move(preview_->header);
     const std::optional<data::ColumnMapping> mapping = std::move(preview_->mapping);
     std::vector<PriceMove> moves = std::move(preview_->moves);
-    const bool previewOfHeld = previewTable_ == tableNumber_;
+    // Figures worked out against another register than the one shown are not confirmed.
+    if (previewTable_ != tableNumber_) {
+        closeUpdate();
+        services_.messageBox(
+            "لم يتغير سجل الادوية: تغير السجل بعد المعاينة، افتح الملف مرة اخرى.\n"
+            "The drug register was not changed: it was replaced since the preview. Open the "
+            "file again to compare it with the register now shown.");
+        return;
+    }
     // The table shown next is made from the very cells written while they are written: the
     // writes wait mostly for the disk's flushes.
     std::future<DrugTable> next =
         std::async(std::launch::async, [&cells] { return tableOf(cells); });
     std::optional<DrugTable> replaced;
-    Result<std::string> done = applyUpdate(target, cells, previewOfHeld ? &replaced : nullptr);
+    const data::RegisterOrigin origin{.how = "update",
+                                      .file = pathToUtf8(file.filename()),
+                                      .fileDate = data::fileDateOf(file),
+                                      .when = data::nowText(),
+                                      .rows = cells.rows()};
+    Result<std::string> done = applyUpdate(
+        target, cells, UpdateCheck{.shown = &table_, .replaced = &replaced, .origin = origin});
     DrugTable table = next.get();
     closeUpdate();
     if (!done) {
@@ -341,10 +421,9 @@ void Program::confirmUpdate() {
     }
     dataDir_ = target;
     writeTo_.clear();
-    // The preview compared the file with the register held: when that is the register the
-    // update replaced and kept (another import may have replaced it meanwhile), its price
-    // changes are those between the kept one and the new.
-    const bool movesKnown = replaced && sameCells(*replaced, table_);
+    // The update checked under its lock that the register it replaced and kept is the one
+    // the preview compared with: the preview's price changes are those of the update.
+    const bool movesKnown = replaced.has_value();
     // What was written, without reading it back: the files hold exactly these cells.
     switchTo(std::move(table), files::registerStamp(target));
     if (movesKnown) setPriceMoves(std::move(moves));
@@ -372,7 +451,7 @@ void Program::undoLastUpdate() {
     if (!services_.askYesNo("التراجع عن اخر تحديث لسجل الادوية؟\n"
                             "Undo the last update of the drug register?"))
         return;
-    Result<std::string> done = undoUpdate(registerFolder());
+    Result<UndoDone> done = undoUpdate(registerFolder());
     if (!done) {
         services_.messageBox("لم يتغير سجل الادوية.\nThe drug register was not changed.\n\n" +
                              done.error().message);
@@ -381,14 +460,31 @@ void Program::undoLastUpdate() {
     dataDir_ = registerFolder();
     writeTo_.clear();
     reloadRegister();
-    if (main_->List1->count() == 0) main_->setStatus("The last update was undone.");
+    // Something left to the user (a leftover that could not be removed) is said.
+    if (done->told.find("warning: ") != std::string::npos) services_.messageBox(done->told);
+    // A damage notice the reload gave is not written over.
+    if (main_->List1->count() == 0 && damageNotice(dataDir_).empty()) {
+        main_->setStatus(done->redo
+                             ? "The update that was undone was made again (Ctrl+Shift+Z undoes it)."
+                             : "The last update was undone (Ctrl+Shift+Z makes it again).");
+    }
+}
+
+std::string Program::registerDescription() const {
+    if (showingSample_) return std::string(FormVadem717::kSampleStatus);
+    if (dataDir_.empty())
+        return "No drug register yet: Ctrl+O brings in the register file you received.";
+    if (!aboutRegister_.empty()) return aboutRegister_;
+    return "Register: " + std::to_string(data::lastRowWithText(table_)) + " products in " +
+           pathToUtf8(dataDir_) + " (where it came from is not recorded)";
 }
 
 void Program::listChangedPrices() {
     std::vector<int> rows;
     for (const PriceMove& m : priceMoves())
         rows.push_back(m.row);
-    main_->showChangedPrices(rows);
+    main_->showChangedPrices(
+        rows, lastStep_ == "undo" ? FormVadem717::kChangedByUndo : FormVadem717::kChangedPrices);
 }
 
 RegisterReading::RegisterReading(std::filesystem::path dataDir) : dataDir_(std::move(dataDir)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -79,6 +80,12 @@ public:
     // The user closes the campaign window: it is unloaded.
     void closeCampaign();
 
+    // How long a replaced register's files must have stood unchanged before it is read.
+    static constexpr std::chrono::milliseconds kSettleTime{2000};
+    // For the view: call checkRegister again after the time given (a register being copied
+    // in is read once it has settled).
+    std::function<void(std::chrono::milliseconds)> checkAgainAfter;
+
     // For the view: a window has been created and loaded / is about to go.
     std::function<void(Window&)> onWindowOpened;
     std::function<void(Window&)> onWindowClosing;
@@ -99,6 +106,9 @@ public:
     // on the window, the Windows system menu)
     // Asks for the file with the platform's dialog and takes it.
     void openRegisterFile();
+    // True, once, when the first start's user chose to bring their register in: the view
+    // calls openRegisterFile once the main window shows.
+    bool takeOpenFileAtStart();
     // Reads `file` as vadem-data import does: a refusal is shown (the tool's words) and
     // changes nothing; otherwise the preview window opens (onWindowOpened) with what would
     // change. A published list (a header that does not name the register's columns) first
@@ -128,12 +138,16 @@ public:
         return writeTo_.empty() ? dataDir_ : writeTo_;
     }
 
+    // Which register is shown and where it came from, as Ctrl+I says it.
+    std::string registerDescription() const;
+
     // True when the register shown is the bundled sample (its window title and status line
     // say so).
     bool showingSample() const { return showingSample_; }
 
-    // The first start's offer (Arabic and English): no register yet, the command that brings
-    // one in, and the question whether to open the sample (`withSample`).
+    // The first start's offer (Arabic and English): no register yet; Yes chooses the file
+    // received, No opens the sample (`withSample`; else No closes), Cancel closes; and the
+    // command that brings one in.
     static std::string firstStartMessage(const std::string& importCommand, bool withSample);
 
     // The start-up failure message (Arabic and English) for a failed load: a heading, the
@@ -166,6 +180,11 @@ private:
     platform::Services& services_;
     std::optional<FirstStart> firstStart_;
     bool showingSample_ = false;
+    bool openFileAtStart_ = false;
+    // Where the register shown came from ("Register: FILE (DATE), N products, brought in
+    // WHEN"), and what brought it ("update", "import", "undo", "redo"): empty when unknown.
+    std::string aboutRegister_;
+    std::string lastStep_;
     std::filesystem::path dataDir_;  // where the register shown was read from
     std::string stamp_;              // its registerStamp, taken before reading it
     std::filesystem::path writeTo_;  // the installed home, while its first start shows the sample

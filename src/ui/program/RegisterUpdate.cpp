@@ -11,6 +11,8 @@
 #include "data/RegisterDiff.h"
 #include "data/RegisterFolder.h"
 #include "files/Files.h"
+#include "files/Generations.h"
+#include "files/RegisterHome.h"
 
 namespace vadem::ui {
 namespace fs = std::filesystem;
@@ -26,46 +28,6 @@ std::string sentences(const files::Report& report) {
     return out;
 }
 
-// The ten files of the register in `dir`, as they are.
-Result<std::vector<std::string>> rawFiles(const fs::path& dir) {
-    const std::vector<std::string> names = dataFileNames();
-    std::vector<std::string> bytes(names.size());
-    std::string problem;
-    auto read = files::readFolder(dir, names, record_file::kMaxFileBytes,
-                                  [&](std::size_t i, const Result<files::FileView>& file) {
-                                      if (!file) {
-                                          problem += names[i] + ": " + file.error().message + "\n";
-                                          return;
-                                      }
-                                      bytes[i] = std::string(file->bytes);
-                                  });
-    if (!read) return fail(pathToUtf8(dir) + ": " + read.error().message);
-    if (!problem.empty()) return fail(pathToUtf8(dir) + ":\n" + problem);
-    return bytes;
-}
-
-// Replaces the register folder `dir` with the ten files `bytes` (in dataFileNames() order).
-Result<files::Report> replaceWith(files::Replacement& replacement,
-                                  const std::vector<std::string>& bytes) {
-    const std::vector<std::string> names = dataFileNames();
-    return replacement.replace([&](const std::string& name) {
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            if (names[i] == name) return bytes[i];
-        }
-        return std::string();
-    });
-}
-
-// Both locks, on the register and on the one kept beside it, taken before anything is
-// written: one update at a time, and no import meanwhile.
-struct Locks {
-    files::Replacement live;
-    files::Replacement kept;
-    std::string told;  // what their recoveries did
-};
-
-Result<Locks> lockBoth(const fs::path& dir);
-
 // The price changes of `diff`, whose older register is `before`, largest rise first.
 std::vector<PriceMove> movesOf(const data::RegisterText& before, const data::RegisterDiff& diff) {
     std::vector<PriceMove> out;
@@ -74,27 +36,6 @@ std::vector<PriceMove> movesOf(const data::RegisterText& before, const data::Reg
                        data::percentChange(c->oldPrice, c->newPrice)});
     }
     return out;
-}
-
-}  // namespace
-
-fs::path previousOf(const fs::path& dir) {
-    fs::path d = dir;
-    if (d.filename().empty()) d = d.parent_path();  // "data/"
-    d += ".previous";  // appended as the path's own characters, never narrowed
-    return d;
-}
-
-namespace {
-
-Result<Locks> lockBoth(const fs::path& dir) {
-    const std::vector<std::string> names = dataFileNames();
-    auto live = files::Replacement::begin(dir, names);
-    if (!live) return live.error();
-    auto kept = files::Replacement::begin(previousOf(dir), names);
-    if (!kept) return kept.error();
-    std::string told = sentences(live->recovery()) + sentences(kept->recovery());
-    return Locks{std::move(*live), std::move(*kept), std::move(told)};
 }
 
 }  // namespace
@@ -146,45 +87,97 @@ Result<UpdatePreview> previewUpdate(const fs::path& file, const DrugTable& curre
     return p;
 }
 
-Result<std::string> applyUpdate(const fs::path& dir, const data::EncodedRegister& cells,
-                                std::optional<DrugTable>* replaced) {
-    if (replaced) replaced->reset();
-    auto locks = lockBoth(dir);
-    if (!locks) return locks.error();
-    files::Replacement& live = locks->live;
-    files::Replacement& kept = locks->kept;
-    std::string told = std::move(locks->told);
-    // The register in use, whole, before either folder changes.
-    auto current = rawFiles(live.dir());
-    if (!current) return current.error();
-    // Taken in while the disks flush, for the caller to compare with the register it holds.
-    std::future<DrugTable> decoded;
-    if (replaced) {
-        decoded = std::async(std::launch::async, [&current] {
-            DrugTable table;
-            for (std::size_t i = 0; i < kAllColumns.size(); ++i)
-                loadColumn(table, kAllColumns[i], (*current)[i]);
-            return table;
-        });
+namespace {
+
+DrugTable decode(const std::vector<std::string>& bytes) {
+    DrugTable table;
+    for (std::size_t i = 0; i < kAllColumns.size(); ++i)
+        loadColumn(table, kAllColumns[i], bytes[i]);
+    return table;
+}
+
+bool sameCells(const DrugTable& a, const DrugTable& b) {
+    for (Column c : kAllColumns) {
+        for (int r = 1; r <= kRowCount; ++r) {
+            if (a.cell(c, r) != b.cell(c, r)) return false;
+        }
     }
-    // The two folders are written side by side (each waits for its disk flushes); each is
-    // replaced whole or not at all.
-    auto keeping = std::async(std::launch::async, [&] { return replaceWith(kept, *current); });
+    return true;
+}
+
+// What keeps `bytes` (the ten files) from being a register that loads as it was written:
+// ten files of whole records, as many in each, at least one. Anything else put live would
+// show a wrong or empty register.
+std::vector<std::string> registerProblems(const std::vector<std::string>& bytes) {
+    const std::vector<std::string> names = dataFileNames();
+    std::vector<std::string> problems;
+    std::size_t records = 0;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const record_file::Parsed parsed = record_file::parse(bytes[i]);
+        if (bytes[i].empty()) {
+            problems.push_back(names[i] + " is empty");
+        } else if (parsed.partialLast || parsed.truncatedText || parsed.overLong > 0) {
+            problems.push_back(names[i] + " is not a file of whole records");
+        } else if (records != 0 && parsed.records != records) {
+            problems.push_back(names[i] + " has " + std::to_string(parsed.records) + " records, " +
+                               names[0] + " " + std::to_string(records));
+        }
+        if (i == 0) records = parsed.records;
+    }
+    return problems;
+}
+
+}  // namespace
+
+Result<std::string> applyUpdate(const fs::path& dir, const data::EncodedRegister& cells,
+                                const UpdateCheck& check) {
+    if (check.replaced) check.replaced->reset();
+    auto gens = files::Generations::begin(dir, dataFileNames());
+    if (!gens) return gens.error();
+    std::string told = sentences(gens->recovery());
+    // A first register: nothing to keep. Else the register in use, whole, before anything
+    // changes: it becomes the generation kept.
+    const bool first = files::holdsNoRegister(gens->dir());
+    std::optional<std::vector<std::string>> current;
+    const std::optional<data::RegisterOrigin> replacedOrigin = data::originOf(gens->dir());
+    if (!first) {
+        auto read = data::registerFiles(gens->dir());
+        if (!read) return read.error();
+        current = std::move(*read);
+    }
+    // Taken in while the disks flush, to compare with the register the preview compared.
+    std::future<DrugTable> decoded;
+    if (current && (check.shown || check.replaced)) {
+        decoded = std::async(std::launch::async, [&current] { return decode(*current); });
+    }
+    std::optional<DrugTable> replacedTable;
+    auto stillAsShown = [&]() -> Result<void> {
+        if (!decoded.valid()) return {};
+        replacedTable = decoded.get();
+        if (check.shown && !sameCells(*replacedTable, *check.shown)) {
+            return fail(pathToUtf8(gens->dir()) +
+                        " was replaced since the preview (another update or import): nothing "
+                        "was changed. Open the file again to compare it with the register now "
+                        "there.");
+        }
+        return {};
+    };
+    std::optional<files::Generations::Content> keep;
+    if (current) keep = data::contentOf(*current);
     auto written =
-        live.replace([&](const std::string& name) { return data::encodedFile(cells, name); });
-    Result<files::Report> keptDone = keeping.get();
-    DrugTable replacedTable = decoded.valid() ? decoded.get() : DrugTable{};
+        gens->replace([&](const std::string& name) { return data::encodedFile(cells, name); }, keep,
+                      stillAsShown);
+    if (decoded.valid()) decoded.wait();
     if (!written) return written.error();
     told += sentences(*written);
-    if (!keptDone) {
-        told +=
-            "warning: the register replaced could not be kept, so this update cannot be "
-            "undone: " +
-            keptDone.error().message + "\n";
-    } else {
-        told += sentences(*keptDone);
-        if (replaced) *replaced = std::move(replacedTable);
+    if (check.origin) {
+        auto recorded =
+            data::recordOrigins(gens->dir(), check.origin, current ? replacedOrigin : std::nullopt);
+        if (!recorded)
+            told += "warning: where the register came from could not be kept: " +
+                    recorded.error().message + "\n";
     }
+    if (check.replaced && replacedTable) *check.replaced = std::move(*replacedTable);
     return told;
 }
 
@@ -203,27 +196,42 @@ DrugTable tableOf(const data::EncodedRegister& cells) {
     return table;
 }
 
-Result<std::string> undoUpdate(const fs::path& dir) {
-    auto locks = lockBoth(dir);
-    if (!locks) return locks.error();
-    files::Replacement& live = locks->live;
-    files::Replacement& kept = locks->kept;
-    std::string told = std::move(locks->told);
-    auto previous = rawFiles(kept.dir());
+Result<UndoDone> undoUpdate(const fs::path& dir) {
+    auto gens = files::Generations::begin(dir, dataFileNames());
+    if (!gens) return gens.error();
+    std::string told = sentences(gens->recovery());
+    auto previous = data::registerFiles(gens->keptDir());
     if (!previous)
         return fail("there is no earlier register to put back (" + previous.error().message + ")");
-    auto current = rawFiles(live.dir());
+    const std::vector<std::string> problems = registerProblems(*previous);
+    if (!problems.empty()) {
+        std::string list;
+        for (const std::string& p : problems)
+            list += (list.empty() ? "" : "; ") + p;
+        return fail("the earlier register kept in " + pathToUtf8(gens->keptDir()) +
+                    " is damaged (" + list + "), so it was not put back.");
+    }
+    auto current = data::registerFiles(gens->dir());
     if (!current) return current.error();
-    auto back = replaceWith(live, *previous);
-    if (!back) return back.error();
-    told += sentences(*back);
-    // The undone register becomes the kept one: undoing again redoes.
-    auto swapped = replaceWith(kept, *current);
-    if (!swapped)
-        told += "warning: the register undone could not be kept: " + swapped.error().message + "\n";
-    else
-        told += sentences(*swapped);
-    return told;
+    std::optional<data::RegisterOrigin> wasLive = data::originOf(gens->dir());
+    std::optional<data::RegisterOrigin> wasKept = data::keptOriginOf(gens->dir());
+    // Both move as one step: the undone register becomes the kept one, so undoing again
+    // redoes, and neither is ever lost.
+    auto swapped = gens->replace(data::contentOf(*previous), data::contentOf(*current));
+    if (!swapped) return swapped.error();
+    told += sentences(*swapped);
+    // Undoing what an undo did makes the update again. What the register put back is, is
+    // recorded even when where it came from is not known: the next undo is told from it.
+    const bool redo = wasLive && wasLive->how == "undo";
+    data::RegisterOrigin back = wasKept.value_or(data::RegisterOrigin{});
+    back.how = redo ? "redo" : "undo";
+    back.when = data::nowText();
+    if (!wasKept) back.rows = static_cast<std::size_t>(data::lastRowWithText(decode(*previous)));
+    if (auto recorded = data::recordOrigins(gens->dir(), back, wasLive); !recorded)
+        told +=
+            "warning: where the register came from could not be kept: " + recorded.error().message +
+            "\n";
+    return UndoDone{std::move(told), redo};
 }
 
 std::vector<PriceMove> pricesMoved(const DrugTable& previous, const DrugTable& current) {

@@ -11,6 +11,8 @@
 #include "data/ColumnMapping.h"
 #include "data/PublishedList.h"
 #include "data/RegisterCsv.h"
+#include "data/RegisterOrigin.h"
+#include "files/Generations.h"
 
 // Updating the register from the file the pharmacist received, with the data tool's own
 // code: read as `vadem-data import` reads it, compared as `vadem-data diff` compares, and
@@ -40,6 +42,9 @@ struct UpdatePreview {
     std::vector<PriceMove> moves;
     // Each cell the clean-up or the cut changed: "line 5, CX: \"ABC\t\" -> \"ABC\"".
     std::vector<std::string> changedCells;
+    // Said before Enter, in the preview's words: a file older than the one the register in
+    // use came from, removed products that are the sample's.
+    std::vector<std::string> notes;
     // A published list's: its header and the mapping it was read through.
     std::vector<std::string> header;
     std::optional<data::ColumnMapping> mapping;
@@ -63,23 +68,39 @@ Result<UpdatePreview> previewUpdate(const std::filesystem::path& file, const Dru
                                     FileFindings* found = nullptr);
 
 // The folder that keeps the register an update replaced: "DIR.previous" beside DIR.
-std::filesystem::path previousOf(const std::filesystem::path& dir);
+using files::previousOf;
 
-// Writes `cells` into `dir`, keeping the register it replaces in previousOf(dir). The
-// report's sentences (what recovery did, anything left to the user), or why nothing was
-// written. `replaced`, when given, gets the register replaced as it was read under the lock,
-// once it is kept (nothing when it could not be kept).
+// What an update checks and hands back besides writing.
+struct UpdateCheck {
+    // The register the preview compared the file with: the update is refused when the
+    // register in the folder, read under the lock, is not that one (replaced meanwhile).
+    const DrugTable* shown = nullptr;
+    // Gets the register replaced as it was read under the lock, once it is kept.
+    std::optional<DrugTable>* replaced = nullptr;
+    // What is recorded of where the new register came from (the register replaced keeps
+    // its own, as the generation kept).
+    std::optional<data::RegisterOrigin> origin;
+};
+
+// Writes `cells` into `dir`, keeping the register it replaces in previousOf(dir): both
+// folders move as one step (files::Generations). A first register (`dir` missing or empty)
+// keeps nothing. The report's sentences (what recovery did, anything left to the user,
+// each warning starting "warning: "), or why nothing was written.
 Result<std::string> applyUpdate(const std::filesystem::path& dir,
-                                const data::EncodedRegister& cells,
-                                std::optional<DrugTable>* replaced = nullptr);
+                                const data::EncodedRegister& cells, const UpdateCheck& check = {});
 
 // The table the program reads from the files `cells` makes: what applyUpdate wrote, without
 // reading it back.
 DrugTable tableOf(const data::EncodedRegister& cells);
 
 // Puts the register of previousOf(dir) back into `dir`, and the one it replaces into
-// previousOf(dir), so that undoing again redoes. An error when there is nothing to undo.
-Result<std::string> undoUpdate(const std::filesystem::path& dir);
+// previousOf(dir), as one step, so that undoing again redoes. An error, changing nothing,
+// when there is nothing to undo or what is kept is not a whole register.
+struct UndoDone {
+    std::string told;   // as applyUpdate's report
+    bool redo = false;  // it undid an undo: the update is made again
+};
+Result<UndoDone> undoUpdate(const std::filesystem::path& dir);
 
 // Matched as diff matches rows; largest rise first.
 std::vector<PriceMove> pricesMoved(const DrugTable& previous, const DrugTable& current);

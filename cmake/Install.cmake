@@ -1,7 +1,8 @@
 # Installation and the Debian package. The package carries the program, the data tool and
 # the sample register (share/vadem/sample, read-only); the pharmacy's register lives in
 # /var/lib/vadem/data, which the maintainer scripts make for the group vadem and which is no
-# file of the package (packaging/debian). The desktop entry starts the program in
+# file of the package (packaging/debian; up to 12.1 the package held the register itself as
+# share/vadem/data, which its preinst carries over). The desktop entry starts the program in
 # share/vadem, where no data folder is, so the program reads the installed register.
 include(GNUInstallDirs)
 
@@ -58,7 +59,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "adduser, libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libqt6svg6 (>= 6.4), qt6-qpa-plugins, libxlsxwriter4 (>= 1.1), libzip4 (>= 1.7), libexpat1 (>= 2.5), libstdc++6 (>= 12), libc6 (>= 2.36), fonts-noto-ui-core, fonts-liberation2, fonts-dejavu-core")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/packaging/debian/postinst
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/packaging/debian/preinst
+                                       ${PROJECT_SOURCE_DIR}/packaging/debian/postinst
                                        ${PROJECT_SOURCE_DIR}/packaging/debian/postrm)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
 set(CPACK_OUTPUT_FILE_PREFIX ${CMAKE_BINARY_DIR}/package)

@@ -10,7 +10,7 @@ PACKAGES=(
     qt6-base-dev qt6-svg-dev libgl1-mesa-dev
     fonts-noto-ui-core fonts-dejavu-core fonts-liberation2
     xvfb xauth openbox xdotool x11-utils imagemagick
-    desktop-file-utils dpkg-dev file librsvg2-bin python3 python3-tk libxcb1-dev
+    desktop-file-utils dpkg-dev fakeroot file librsvg2-bin python3 python3-tk libxcb1-dev
     g++-mingw-w64-x86-64 googletest wine wine64
     nsis icoutils unzip
     libxlsxwriter-dev python3-openpyxl libzip-dev libexpat1-dev

@@ -45,11 +45,6 @@ inline constexpr std::string_view kMissing = "missing";
 // blocking. Symbolic links are followed.
 Result<FileBytes> readFile(const std::filesystem::path& file, std::size_t cap);
 
-// Writes the small file `file` whole, in place of what was there: the bytes go to a new
-// file beside it, created for this write alone (never through a link planted in its
-// place), flushed, and renamed over `file`. A reader meets the old file or the new one.
-Result<void> writeWholeFile(const std::filesystem::path& file, std::string_view bytes);
-
 // A test seam: called with "open NAME" before a file of a folder is opened and with
 // "read NAME" before it is read.
 using StepHook = std::function<void(std::string_view step)>;

@@ -16,6 +16,7 @@
 #include "files/Files.h"
 
 #include "base/LargeBlock.h"
+#include "files/SharedHome.h"
 #include "files/Site.h"
 
 namespace vadem::files {
@@ -224,26 +225,6 @@ bool isMountPoint(int parentFd, const std::string& name, const struct stat& st) 
 // ---------------------------------------------------------------------------------------
 // Reading
 
-Result<void> writeWholeFile(const fs::path& file, std::string_view bytes) {
-    static int counter = 0;
-    const fs::path fresh = fs::path(file).concat(".new-" + std::to_string(::getpid()) + "-" +
-                                                 std::to_string(++counter));
-    Fd fd(::open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-    if (!fd) return fail("cannot create " + fresh.string() + ": " + errnoText(errno));
-    if (!writeAll(fd.get(), bytes) || ::fsync(fd.get()) != 0 || ::close(fd.release()) != 0) {
-        const int e = errno;
-        ::unlink(fresh.c_str());
-        return fail("cannot write " + fresh.string() + ": " + errnoText(e));
-    }
-    if (::rename(fresh.c_str(), file.c_str()) != 0) {
-        const int e = errno;
-        ::unlink(fresh.c_str());
-        return fail("cannot rename " + fresh.string() + " to " + file.string() + ": " +
-                    errnoText(e));
-    }
-    return {};
-}
-
 Result<FileBytes> readFile(const fs::path& file, std::size_t cap) {
     auto fd = openRegular(AT_FDCWD, file.c_str(), true);
     if (!fd) return fd.error();
@@ -330,6 +311,7 @@ struct Site::Native {
     // What the folder being replaced had, for the new one: taken when the new folder is made.
     std::optional<struct stat> old;
     bool ownerKept = true, groupKept = true;
+    bool shared = false;  // the parent is a shared home (SharedHome.h)
 
     ~Native() {
         if (lock) {
@@ -477,21 +459,31 @@ bool Site::isMountPoint(const std::string& entry) const {
 Result<bool> Site::makeFolder(const std::string& entry, bool replacing) {
     Native& n = *native_;
     const int p = n.parent.get();
+    // In a shared home what is made here stays the group's to replace, whatever the umask.
+    struct stat home {};
+    n.shared = ::fstat(p, &home) == 0 && isSharedHome(home);
     // Private until it is whole when it takes another folder's mode at the end.
     if (::mkdirat(p, entry.c_str(), replacing ? 0700 : 0777) != 0) {
         if (errno == EEXIST) return false;
         return fail(errnoText(errno));
     }
-    if (!replacing) return true;
     struct stat was {};
-    if (::fstatat(p, name_.c_str(), &was, AT_SYMLINK_NOFOLLOW) != 0) return true;
-    n.old = was;
+    const bool keeps = replacing && ::fstatat(p, name_.c_str(), &was, AT_SYMLINK_NOFOLLOW) == 0;
+    if (!keeps && !n.shared) return true;
     Fd folder(::openat(p, entry.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!folder) {
         const int e = errno;
         ::unlinkat(p, entry.c_str(), AT_REMOVEDIR);
         return fail("cannot open " + shown(entry) + ": " + errnoText(e));
     }
+    if (!keeps) {
+        struct stat made {};
+        if (::fstat(folder.get(), &made) == 0)
+            ::fchmod(folder.get(), groupLikeOwner(made.st_mode & 07777));
+        return true;
+    }
+    if (n.shared) was.st_mode = groupLikeOwner(was.st_mode);
+    n.old = was;
     n.keepOwner(folder.get(), was);
     ::fchmod(folder.get(), (was.st_mode & 07777) | S_IRWXU);
     return true;
@@ -515,7 +507,9 @@ Done Site::writeFile(const std::string& folder, const std::string& name, const s
     }
     if (replacing) {
         n.keepOwner(file.get(), was);
-        ::fchmod(file.get(), was.st_mode & 07777);
+        ::fchmod(file.get(), n.shared ? groupLikeOwner(was.st_mode & 07777) : was.st_mode & 07777);
+    } else if (struct stat made{}; n.shared && ::fstat(file.get(), &made) == 0) {
+        ::fchmod(file.get(), groupLikeOwner(made.st_mode & 07777));
     }
     if (!writeAll(file.get(), bytes) || ::fsync(file.get()) != 0) return failure(errno);
     if (::close(file.release()) != 0) return failure(errno);
@@ -532,7 +526,13 @@ Done Site::syncFolder(const std::string& folder) {
 }
 
 std::optional<std::string> Site::ownershipWarning() const {
-    if (native_->ownerKept) return std::nullopt;
+    const Native& n = *native_;
+    if (n.ownerKept) return std::nullopt;
+    // Members of the group that may write the folder replace each other's registers: the
+    // former owner, a member too, keeps every right it had.
+    if (n.groupKept && n.old && (n.old->st_mode & S_IWGRP) && isMemberOf(n.old->st_gid)) {
+        return std::nullopt;
+    }
     return "the new " + shown(name_) + " and its files belong to you, not to their former owner " +
            "(only root may give files away); " +
            (native_->groupKept ? "their group and modes are kept"

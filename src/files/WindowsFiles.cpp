@@ -330,31 +330,6 @@ Result<Resolved> resolve(const fs::path& given) {
 // ---------------------------------------------------------------------------------------
 // Reading
 
-Result<void> writeWholeFile(const fs::path& file, std::string_view bytes) {
-    static int counter = 0;
-    const fs::path fresh = fs::path(file).concat(
-        L".new-" + std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(++counter));
-    {
-        Handle h(::CreateFileW(fresh.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                               FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!h)
-            return fail("cannot create " + pathToUtf8(fresh) + ": " + winText(::GetLastError()));
-        if (!writeAll(h.get(), bytes) || !::FlushFileBuffers(h.get()) || !h.close()) {
-            const DWORD e = ::GetLastError();
-            ::DeleteFileW(fresh.c_str());
-            return fail("cannot write " + pathToUtf8(fresh) + ": " + winText(e));
-        }
-    }
-    if (!::MoveFileExW(fresh.c_str(), file.c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        const DWORD e = ::GetLastError();
-        ::DeleteFileW(fresh.c_str());
-        return fail("cannot rename " + pathToUtf8(fresh) + " to " + pathToUtf8(file) + ": " +
-                    winText(e));
-    }
-    return {};
-}
-
 Result<FileBytes> readFile(const fs::path& file, std::size_t cap) {
     auto h = openRegular(file, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, true);
     if (!h) return h.error();

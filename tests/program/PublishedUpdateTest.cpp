@@ -2,6 +2,11 @@
 // mapping step, kept for the same header in the form the data tool's --map reads, its
 // blemishes mended only when the user agrees; nothing written before the final confirmation.
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -102,6 +107,60 @@ TEST(KeptMappings, KeptForTheSameHeaderOnlyAndReadByTheDataTool) {
     // Edited by hand into a mapping the header does not fit: the guess is proposed instead.
     std::ofstream(*kept) << "TX = Brand\n";
     EXPECT_EQ(ui::keptMapping(dir / "data", kHeader), std::nullopt);
+    fs::remove_all(dir);
+}
+
+std::string contentOf(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Beside an installed register other users write too, and the names a mapping is written
+// under can be foreseen (the hash of a published header; the process's id): a link or a
+// second name of someone's file put there is replaced, never written through.
+TEST(KeptMappings, ANamePutWhereAMappingIsWrittenIsNeverWrittenThrough) {
+    const fs::path dir = fs::temp_directory_path() / "vadem-kept-planted";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data.mappings");
+    data::ColumnMapping m;
+    m[Column::TX] = {"Trade Name"};
+    const std::string name = ui::keptMappingFile(dir / "data", kHeader).filename().string();
+#ifdef _WIN32
+    const std::string pid = std::to_string(::GetCurrentProcessId());
+#else
+    const std::string pid = std::to_string(::getpid());
+#endif
+    const fs::path victim = dir / "someone's.txt";
+    for (const std::string& planted : {name + ".new", name + "." + pid + ".new"}) {
+        for (const bool link : {false, true}) {
+            SCOPED_TRACE(planted + (link ? " as a link" : " as a second name"));
+#ifdef _WIN32
+            if (link) continue;  // a link needs a privilege there
+#endif
+            std::ofstream(victim, std::ios::binary) << "their own\n";
+            const fs::path at = dir / "data.mappings" / planted;
+            fs::remove(at);
+            if (link) {
+                fs::create_symlink(victim, at);
+            } else {
+                fs::create_hard_link(victim, at);
+            }
+            auto kept = ui::keepMapping(dir / "data", kHeader, m);
+            ASSERT_TRUE(kept.ok()) << kept.error().message;
+            EXPECT_EQ(contentOf(victim), "their own\n");
+            EXPECT_EQ(ui::keptMapping(dir / "data", kHeader), m);
+            EXPECT_FALSE(fs::is_symlink(*kept));
+        }
+    }
+    EXPECT_FALSE(fs::exists(dir / "data.mappings" / (name + "." + pid + ".new")));
+#ifndef _WIN32
+    // The folder itself a link to someone's folder: refused, nothing written there.
+    fs::remove_all(dir / "data.mappings");
+    fs::create_directory(dir / "theirs");
+    fs::create_directory_symlink(dir / "theirs", dir / "data.mappings");
+    EXPECT_FALSE(ui::keepMapping(dir / "data", kHeader, m).ok());
+    EXPECT_TRUE(fs::is_empty(dir / "theirs"));
+#endif
     fs::remove_all(dir);
 }
 

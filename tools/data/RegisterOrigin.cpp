@@ -10,6 +10,7 @@
 #include "files/Files.h"
 #include "files/Generations.h"
 #include "files/RegisterHome.h"
+#include "files/SideFiles.h"
 
 namespace vadem::data {
 namespace fs = std::filesystem;
@@ -188,7 +189,7 @@ Result<void> recordOrigins(const fs::path& dir, const std::optional<RegisterOrig
         text += field(o.stamp) + "\t" + field(o.how) + "\t" + field(o.file) + "\t" +
                 field(o.fileDate) + "\t" + field(o.when) + "\t" + std::to_string(o.rows) + "\n";
     }
-    return files::writeWholeFile(originsFileOf(dir), text);
+    return files::writeWhole(originsFileOf(dir), text);
 }
 
 std::string fileDateOf(const fs::path& file) {

@@ -2,11 +2,9 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <system_error>
 
-#include "base/Paths.h"
 #include "files/Files.h"
+#include "files/SideFiles.h"
 #include "search/TextRules.h"
 
 namespace vadem::ui {
@@ -56,35 +54,17 @@ std::optional<data::ColumnMapping> keptMapping(const fs::path& dir,
 Result<fs::path> keepMapping(const fs::path& dir, const std::vector<std::string>& header,
                              const data::ColumnMapping& mapping) {
     const fs::path file = keptMappingFile(dir, header);
-    std::error_code ec;
-    fs::create_directories(file.parent_path(), ec);
-    if (ec) return fail("cannot make " + pathToUtf8(file.parent_path()) + ": " + ec.message());
+    // Beside an installed register other users write too: the folder is never followed
+    // through a link, the file is written under a name of this process's own and renamed
+    // over, so a mapping half written is never proposed and nothing put in the way of either
+    // name is written through.
+    if (auto made = files::makeFolder(file.parent_path()); !made) return made.error();
     std::string names;
     for (const std::string& name : header)
         names += (names.empty() ? "" : ", ") + trimmed(name);
     const std::string text =
         "# The columns of files whose header is: " + names + "\n" + data::mappingText(mapping);
-    // Written aside and renamed over: a mapping half written is never proposed.
-    fs::path temporary = file;
-    temporary += ".new";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (!out) {
-            fs::remove(temporary, ec);
-            return fail("cannot write " + pathToUtf8(temporary));
-        }
-    }
-    fs::rename(temporary, file, ec);
-    if (ec) {
-        fs::remove(file, ec);
-        fs::rename(temporary, file, ec);
-    }
-    if (ec) {
-        fs::remove(temporary, ec);
-        return fail("cannot write " + pathToUtf8(file) + ": " + ec.message());
-    }
+    if (auto written = files::writeWhole(file, text); !written) return written.error();
     return file;
 }
 

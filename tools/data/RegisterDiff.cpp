@@ -109,16 +109,14 @@ void addPackAndPrice(std::string& key, const RegisterText& reg, std::size_t row)
     addPart(key, std::string_view(buf, static_cast<std::size_t>(end - buf)));
 }
 
-// The steps of pairing the rows of one product, strictest first: the key a row is paired
-// by in each, or nothing when the step does not apply to it.
+// The steps of pairing the rows of one product, strictest first.
 enum class Step { Gtin, Cells, NamePackPrice, Name, PackPrice, Rest };
 constexpr Step kSteps[] = {Step::Gtin, Step::Cells,     Step::NamePackPrice,
                            Step::Name, Step::PackPrice, Step::Rest};
 
-std::optional<std::string> stepKey(Step step, const RegisterText& reg, std::size_t row,
-                                   const std::string& product) {
+// The key a row is paired by in `step`, or nothing when the step does not apply to it.
+std::optional<std::string> stepKey(Step step, const RegisterText& reg, std::size_t row) {
     std::string key;
-    addPart(key, product);
     switch (step) {
         case Step::Gtin: {
             const std::string gtin = folded(reg.gtinOf(row));
@@ -126,10 +124,6 @@ std::optional<std::string> stepKey(Step step, const RegisterText& reg, std::size
             addPart(key, gtin);
             break;
         }
-        case Step::Cells:
-            for (Column c : kAllColumns)
-                addPart(key, reg.cell(c, row));
-            break;
         case Step::NamePackPrice:
             addPart(key, folded(reg.cell(Column::TX, row)));
             addPackAndPrice(key, reg, row);
@@ -140,67 +134,147 @@ std::optional<std::string> stepKey(Step step, const RegisterText& reg, std::size
         case Step::PackPrice:
             addPackAndPrice(key, reg, row);
             break;
+        case Step::Cells:  // paired by pairSameCells, without a key
         case Step::Rest:
             break;
     }
     return key;
 }
 
-// The rows holding any text, in the order of their cells (then of their rows, which only
-// tells identical rows apart): what is paired never depends on where a row stands.
-std::vector<std::size_t> productsInOrder(const RegisterText& reg) {
-    std::vector<std::size_t> rows;
-    for (std::size_t r = 1; r <= reg.rows(); ++r) {
-        if (!blankRow(reg, r)) rows.push_back(r);
+int compareCells(const RegisterText& x, std::size_t a, const RegisterText& y, std::size_t b) {
+    for (Column c : kAllColumns) {
+        const int order = x.cell(c, a).compare(y.cell(c, b));
+        if (order != 0) return order;
     }
-    std::sort(rows.begin(), rows.end(), [&](std::size_t a, std::size_t b) {
-        for (Column c : kAllColumns) {
-            const int order = reg.cell(c, a).compare(reg.cell(c, b));
-            if (order != 0) return order < 0;
-        }
-        const int order = reg.gtinOf(a).compare(reg.gtinOf(b));
-        return order != 0 ? order < 0 : a < b;
-    });
-    return rows;
+    return 0;
 }
 
-// The row of `after` each row of `before` is paired with (0: none), index 0 unused.
-std::vector<std::size_t> pairRows(const RegisterText& before, const RegisterText& after) {
-    const std::vector<std::size_t> oldRows = productsInOrder(before);
-    const std::vector<std::size_t> newRows = productsInOrder(after);
-    std::vector<std::string> oldProduct(before.rows() + 1), newProduct(after.rows() + 1);
-    for (std::size_t r : oldRows)
-        oldProduct[r] = identity(before, r);
-    for (std::size_t r : newRows)
-        newProduct[r] = identity(after, r);
+// Sorts `rows` in the order of their cells (then of their rows, which only tells identical
+// rows apart): what is paired never depends on where a row stands.
+void sortByCells(const RegisterText& reg, std::vector<std::size_t>& rows) {
+    std::sort(rows.begin(), rows.end(), [&](std::size_t a, std::size_t b) {
+        int order = compareCells(reg, a, reg, b);
+        if (order == 0) order = reg.gtinOf(a).compare(reg.gtinOf(b));
+        return order != 0 ? order < 0 : a < b;
+    });
+}
 
-    std::vector<std::size_t> partnerOfOld(before.rows() + 1, 0), partnerOfNew(after.rows() + 1, 0);
+// The rows of one product in either register.
+struct Product {
+    std::vector<std::size_t> old, now;
+};
+
+// Who is paired with whom, by row (0: no one; index 0 unused).
+struct Partners {
+    std::vector<std::size_t> ofOld, ofNew;
+    void pair(std::size_t old, std::size_t now) {
+        ofOld[old] = now;
+        ofNew[now] = old;
+    }
+};
+
+// Pairs the unpaired rows of `p` whose cells are the same: both sides are in the order of
+// their cells, so one walk through them finds those, the k-th with the k-th.
+void pairSameCells(const RegisterText& before, const RegisterText& after, const Product& p,
+                   Partners& partners) {
+    std::size_t i = 0, j = 0;
+    while (i < p.old.size() && j < p.now.size()) {
+        const std::size_t a = p.old[i], b = p.now[j];
+        if (partners.ofOld[a] != 0) {
+            ++i;
+            continue;
+        }
+        if (partners.ofNew[b] != 0) {
+            ++j;
+            continue;
+        }
+        // The row that sorts first has no match left on the other side.
+        const int order = compareCells(before, a, after, b);
+        if (order == 0) partners.pair(a, b);
+        if (order <= 0) ++i;
+        if (order >= 0) ++j;
+    }
+}
+
+// Pairs the rows of a product that either register holds more than once, step by step.
+void pairProduct(const RegisterText& before, const RegisterText& after, Product& p,
+                 Partners& partners) {
+    sortByCells(before, p.old);
+    sortByCells(after, p.now);
     struct Waiting {
         std::vector<std::size_t> rows;  // unpaired rows of `before`, in the order of their cells
         std::size_t next = 0;           // the first of them not yet taken in this step
     };
     std::unordered_map<std::string, Waiting> waiting;
     for (Step step : kSteps) {
+        if (step == Step::Cells) {
+            pairSameCells(before, after, p, partners);
+            continue;
+        }
         waiting.clear();
-        for (std::size_t r : oldRows) {
-            if (partnerOfOld[r] != 0) continue;
-            if (auto key = stepKey(step, before, r, oldProduct[r]))
-                waiting[std::move(*key)].rows.push_back(r);
+        for (std::size_t r : p.old) {
+            if (partners.ofOld[r] != 0) continue;
+            if (auto key = stepKey(step, before, r)) waiting[std::move(*key)].rows.push_back(r);
         }
         if (waiting.empty()) continue;
         // The k-th row of `after` with a key takes the k-th row of `before` with it.
-        for (std::size_t r : newRows) {
-            if (partnerOfNew[r] != 0) continue;
-            auto key = stepKey(step, after, r, newProduct[r]);
+        for (std::size_t r : p.now) {
+            if (partners.ofNew[r] != 0) continue;
+            auto key = stepKey(step, after, r);
             if (!key) continue;
             auto it = waiting.find(*key);
             if (it == waiting.end() || it->second.next == it->second.rows.size()) continue;
-            const std::size_t old = it->second.rows[it->second.next++];
-            partnerOfOld[old] = r;
-            partnerOfNew[r] = old;
+            partners.pair(it->second.rows[it->second.next++], r);
         }
     }
-    return partnerOfOld;
+}
+
+// The row of `after` each row of `before` is paired with (0: none), index 0 unused.
+std::vector<std::size_t> pairRows(const RegisterText& before, const RegisterText& after) {
+    // Each product is numbered from 1 when first seen; a row's product is its number.
+    std::unordered_map<std::string, std::size_t> numbers;
+    numbers.reserve(before.rows() + after.rows());
+    auto numbered = [&](const RegisterText& reg) {
+        std::vector<std::size_t> of(reg.rows() + 1, 0);
+        for (std::size_t r = 1; r <= reg.rows(); ++r) {
+            if (!blankRow(reg, r))
+                of[r] = numbers.try_emplace(identity(reg, r), numbers.size() + 1).first->second;
+        }
+        return of;
+    };
+    const std::vector<std::size_t> oldProduct = numbered(before);
+    const std::vector<std::size_t> newProduct = numbered(after);
+    // Per product, how many rows either register holds and the last of them: a product of
+    // one row in each, as most are, is paired without more ado.
+    std::vector<std::size_t> oldCount(numbers.size() + 1, 0), newCount(numbers.size() + 1, 0);
+    std::vector<std::size_t> oldRow(numbers.size() + 1, 0), newRow(numbers.size() + 1, 0);
+    for (std::size_t r = 1; r < oldProduct.size(); ++r) {
+        ++oldCount[oldProduct[r]];
+        oldRow[oldProduct[r]] = r;
+    }
+    for (std::size_t r = 1; r < newProduct.size(); ++r) {
+        ++newCount[newProduct[r]];
+        newRow[newProduct[r]] = r;
+    }
+    Partners partners{std::vector<std::size_t>(before.rows() + 1, 0),
+                      std::vector<std::size_t>(after.rows() + 1, 0)};
+    std::unordered_map<std::size_t, Product> several;
+    for (std::size_t p = 1; p <= numbers.size(); ++p) {
+        if (oldCount[p] == 1 && newCount[p] == 1) partners.pair(oldRow[p], newRow[p]);
+    }
+    for (std::size_t r = 1; r < oldProduct.size(); ++r) {
+        const std::size_t p = oldProduct[r];
+        if (p != 0 && newCount[p] > 0 && (oldCount[p] > 1 || newCount[p] > 1))
+            several[p].old.push_back(r);
+    }
+    for (std::size_t r = 1; r < newProduct.size(); ++r) {
+        const std::size_t p = newProduct[r];
+        if (p != 0 && oldCount[p] > 0 && (oldCount[p] > 1 || newCount[p] > 1))
+            several[p].now.push_back(r);
+    }
+    for (auto& [number, product] : several)
+        pairProduct(before, after, product, partners);
+    return std::move(partners.ofOld);
 }
 
 }  // namespace

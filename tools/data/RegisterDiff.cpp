@@ -1,9 +1,9 @@
 #include "data/RegisterDiff.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <unordered_map>
@@ -104,9 +104,9 @@ void addPackAndPrice(std::string& key, const RegisterText& reg, std::size_t row)
     // By value, as prices are compared: 15.0 is 15.00.
     double price = search::leadingNumber(reg.cell(Column::PX, row));
     if (price == 0) price = 0;  // -0 is 0
-    char buf[32];
-    const auto end = std::to_chars(buf, buf + sizeof buf, price).ptr;
-    addPart(key, std::string_view(buf, static_cast<std::size_t>(end - buf)));
+    char bytes[sizeof price];
+    std::memcpy(bytes, &price, sizeof price);
+    addPart(key, std::string_view(bytes, sizeof bytes));
 }
 
 // The steps of pairing the rows of one product, strictest first.

@@ -448,7 +448,7 @@ TEST_F(RealEditions, ImportWithTheGuessedMappingOnceCleanedAndCut) {
 TEST_F(RealEditions, DiffOfTheTwoEditions) {
     ToolRun r = runTool({"diff", "--clean", "--cut", older.string(), newer.string()});
     EXPECT_EQ(r.status, 1) << r.err.substr(0, 2000);
-    EXPECT_EQ(r.out.rfind("4336 rows added, 4292 rows removed, 825 rows changed, 52 price "
+    EXPECT_EQ(r.out.rfind("549 rows added, 505 rows removed, 4612 rows changed, 151 price "
                           "changes",
                           0),
               0u)

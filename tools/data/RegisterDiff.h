@@ -17,10 +17,17 @@ namespace vadem::data {
 // row holding any text.
 struct RegisterText {
     std::array<std::vector<std::string>, kColumnCount> columns;
+    // Each row's GTIN (index 0 is row 1), where a row has one. The register has no GTIN
+    // column yet, so nothing fills this; once something does, diffRegisters pairs the rows of
+    // one registration id by it first. A row past its end has none.
+    std::vector<std::string> gtin;
     std::size_t rows() const { return columns[0].size(); }
     // Row from 1 to rows().
     std::string_view cell(Column c, std::size_t row) const {
         return columns[static_cast<std::size_t>(c)][row - 1];
+    }
+    std::string_view gtinOf(std::size_t row) const {
+        return row <= gtin.size() ? std::string_view(gtin[row - 1]) : std::string_view();
     }
 };
 
@@ -51,9 +58,19 @@ struct RegisterDiff {
     std::size_t priceChanges() const;
 };
 
-// Rows are matched by registration id and trade name together: the k-th row carrying a pair
-// in `before` matches the k-th row carrying it in `after`. Rows without any text are no
-// products and match nothing.
+// The registration id as it names a product from one edition to the next: an authority
+// writes one id differently in different editions (`0602221678` for `602221678`, another
+// letter case, a blank), so letters are upper-cased, blanks dropped and every run of digits
+// read without its leading zeros. The rest (`-`, `/`) stays: `12/2005` is not `1-22005`.
+std::string registrationKey(std::string_view id);
+
+// A product is the same product in both registers when its registration id is, compared by
+// registrationKey (a row without an id is known by its trade name instead). The trade name is
+// no part of it: a product renamed, or written in capitals, has changed. Among the rows of one
+// id, pairs are made in this order, each step among the rows the earlier left unpaired:
+// the same GTIN; the same cells; the same trade name (letter case and blanks aside), pack size
+// and price; the same trade name; the same pack size and price; then the rest, each side in
+// the order of its cells. Row order plays no part. Rows without any text are no products.
 RegisterDiff diffRegisters(const RegisterText& before, const RegisterText& after);
 
 // The change of a price in percent, rising positive; +-infinity from a price of 0.

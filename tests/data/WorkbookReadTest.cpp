@@ -153,11 +153,32 @@ TEST(NumberFormat, ShowsANumberAsItsFormatWritesIt) {
         {"60", "yyyy-mm-dd", "1900-02-29"},
         {"1", "yyyy-mm-dd", "1900-01-01"},
         {"not a number", "0.00", "not a number"},
+        // Rounded as a spreadsheet rounds: the 15-digit decimal, halves up, never the binary
+        // value (2.675 is 2.67499999... in binary).
+        {"2.675", "0.00", "2.68"},
+        {"1.005", "0.00", "1.01"},
+        {"0.125", "0.00", "0.13"},
+        {"-2.675", "0.00", "-2.68"},
+        {"1234.565", "#,##0.00", "1,234.57"},
+        {"9.995", "0.00E+00", "1.00E+01"},
+        {"0.000123456", "0.00E+00", "1.23E-04"},
+        {"99.5", "0", "100"},
+        {"123456789012345678", "0", "123456789012346000"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(data::formatNumber(c.stored, c.code), c.shown) << c.stored << " as " << c.code;
     }
     EXPECT_EQ(data::formatNumber("0", "yyyy-mm-dd", true), "1904-01-01");
+}
+
+TEST(NumberFormat, AFormatOfManyDecimalsOrDigitsShowsAsASpreadsheetCanShowIt) {
+    // No more than 30 decimals, whatever the format asks; never bytes a failed conversion
+    // left behind.
+    const std::string many = "0." + std::string(500, '0');
+    EXPECT_EQ(data::formatNumber("15", many), "15." + std::string(30, '0'));
+    const std::string huge = data::formatNumber("1E+300", many);
+    EXPECT_EQ(huge, "1" + std::string(300, '0') + "." + std::string(30, '0'));
+    EXPECT_EQ(data::formatNumber("7", std::string(300, '0')), std::string(254, '0') + "7");
 }
 
 TEST_F(Workbooks, CellsAreTheTextASpreadsheetShows) {

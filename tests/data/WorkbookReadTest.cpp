@@ -288,9 +288,24 @@ TEST_F(Workbooks, DamagedOnesAreRefusedSayingWhat) {
         writeZip(p, parts);
         return readBytes(p);
     };
+    auto nested = [](const char* name, int depth) {
+        std::string xml;
+        for (int i = 0; i < depth; ++i)
+            xml += std::string("<") + name + ">";
+        for (int i = 0; i < depth; ++i)
+            xml += std::string("</") + name + ">";
+        return xml;
+    };
+    std::string attributes;
+    for (int i = 0; i < 300; ++i)
+        attributes += " a" + std::to_string(i) + "=\"\"";
+    const std::string longTag =
+        "<c r=\"A3\" x=\"" + std::string((1 << 20) + (1 << 17), 'x') + "\"/>";
+    const std::string longFormat = "<numFmts count=\"1\"><numFmt numFmtId=\"164\" formatCode=\"" +
+                                   std::string(2000, '0') + "\"/></numFmts>";
     std::string rows;  // more rows than a register has, a few hundred kilobytes zipped
     for (int r = 1; r <= 20000; ++r)
-        rows += row(r, inlineText("A1", "<t>Trade Name</t>"));
+        rows += row(r, inlineText("A1", "<t>Trade Name</t>") + inlineText("B1", "<t>Price</t>"));
     const Case cases[] = {
         {"truncated", bytes.substr(0, bytes.size() / 2), {}, "the file may be cut short"},
         {"no zip", "Trade Name\nx\n", {}, "is not a workbook (no zip archive)"},
@@ -320,6 +335,27 @@ TEST_F(Workbooks, DamagedOnesAreRefusedSayingWhat) {
          zipOf(workbook({{"List", rows}}, kStyles, {})),
          {},
          "row 13002: more than 13000 data lines"},
+        // What no workbook holds, refused before it costs time or memory.
+        {"deep nesting",
+         zipOf(workbook({{"List", good + nested("x", 100)}}, kStyles, {})),
+         {},
+         "that nests elements more than 64 deep"},
+        {"deep phonetic runs",
+         zipOf(workbook({{"List", good}}, kStyles, {"<t>a</t>" + nested("rPh", 100)})),
+         {},
+         "xl/sharedStrings.xml that nests elements more than 64 deep"},
+        {"many attributes",
+         zipOf(workbook({{"List", good + row(3, "<c r=\"A3\"" + attributes + "/>")}}, kStyles, {})),
+         {},
+         "has an element of more than 256 attributes"},
+        {"a long tag",
+         zipOf(workbook({{"List", good + row(3, longTag)}}, kStyles, {})),
+         {},
+         "holds a tag or other markup longer than 1 MB"},
+        {"a long number format",
+         zipOf(workbook({{"List", good}}, longFormat, {})),
+         {},
+         "has a number format of more than 1024 bytes"},
     };
     for (const Case& c : cases) {
         std::string text = c.bytes;

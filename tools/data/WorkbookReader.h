@@ -21,6 +21,13 @@ namespace vadem::data {
 inline constexpr std::uint64_t kMaxWorkbookPartBytes = std::uint64_t{64} << 20;
 inline constexpr std::uint64_t kMaxSheetBytes = std::uint64_t{256} << 20;
 inline constexpr std::size_t kMaxSharedStrings = 1'000'000;
+// What no workbook's XML holds, refused before it costs: elements nested deeper (a sheet
+// nests a dozen), an element of more attributes, a tag (or comment) longer, and a number
+// format longer (each is read for every cell of its style).
+inline constexpr std::size_t kMaxXmlDepth = 64;
+inline constexpr std::size_t kMaxXmlAttributes = 256;
+inline constexpr std::uint64_t kMaxXmlMarkup = std::uint64_t{1} << 20;
+inline constexpr std::size_t kMaxNumberFormatBytes = 1024;
 
 class Workbook {
 public:

@@ -6,6 +6,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,10 +37,11 @@ const std::string kNs = "http://schemas.openxmlformats.org/spreadsheetml/2006/ma
 const std::string kRelNs = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 
 // A workbook of one or more sheets (name, sheetData XML), with the styles and shared strings
-// given; the parts where a spreadsheet program puts them.
+// given; the parts where a spreadsheet program puts them. The sheets numbered in `hidden`
+// (from 0) are hidden.
 Parts workbook(const std::vector<std::pair<std::string, std::string>>& sheets,
                const std::string& styles, const std::vector<std::string>& shared,
-               bool date1904 = false) {
+               bool date1904 = false, const std::vector<std::size_t>& hidden = {}) {
     std::string book =
         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<workbook xmlns=\"" + kNs +
         "\" xmlns:r=\"" + kRelNs + "\"><workbookPr" + (date1904 ? " date1904=\"1\"" : "") +
@@ -50,8 +52,9 @@ Parts workbook(const std::vector<std::pair<std::string, std::string>>& sheets,
     Parts parts;
     for (std::size_t i = 0; i < sheets.size(); ++i) {
         const std::string n = std::to_string(i + 1);
-        book +=
-            "<sheet name=\"" + sheets[i].first + "\" sheetId=\"" + n + "\" r:id=\"rId" + n + "\"/>";
+        const bool isHidden = std::find(hidden.begin(), hidden.end(), i) != hidden.end();
+        book += "<sheet name=\"" + sheets[i].first + "\" sheetId=\"" + n + "\"" +
+                (isHidden ? " state=\"hidden\"" : "") + " r:id=\"rId" + n + "\"/>";
         rels += "<Relationship Id=\"rId" + n + "\" Type=\"" + kRelNs +
                 "/worksheet\" Target=\"worksheets/sheet" + n + ".xml\"/>";
         if (!sheets[i].second.empty()) {
@@ -249,10 +252,37 @@ TEST_F(Workbooks, APublishedListsWorkbookTakesTheGuessedMappingAndItsOwnSheet) {
     DrugTable t = load();
     EXPECT_EQ(t.cell(Column::PX, 1), "7.70");
     EXPECT_EQ(t.cell(Column::CX, 1), "Pfizer");
-    // The first sheet when none is named: not the register.
+    // The first sheet when none is named: not the register, and the refusal names the others.
     r = runTool({"import", book.string(), dir.string()});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("unknown column \"read me\""), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("the workbook's other sheets are \"Medicines\": give --sheet NAME"),
+              std::string::npos)
+        << r.err;
+}
+
+TEST_F(Workbooks, AHiddenSheetIsReadOnlyWhenNamedAndTheSheetReadIsSaid) {
+    auto list = [](const char* name) {
+        return row(1, inlineText("A1", "<t>Trade Name</t>") + inlineText("B1", "<t>Price</t>")) +
+               row(2,
+                   inlineText("A2", std::string("<t>") + name + "</t>") + number("B2", "7.7", 2));
+    };
+    const fs::path book = root / "list.xlsx";
+    writeZip(book, workbook({{"Old", list("OLD")}, {"Medicines", list("Zyvox")}}, kStyles, {},
+                            false, {0}));
+    ToolRun r = runTool({"import", book.string(), dir.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("list.xlsx: read its sheet \"Medicines\"; its other sheets: \"Old\" "
+                         "(hidden)"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(load().cell(Column::TX, 1), "Zyvox");
+    r = runTool({"import", "--sheet", "Old", book.string(), dir.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("read its sheet \"Old\" (hidden); its other sheets: \"Medicines\""),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(load().cell(Column::TX, 1), "OLD");
 }
 
 #if VADEM_HAVE_XLSX

@@ -53,7 +53,8 @@ static_assert(kRowCount == 13000, "the help texts below name the row count: mend
 #define VADEM_SOURCE_OPTIONS "[--map MAPPING] [--clean] [--cut] [--sheet NAME] "
 #if VADEM_HAVE_XLSX_READ
 #define VADEM_WORKBOOK_HELP                                                                  \
-    "FILE may be a workbook (.xlsx): its first sheet is read, or the one --sheet names,\n"   \
+    "FILE may be a workbook (.xlsx): its first sheet not hidden is read (and named when\n"   \
+    "it has others), or the one --sheet names,\n"                                            \
     "each cell as the text the spreadsheet shows (an id typed as 12/2005 and kept as text\n" \
     "stays 12/2005; a number shows as its number format writes it). Row n of the sheet is\n" \
     "line n of a CSV file.\n"

@@ -17,6 +17,11 @@
 namespace vadem::data {
 namespace {
 
+#if VADEM_HAVE_XLSX_READ
+constexpr std::size_t kListedSheets = 20;       // of a workbook's other sheets, named
+constexpr std::size_t kQuotedSheetBytes = 100;  // of a sheet's name, quoted
+#endif
+
 std::string fields(std::size_t n) {
     return std::to_string(n) + (n == 1 ? " field" : " fields");
 }
@@ -321,12 +326,47 @@ bool isWorkbookFile(const std::filesystem::path& file) {
 }
 
 #if VADEM_HAVE_XLSX_READ
+namespace {
+
+// `names` quoted and listed, the hidden ones said.
+std::string sheetList(const Workbook& book, const std::vector<std::string>& names) {
+    std::string out;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i == kListedSheets) return out + ", ...";
+        out += (out.empty() ? "\"" : ", \"") + shown(names[i], kQuotedSheetBytes) + "\"" +
+               (book.hidden(names[i]) ? " (hidden)" : "");
+    }
+    return out;
+}
+
+// Whether the header was refused as none of the register's columns: then the register may
+// be in another sheet.
+bool headerRefused(const ImportResult& result) {
+    return std::any_of(result.problems.begin(), result.problems.end(),
+                       [](const auto& p) { return p.message.rfind("unknown column", 0) == 0; });
+}
+
+}  // namespace
+
 std::optional<ImportResult> readWorkbookFile(const std::string& file, const std::string& sheet,
                                              PublishedListMapper& mapper, std::ostream& err) {
     auto book = Workbook::open(pathFromUtf8(file));
     if (!book) {
         tell(err, book.error().message);
         return std::nullopt;
+    }
+    // Which sheet is read is said whenever there is a choice: a hidden one is never taken
+    // unless named, and the register may be in another.
+    const std::string taken = sheet.empty() ? book->firstVisibleSheet() : sheet;
+    std::vector<std::string> others;
+    for (const std::string& name : book->sheetNames()) {
+        if (name != taken) others.push_back(name);
+    }
+    if (!others.empty() && std::find(book->sheetNames().begin(), book->sheetNames().end(), taken) !=
+                               book->sheetNames().end()) {
+        tell(err, file + ": read its sheet \"" + shown(taken, kQuotedSheetBytes) + "\"" +
+                      (book->hidden(taken) ? " (hidden)" : "") +
+                      "; its other sheets: " + sheetList(*book, others));
     }
     std::string fault;
     ImportResult imported = readRegisterRecords(
@@ -342,6 +382,14 @@ std::optional<ImportResult> readWorkbookFile(const std::string& file, const std:
         // The workbook itself, not a cell of it: said once, without a row.
         tell(err, file + " " + fault);
         return std::nullopt;
+    }
+    if (!others.empty() && headerRefused(imported)) {
+        imported.advice += (imported.advice.empty() ? "" : "\n") + std::string("The sheet \"") +
+                           shown(taken, kQuotedSheetBytes) +
+                           "\" does not name the register's columns; the workbook's other "
+                           "sheets are " +
+                           sheetList(*book, others) +
+                           ": give --sheet NAME to read the one that holds the register.";
     }
     tellReading(file, mapper, imported, true, err);
     if (!imported.ok()) return std::nullopt;

@@ -187,7 +187,11 @@ private:
 class WorkbookParser : public Parser {
 public:
     WorkbookParser() { handlers(); }
-    std::vector<std::pair<std::string, std::string>> sheets;  // name, relationship id
+    struct Sheet {
+        std::string name, id;  // id: of the relationship to its part
+        bool hidden = false;
+    };
+    std::vector<Sheet> sheets;
     bool date1904 = false;
 
 private:
@@ -198,7 +202,10 @@ private:
         } else if (name == "sheet") {
             const char* n = attribute(atts, "name");
             const char* id = attribute(atts, "id");
-            if (n && id && sheets.size() < 10'000) sheets.emplace_back(n, id);
+            const char* state = attribute(atts, "state");  // "hidden", "veryHidden"
+            if (n && id && sheets.size() < 10'000) {
+                sheets.push_back({n, id, state && std::string_view(state) != "visible"});
+            }
         }
     }
 };
@@ -308,6 +315,7 @@ struct Workbook::Impl {
     const ZipLibrary* z = nullptr;
     zip_t* zip = nullptr;
     std::vector<std::string> names;
+    std::vector<bool> hidden;
     std::vector<std::string> sheetParts;
     bool date1904 = false;
     std::vector<std::string> styleCode;  // style index -> format code
@@ -387,9 +395,10 @@ struct Workbook::Impl {
         if (!parse(relsPart, rels, kMaxWorkbookPartBytes, why, &missing) && !missing) {
             return fail(why);
         }
-        for (const auto& [name, id] : book.sheets) {
-            auto it = rels.targets.find(id);
-            names.push_back(name);
+        for (const auto& sheet : book.sheets) {
+            auto it = rels.targets.find(sheet.id);
+            names.push_back(sheet.name);
+            hidden.push_back(sheet.hidden);
             sheetParts.push_back(it == rels.targets.end() ? std::string()
                                                           : pathJoin(folder, it->second));
         }
@@ -657,19 +666,31 @@ const std::vector<std::string>& Workbook::sheetNames() const {
     return impl_->names;
 }
 
+bool Workbook::hidden(const std::string& sheet) const {
+    for (std::size_t i = 0; i < impl_->names.size(); ++i) {
+        if (impl_->names[i] == sheet) return impl_->hidden[i];
+    }
+    return false;
+}
+
+const std::string& Workbook::firstVisibleSheet() const {
+    for (std::size_t i = 0; i < impl_->names.size(); ++i) {
+        if (!impl_->hidden[i]) return impl_->names[i];
+    }
+    return impl_->names.front();
+}
+
 Result<void> Workbook::readRows(const std::string& sheet,
                                 const std::function<bool(const csv::Record&)>& take) {
-    std::size_t index = 0;
-    if (!sheet.empty()) {
-        auto it = std::find(impl_->names.begin(), impl_->names.end(), sheet);
-        if (it == impl_->names.end()) {
-            std::string listed;
-            for (const auto& n : impl_->names)
-                listed += (listed.empty() ? "\"" : ", \"") + n + "\"";
-            return fail("has no sheet \"" + sheet + "\"; its sheets are " + listed);
-        }
-        index = static_cast<std::size_t>(it - impl_->names.begin());
+    const std::string& wanted = sheet.empty() ? firstVisibleSheet() : sheet;
+    auto it = std::find(impl_->names.begin(), impl_->names.end(), wanted);
+    if (it == impl_->names.end()) {
+        std::string listed;
+        for (const auto& n : impl_->names)
+            listed += (listed.empty() ? "\"" : ", \"") + n + "\"";
+        return fail("has no sheet \"" + sheet + "\"; its sheets are " + listed);
     }
+    const auto index = static_cast<std::size_t>(it - impl_->names.begin());
     const std::string& part = impl_->sheetParts[index];
     if (part.empty()) {
         return fail("names a sheet \"" + impl_->names[index] + "\" that it does not hold");

@@ -45,9 +45,14 @@ public:
     Workbook& operator=(const Workbook&) = delete;
 
     const std::vector<std::string>& sheetNames() const;
+    // Whether the sheet of that name is hidden (a spreadsheet shows no tab for it).
+    bool hidden(const std::string& sheet) const;
+    // The sheet read when none is named: the first that is not hidden (the first of all
+    // when every one is).
+    const std::string& firstVisibleSheet() const;
 
-    // Hands the rows of the sheet named `sheet` (the first when empty) to `take` in order,
-    // until it returns false, each as a record of its row number as line. The first row with
+    // Hands the rows of the sheet named `sheet` (firstVisibleSheet() when empty) to `take` in
+    // order, until it returns false, each as a record of its row number as line. The first row with
     // text is the header; rows without text before it are passed over, those after it are
     // records of empty fields when a row with text follows them, and nothing at the end. The
     // cells run from column A (one the sheet leaves out is empty) to the header's last

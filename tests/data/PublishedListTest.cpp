@@ -204,6 +204,43 @@ TEST(Cleanup, DropsTabbedBlanksAtTheEndsAndPutsBaseLettersForWhatWindows1256Lack
     EXPECT_EQ(data::cleanCell("\xC4\xB0\xDD\t", false), "\xC4\xB0\xDD");
 }
 
+TEST(Prices, WrittenForShowTheyAreTakenAsTheNumberTheyShow) {
+    struct Case {
+        const char* cell;
+        char separator;
+        const char* number;  // empty: not such a price
+    };
+    const Case cases[] = {
+        {"1,234.50", ',', "1234.50"},
+        {"1,234,567", ',', "1234567"},
+        {"SAR 15.00", ',', "15.00"},
+        {"SAR 15", ';', "15"},
+        {"$1,234.50", ',', "1234.50"},
+        {"\xE2\x82\xAC 5", ',', "5"},                                 // €
+        {"\xD8\xB1.\xD8\xB3.\xE2\x80\x8F 1,234.50", ',', "1234.50"},  // the riyal, a mark
+        {"1,234.50 SAR", ',', "1234.50"},
+        // What reads as its number stays, and what is not a price for show is left to the
+        // other checks.
+        {"15.00", ',', ""},
+        {"15.00 LE", ',', ""},
+        {"14.41LE", ',', ""},
+        {" 15", ',', ""},
+        {"1,234.50", ';', ""},
+        {"1,5", ',', ""},
+        {"12,3456", ',', ""},
+        {"1,234,56", ',', ""},
+        {"Dec-05", ',', ""},
+        {"1.23E+05", ',', ""},
+        {"-5", ',', ""},
+        {"SAR", ',', ""},
+        {"", ',', ""},
+    };
+    for (const Case& c : cases) {
+        const auto price = data::priceForShow(c.cell, c.separator);
+        EXPECT_EQ(price ? price->number : "", c.number) << c.cell << " " << c.separator;
+    }
+}
+
 // A published list in its own layout, as a pharmacy gets it.
 const std::string kPublished =
     "\xEF\xBB\xBF"
@@ -319,9 +356,40 @@ TEST_F(PublishedList, AHeaderWithoutTradeNamesIsRefusedNamingTheWayThrough) {
         << r.err;
 }
 
+TEST_F(PublishedList, PricesWrittenForShowAreTakenAsTheirNumbersOnlyWhenCleaned) {
+    const fs::path own = file("own.csv",
+                              "TX,GX,PX,RX,PakX,COLX,LicTypeX,ID,UT,CX\n"
+                              "A,a,\"1,234.50\",,,,,,,\n"
+                              "B,b,15.00 LE,,,,,,,\n");
+    ToolRun r = runTool({"import", own.string(), dir.string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("line 2, column PX: the price \"1,234.50\" is written with a thousands "
+                         "separator, which the program would read as 1 (--clean takes it as "
+                         "1234.50)"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("1 price is written with a currency or a thousands separator"),
+              std::string::npos);
+    EXPECT_EQ(r.err.find("line 3"), std::string::npos) << "a price that reads as its number";
+    // The old register's price and the new one's, compared as the program reads them.
+    r = runTool({"import", "--clean", own.string(), dir.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("cleaned line 2, column PX: \"1,234.50\" -> \"1234.50\""),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(load().cell(Column::PX, 1), "1234.50");
+    EXPECT_EQ(load().cell(Column::PX, 2), "15.00 LE");
+    r = runTool({"diff", dir.string(), own.string()});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("give --clean"), std::string::npos) << r.err;
+    r = runTool({"diff", "--clean", dir.string(), own.string()});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+}
+
 TEST_F(PublishedList, LongTextsAreCutOnlyWhenAskedAndListed) {
     const std::string longName(130, 'n');
-    const fs::path csv = file("list.csv", "Trade Name,Scientific Name\nA," + longName + "\n");
+    const fs::path csv =
+        file("list.csv", "Trade Name,Scientific Name,Price\nA," + longName + ",1.00\n");
     ToolRun r = runTool({"import", csv.string(), dir.string()});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("line 2, column GX (Scientific Name): the text is 130 bytes"),
@@ -335,6 +403,21 @@ TEST_F(PublishedList, LongTextsAreCutOnlyWhenAskedAndListed) {
                          longName.substr(0, 126) + "\""),
               std::string::npos);
     EXPECT_EQ(load().cell(Column::GX, 1), longName.substr(0, 126));
+
+    // Over the 1,024 bytes a record keeps of a cell, the listing shows its whole letters.
+    std::string arabic = "a";
+    for (int i = 0; i < 600; ++i)
+        arabic += "\xD8\xB3";  // 1,201 bytes: the 1,024th is the first half of a letter
+    r = runTool(
+        {"import", "--cut",
+         file("arabic.csv", "Trade Name,Scientific Name,Price\nA," + arabic + ",1\n").string(),
+         dir.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string whole = arabic.substr(0, 1 + 511 * 2);
+    EXPECT_NE(
+        r.err.find("column GX: \"" + whole + "...\" -> \"" + arabic.substr(0, 1 + 125 * 2) + "\""),
+        std::string::npos)
+        << r.err;
 }
 
 TEST_F(PublishedList, DiffTakesTheSameMappingForEitherSide) {

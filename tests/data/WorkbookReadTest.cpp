@@ -261,6 +261,54 @@ TEST_F(Workbooks, APublishedListsWorkbookTakesTheGuessedMappingAndItsOwnSheet) {
         << r.err;
 }
 
+TEST_F(Workbooks, PricesFormattedWithACurrencyOrThousandsAreTakenAsNumbersOnlyWhenCleaned) {
+    // Styles: 0 General, 1 "#,##0.00", 2 "SAR "0.00, 3 the riyal's sign before "#,##0.00", 4
+    // the dollar's, 5 0.00" LE" (which reads as its number).
+    const std::string styles =
+        "<numFmts count=\"4\"><numFmt numFmtId=\"164\" formatCode=\"&quot;SAR &quot;0.00\"/>"
+        "<numFmt numFmtId=\"165\" formatCode=\"[$\xD8\xB1.\xD8\xB3.-401] #,##0.00\"/>"
+        "<numFmt numFmtId=\"166\" formatCode=\"[$$-409]#,##0.00\"/>"
+        "<numFmt numFmtId=\"167\" formatCode=\"0.00&quot; LE&quot;\"/></numFmts>"
+        "<cellXfs count=\"6\"><xf numFmtId=\"0\"/><xf numFmtId=\"4\"/><xf numFmtId=\"164\"/>"
+        "<xf numFmtId=\"165\"/><xf numFmtId=\"166\"/><xf numFmtId=\"167\"/></cellXfs>";
+    std::string sheet =
+        row(1, inlineText("A1", "<t>Trade Name</t>") + inlineText("B1", "<t>Public price</t>"));
+    const char* prices[] = {"1234.5", "15", "1234.5", "1234.5", "15"};
+    for (int i = 0; i < 5; ++i) {
+        const std::string r = std::to_string(i + 2);
+        sheet += row(i + 2, inlineText(("A" + r).c_str(), "<t>P" + r + "</t>") +
+                                number(("B" + r).c_str(), prices[i], i + 1));
+    }
+    const fs::path book = root / "list.xlsx";
+    writeZip(book, workbook({{"List", sheet}}, styles, {}));
+    ToolRun r = runTool({"import", book.string(), dir.string()});
+    EXPECT_EQ(r.status, 1);
+    const std::string said[] = {
+        "row 2, column PX (Public price): the price \"1,234.50\" is written with a thousands "
+        "separator, which the program would read as 1 (--clean takes it as 1234.50)",
+        "row 3, column PX (Public price): the price \"SAR 15.00\" is written with a currency, "
+        "which the program would read as 0",
+        "row 4, column PX (Public price): the price \"\xD8\xB1.\xD8\xB3. 1,234.50\" is written "
+        "with "
+        "a currency and a thousands separator",
+        "row 5, column PX (Public price): the price \"$1,234.50\"",
+        "4 prices are written with a currency or a thousands separator",
+    };
+    for (const std::string& s : said)
+        EXPECT_NE(r.err.find(s), std::string::npos) << s << "\n" << r.err;
+    EXPECT_EQ(r.err.find("row 6"), std::string::npos) << r.err;
+
+    r = runTool({"import", "--clean", book.string(), dir.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("cleaned row 2, column PX: \"1,234.50\" -> \"1234.50\""),
+              std::string::npos)
+        << r.err;
+    const DrugTable t = load();
+    const char* taken[] = {"1234.50", "15.00", "1234.50", "1234.50", "15.00 LE"};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(t.cell(Column::PX, i + 1), taken[i]);
+}
+
 TEST_F(Workbooks, AHiddenSheetIsReadOnlyWhenNamedAndTheSheetReadIsSaid) {
     auto list = [](const char* name) {
         return row(1, inlineText("A1", "<t>Trade Name</t>") + inlineText("B1", "<t>Price</t>")) +

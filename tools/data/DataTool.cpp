@@ -85,8 +85,10 @@ static_assert(kRowCount == 13000, "the help texts below name the row count: mend
     "either end of a cell that include a tab or a line break are dropped, and a letter\n"       \
     "Windows-1256 lacks is written as its base letter (\xC4\xB0 as I, \xC5\x84 as n, \xC5\x82 " \
     "as\n"                                                                                      \
-    "l). Every cell it changes is listed; without it such cells are refused, and the\n"         \
-    "refusal says so.\n"                                                                        \
+    "l). A price written for show, with a currency before it or a thousands separator\n"        \
+    "(SAR 15.00, 1,234.50), which the program would read as 0 or 1, is taken as its\n"          \
+    "number alone (15.00, 1234.50). Every cell it changes is listed; without it such\n"         \
+    "cells are refused, and the refusal says so.\n"                                             \
     "--cut keeps the first 126 characters of a longer text (a record holds no more), each\n"    \
     "cut listed; without it such texts are refused.\n"
 

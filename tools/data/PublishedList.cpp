@@ -88,20 +88,43 @@ bool mayNeedCleaning(std::string_view cell, bool utf8) {
            });
 }
 
+// The price a published list writes for show, as priceForShow finds it.
+std::optional<PriceForShow> shownPrice(const std::string& cell, bool utf8, char separator) {
+    return priceForShow(utf8 ? cell : cp1256::decode(cell), separator);
+}
+
+// A cell as the listing of changes quotes it, in UTF-8. A text longer than a record keeps
+// (kKeptFieldBytes) was cut at a byte, perhaps inside a letter: its whole letters before the
+// cut, and "...".
+std::string listed(const csv::Record& rec, std::size_t f, const std::string& cell, bool utf8) {
+    if (!utf8) return cp1256::decode(cell);
+    if (!rec.cut(f)) return cell;
+    std::size_t i = 0;
+    while (i < cell.size()) {
+        const auto lead = static_cast<unsigned char>(cell[i]);
+        const std::size_t size = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        if (i + size > cell.size() || utf8::charSize(cell, i) != size) break;
+        i += size;
+    }
+    return cell.substr(0, i) + "...";
+}
+
 }  // namespace
 
-void PublishedListMapper::count(const csv::Record& rec, std::size_t f, bool utf8) {
+void PublishedListMapper::count(const csv::Record& rec, std::size_t f, const std::string& column,
+                                bool utf8, char separator) {
     const std::string& cell = rec.fields[f];
     if (!rec.cut(f) && mayNeedCleaning(cell, utf8) && cleanCell(cell, utf8) != cell) ++cleanable_;
+    if (column == "PX" && !rec.cut(f) && shownPrice(cell, utf8, separator)) ++cleanablePrices_;
     if (rec.cut(f) || (utf8 ? utf8::length(cell) : cell.size()) > record_file::kMaxText) {
         ++cuttable_;
     }
 }
 
 void PublishedListMapper::clean(csv::Record& rec, std::size_t f, const std::string& column,
-                                bool utf8) {
+                                bool utf8, char separator) {
     if (!options_.clean && !options_.cut) {
-        count(rec, f, utf8);
+        count(rec, f, column, utf8, separator);
         return;
     }
     std::string after = rec.fields[f];
@@ -118,6 +141,16 @@ void PublishedListMapper::clean(csv::Record& rec, std::size_t f, const std::stri
             }
         }
     }
+    if (column == "PX" && !rec.cut(f)) {
+        if (auto price = shownPrice(after, utf8, separator)) {
+            if (options_.clean) {
+                after = std::move(price->number);
+                changed = true;
+            } else {
+                ++cleanablePrices_;
+            }
+        }
+    }
     const std::size_t characters = utf8 ? utf8::length(after) : after.size();
     if (rec.cut(f) || characters > record_file::kMaxText) {
         if (options_.cut) {
@@ -129,13 +162,14 @@ void PublishedListMapper::clean(csv::Record& rec, std::size_t f, const std::stri
         }
     }
     if (!changed) return;
-    auto text = [&](const std::string& cell) { return utf8 ? cell : cp1256::decode(cell); };
-    changes_.push_back({rec.line, column, text(rec.fields[f]), text(after)});
+    changes_.push_back({rec.line, column, listed(rec, f, rec.fields[f], utf8),
+                        utf8 ? after : cp1256::decode(after)});
     rec.sizes[f] = after.size();
     rec.fields[f] = std::move(after);
 }
 
-const csv::Record* PublishedListMapper::map(const csv::Record& rec, CsvEncoding encoding) {
+const csv::Record* PublishedListMapper::map(const csv::Record& rec, CsvEncoding encoding,
+                                            char separator) {
     const bool utf8 = encoding != CsvEncoding::Windows1256;
     if (!headerSeen_) {
         headerSeen_ = true;
@@ -145,17 +179,18 @@ const csv::Record* PublishedListMapper::map(const csv::Record& rec, CsvEncoding 
     if (stop_) return nullptr;
     if (rec.blank()) return &rec;
     if (passThrough_) {
+        auto columnOf = [&](std::size_t f) {
+            return f < header_.size() ? header_[f] : "column " + std::to_string(f + 1);
+        };
         if (!options_.clean && !options_.cut) {
             // The register's own file as it is: only counted, for the advice.
             for (std::size_t f = 0; f < rec.fields.size(); ++f)
-                count(rec, f, utf8);
+                count(rec, f, columnOf(f), utf8, separator);
             return &rec;
         }
         out_ = rec;
-        for (std::size_t f = 0; f < out_.fields.size(); ++f) {
-            clean(out_, f, f < header_.size() ? header_[f] : "column " + std::to_string(f + 1),
-                  utf8);
-        }
+        for (std::size_t f = 0; f < out_.fields.size(); ++f)
+            clean(out_, f, columnOf(f), utf8, separator);
         return &out_;
     }
     out_.line = rec.line;
@@ -184,7 +219,7 @@ const csv::Record* PublishedListMapper::map(const csv::Record& rec, CsvEncoding 
         }
         out_.fields[i] = joinCells(c, cells);
         out_.sizes[i] = out_.fields[i].size() + left;
-        clean(out_, i, std::string(columnName(c)), utf8);
+        clean(out_, i, std::string(columnName(c)), utf8, separator);
     }
     return &out_;
 }
@@ -213,6 +248,14 @@ void PublishedListMapper::finish(ImportResult& result, std::size_t maxProblems) 
             "either end of a cell and write such a letter as its base letter (\xC4\xB0 as I, "
             "\xC5\x84 as n); "
             "every cell it changes is listed.");
+    }
+    if (cleanablePrices_ > 0) {
+        advice.push_back(
+            std::to_string(cleanablePrices_) +
+            (cleanablePrices_ == 1 ? " price is" : " prices are") +
+            " written with a currency or a thousands separator (such as \"SAR 1,234.50\"), "
+            "which the program would read as another number: give --clean to take each as the "
+            "number alone (1234.50); every price it changes is listed.");
     }
     if (cuttable_ > 0) {
         advice.push_back(std::to_string(cuttable_) + (cuttable_ == 1 ? " cell is" : " cells are") +

@@ -36,7 +36,7 @@ class PublishedListMapper final : public RecordMapper {
 public:
     explicit PublishedListMapper(SourceOptions options) : options_(std::move(options)) {}
 
-    const csv::Record* map(const csv::Record& rec, CsvEncoding encoding) override;
+    const csv::Record* map(const csv::Record& rec, CsvEncoding encoding, char separator) override;
 
     // After the reading: the mapper's own problems (a row of another width than the header,
     // a mapping the header does not fit) merged into `result`, and its advice: the clean-up
@@ -56,16 +56,21 @@ public:
     bool ownColumns() const;
     // The mapping used, else the guess that was not good enough to take.
     const std::optional<ColumnMapping>& proposed() const { return used_ ? used_ : poorGuess_; }
-    // Cells the clean-up, and the cut, would change but were not asked to.
+    // Cells the clean-up, and the cut, would change but were not asked to: blanks and
+    // letters; prices written with a currency or a thousands separator (priceForShow); texts
+    // too long.
     std::size_t cleanable() const { return cleanable_; }
+    std::size_t cleanablePrices() const { return cleanablePrices_; }
     std::size_t cuttable() const { return cuttable_; }
     // "line 5, column CX (Manufacture Name): ..."; `rows` says "row" for a sheet's rows.
     std::string describe(const ImportProblem& problem, bool rows = false) const;
 
 private:
     const csv::Record* header(const csv::Record& rec, CsvEncoding encoding);
-    void clean(csv::Record& rec, std::size_t f, const std::string& column, bool utf8);
-    void count(const csv::Record& rec, std::size_t f, bool utf8);
+    void clean(csv::Record& rec, std::size_t f, const std::string& column, bool utf8,
+               char separator);
+    void count(const csv::Record& rec, std::size_t f, const std::string& column, bool utf8,
+               char separator);
 
     SourceOptions options_;
     bool headerSeen_ = false;
@@ -77,8 +82,9 @@ private:
     ResolvedMapping fields_{};
     std::vector<ImportProblem> problems_;
     std::vector<CleanedCell> changes_;
-    std::size_t cleanable_ = 0;  // cells the clean-up would change, when it is not asked
-    std::size_t cuttable_ = 0;   // cells too long, when the cut is not asked
+    std::size_t cleanable_ = 0;        // cells the clean-up would change, when it is not asked
+    std::size_t cleanablePrices_ = 0;  // prices it would take as their numbers, likewise
+    std::size_t cuttable_ = 0;         // cells too long, when the cut is not asked
     std::size_t headerFields_ = 0;
     csv::Record out_;
 };

@@ -70,6 +70,10 @@ TEST(ColumnMapping, GuessesFromEnglishAndArabicNamesWhateverTheirWriting) {
            "\xD8\xB9\xD8\xA9"}}},
         // A header column fills one register column at most: the second "Price" is left.
         {{"Price", "Price", "Brand Name"}, {{Column::PX, "Price"}, {Column::TX, "Brand Name"}}},
+        // Marks of direction an Arabic spreadsheet leaves in a name are not part of it.
+        {{"\xE2\x80\x8FTrade Name", "Price\xE2\x80\x8E",
+          "\xD8\xA7\xD9\x84\xD8\xB3\xD8\xB9\xD8\xB1"},
+         {{Column::TX, "\xE2\x80\x8FTrade Name"}, {Column::PX, "Price\xE2\x80\x8E"}}},
     };
     for (const Case& c : cases) {
         const ColumnMapping guess = data::guessMapping(c.header);
@@ -354,6 +358,48 @@ TEST_F(PublishedList, AHeaderWithoutTradeNamesIsRefusedNamingTheWayThrough) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("line 3: the line has 1 field, the header 2 fields"), std::string::npos)
         << r.err;
+}
+
+TEST_F(PublishedList, TheGuessSeesEveryColumnAndAGuessWithoutPricesIsRefused) {
+    // Column 6 is "Price", column 81 "Public price", the likelier name; the trade names are
+    // in column 90 of 100.
+    std::string header, line;
+    for (int c = 1; c <= 100; ++c) {
+        const std::string name = c == 6    ? "Price"
+                                 : c == 81 ? "Public price"
+                                 : c == 90 ? "Trade Name"
+                                           : "c" + std::to_string(c);
+        header += (c > 1 ? "," : "") + name;
+        line += (c > 1 ? "," : "") + std::string(c == 81 ? "12.50" : c == 90 ? "Zyvox" : "1");
+    }
+    ToolRun r =
+        runTool({"import", file("wide.csv", header + "\n" + line + "\n").string(), dir.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(load().cell(Column::TX, 1), "Zyvox");
+    EXPECT_EQ(load().cell(Column::PX, 1), "12.50");
+
+    // Without a column for the prices, the guess is not taken: every price would be empty.
+    const fs::path noPrices = file("list.csv", "Trade Name,Form\nA,Tab\n");
+    r = runTool({"import", noPrices.string(), (root / "other").string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("no column of the header could be taken for the prices (PX)"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("vadem-data: TX = Trade Name\n"), std::string::npos);
+    EXPECT_NE(r.err.find("give it with --map FILE"), std::string::npos);
+    EXPECT_FALSE(fs::exists(root / "other"));
+    // Given so, it is the user's choice, and said.
+    r = runTool({"import", "--map", file("list.map", "TX = Trade Name\nPX =\n").string(),
+                 noPrices.string(), (root / "other").string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("the mapping takes no column for the prices (PX)"), std::string::npos);
+
+    // A mark of direction in a header is shown in the refusal, not hidden in it.
+    r = runTool({"import",
+                 file("own.csv", "\xE2\x80\x8FTX,GX,PX,RX,PakX,COLX,LicTypeX,ID,UT,CX\n").string(),
+                 (root / "third").string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("unknown column \"\\u200FTX\""), std::string::npos) << r.err;
 }
 
 TEST_F(PublishedList, PricesWrittenForShowAreTakenAsTheirNumbersOnlyWhenCleaned) {

@@ -350,7 +350,8 @@ TEST_F(Workbooks, TheToolsOwnWorkbookReadsBackToTheSameCells) {
 
 TEST_F(Workbooks, DamagedOnesAreRefusedSayingWhat) {
     const std::string good =
-        row(1, inlineText("A1", "<t>Trade Name</t>")) + row(2, inlineText("A2", "<t>x</t>"));
+        row(1, inlineText("A1", "<t>Trade Name</t>") + inlineText("B1", "<t>Price</t>")) +
+        row(2, inlineText("A2", "<t>x</t>") + number("B2", "1"));
     const fs::path book = root / "list.xlsx";
     writeZip(book, workbook({{"List", good}}, kStyles, {}));
     const std::string bytes = readBytes(book);

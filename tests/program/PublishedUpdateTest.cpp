@@ -169,6 +169,32 @@ TEST_F(PublishedUpdate, AnUnknownHeaderIsMappedFromTheLists) {
     EXPECT_NE(kept->bytes.find("PX = Cost\n"), std::string::npos) << kept->bytes;
 }
 
+// A guess that finds no prices is said at once, and the step does not continue without a
+// column for them: every price of the register would be emptied.
+TEST_F(PublishedUpdate, AMappingWithoutPricesDoesNotContinue) {
+    ASSERT_TRUE(program.start(dir / "data").ok());
+    const std::string stamp = files::registerStamp(dir / "data");
+    program.takeRegisterFile(write("list.csv", "Trade Name,Form,Cost\nOWN TAB,Tab,1.50\n"));
+    ui::FormMapping& form = step();
+    EXPECT_EQ(form.ComboSource[0]->text(), "Trade Name");
+    EXPECT_EQ(form.ComboSource[3]->text(), "(empty)");
+    EXPECT_NE(form.LblProblem->caption().find("PX: the prices must come from a column"),
+              std::string::npos)
+        << form.LblProblem->caption();
+    form.LblProblem->setCaption("");
+    form.CmdContinue->userClick();
+    EXPECT_EQ(program.updateWindow(), nullptr);
+    ASSERT_EQ(program.mappingWindow(), &form);
+    EXPECT_NE(form.LblProblem->caption().find("PX: the prices"), std::string::npos);
+    EXPECT_EQ(form.focus(), form.ComboSource[3]);
+    EXPECT_EQ(files::registerStamp(dir / "data"), stamp);
+    form.ComboSource[3]->setText("Cost");
+    form.CmdContinue->userClick();
+    ASSERT_NE(program.updateWindow(), nullptr)
+        << (services.messages.empty() ? "" : services.messages.back());
+    program.cancelUpdate();
+}
+
 TEST_F(PublishedUpdate, NothingIsWrittenOrKeptBeforeTheFinalConfirmation) {
     ASSERT_TRUE(program.start(dir / "data").ok());
     const std::string stamp = files::registerStamp(dir / "data");

@@ -69,7 +69,8 @@ static_assert(kRowCount == 13000, "the help texts below name the row count: mend
     "its names in English or Arabic (Trade Name or \xD8\xA7\xD9\x84\xD8\xA7\xD8\xB3\xD9\x85 "   \
     "\xD8\xA7\xD9\x84\xD8\xAA\xD8\xAC\xD8\xA7\xD8\xB1\xD9\x8A for TX, RegisterNumber for ID, "  \
     "...)\n"                                                                                    \
-    "and printed; it is used when it finds the trade names. --map MAPPING gives one instead:\n" \
+    "and printed; it is used when it finds the trade names and the prices. --map MAPPING\n"     \
+    "gives one instead:\n"                                                                      \
     "a text file of lines such as\n"                                                            \
     "    TX = Trade Name\n"                                                                     \
     "    GX = Scientific Name + Strength + StrengthUnit\n"                                      \

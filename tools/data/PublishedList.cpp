@@ -54,7 +54,7 @@ const csv::Record* PublishedListMapper::header(const csv::Record& rec, CsvEncodi
     std::optional<ColumnMapping> chosen = options_.mapping;
     if (!chosen && !namesRegisterColumn(header_)) {
         ColumnMapping guess = guessMapping(header_);
-        if (!guess[Column::TX].empty()) {
+        if (!guess[Column::TX].empty() && !guess[Column::PX].empty()) {
             chosen = std::move(guess);
         } else if (guess.mappedColumns() > 0) {
             poorGuess_ = std::move(guess);
@@ -265,9 +265,11 @@ void PublishedListMapper::finish(ImportResult& result, std::size_t maxProblems) 
     }
     if (passThrough_ && headerSeen_ && !header_.empty() && !namesRegisterColumn(header_)) {
         advice.push_back(
-            "The header names none of the register's columns, and no column of it could be "
-            "taken for the trade names (TX): write a mapping of the file's columns (the form "
-            "is in vadem-data import --help) and give it with --map FILE.");
+            "The header names none of the register's columns, and no column of it "
+            "could be taken for " +
+            missingFromGuess() +
+            ": write a mapping of the file's columns (the form is in vadem-data "
+            "import --help) and give it with --map FILE.");
     }
     std::string joined;
     for (const auto& a : advice)
@@ -298,11 +300,20 @@ std::string PublishedListMapper::notes() const {
                mappingText(*used_) + unused(*used_);
     }
     if (poorGuess_) {
-        return "no column of the header could be taken for the trade names (TX); what its names "
-               "gave:\n" +
-               mappingText(*poorGuess_) + unused(*poorGuess_);
+        return "no column of the header could be taken for " + missingFromGuess() +
+               "; what its names gave:\n" + mappingText(*poorGuess_) + unused(*poorGuess_);
+    }
+    if (used_ && (*used_)[Column::PX].empty()) {
+        return "the mapping takes no column for the prices (PX): every price is left empty";
     }
     return {};
+}
+
+std::string PublishedListMapper::missingFromGuess() const {
+    const bool tx = !poorGuess_ || (*poorGuess_)[Column::TX].empty();
+    const bool px = !poorGuess_ || (*poorGuess_)[Column::PX].empty();
+    return std::string(tx ? "the trade names (TX)" : "") + (tx && px ? " or " : "") +
+           (px ? "the prices (PX)" : "");
 }
 
 std::string PublishedListMapper::describe(const ImportProblem& problem, bool rows) const {

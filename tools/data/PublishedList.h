@@ -17,9 +17,12 @@ namespace vadem::data {
 
 struct SourceOptions {
     // The mapping given (--map). Without one, a header that names none of the register's
-    // columns is mapped as guessMapping guesses, when the guess finds the trade names (TX).
+    // columns is mapped as guessMapping guesses, when the guess finds the trade names (TX)
+    // and the prices (PX): a register without either is no update.
     std::optional<ColumnMapping> mapping;
-    bool clean = false;  // cleanCell on every cell, each change listed
+    // cleanCell on every cell, and a price written with a currency or a thousands separator
+    // taken as its number (priceForShow), each change listed.
+    bool clean = false;
     // A text longer than a record holds (126 characters) cut to its first 126, each listed:
     // the way through for a published list's long names, which import refuses otherwise.
     bool cut = false;
@@ -71,6 +74,8 @@ private:
                char separator);
     void count(const csv::Record& rec, std::size_t f, const std::string& column, bool utf8,
                char separator);
+    // "the trade names (TX)", "the prices (PX)" or both: what a guess not taken lacks.
+    std::string missingFromGuess() const;
 
     SourceOptions options_;
     bool headerSeen_ = false;

@@ -193,8 +193,8 @@ TEST_F(Workbooks, CellsAreTheTextASpreadsheetShows) {
         "<t>TX</t>", "<t>GX</t>", "<t>PX</t>", "<t>RX</t>", "<t>PakX</t>", "<t>COLX</t>",
         "<t>LicTypeX</t>", "<t>UT</t>", "<t>CX</t>",
         // Rich text: its runs, without the phonetic reading.
-        "<r><rPr><b/></rPr><t>Zy</t></r><r><t xml:space=\"preserve\">vox </t></r>"
-        "<rPh sb=\"0\" eb=\"1\"><t>PHONETIC</t></rPh>",
+        std::string("<r><rPr><b/></rPr><t>Zy</t></r><r><t xml:space=\"preserve\">vox </t></r>") +
+            "<rPh sb=\"0\" eb=\"1\"><t>PHONETIC</t></rPh>",
         "<t>12/2005</t>"};
     const std::string sheet =
         header +
@@ -283,15 +283,16 @@ TEST_F(Workbooks, PricesFormattedWithACurrencyOrThousandsAreTakenAsNumbersOnlyWh
     writeZip(book, workbook({{"List", sheet}}, styles, {}));
     ToolRun r = runTool({"import", book.string(), dir.string()});
     EXPECT_EQ(r.status, 1);
+    const std::string px = "column PX (Public price): the price ";
     const std::string said[] = {
-        "row 2, column PX (Public price): the price \"1,234.50\" is written with a thousands "
-        "separator, which the program would read as 1 (--clean takes it as 1234.50)",
-        "row 3, column PX (Public price): the price \"SAR 15.00\" is written with a currency, "
-        "which the program would read as 0",
-        "row 4, column PX (Public price): the price \"\xD8\xB1.\xD8\xB3. 1,234.50\" is written "
-        "with "
-        "a currency and a thousands separator",
-        "row 5, column PX (Public price): the price \"$1,234.50\"",
+        "row 2, " + px +
+            "\"1,234.50\" is written with a thousands separator, which the program would read "
+            "as 1 (--clean takes it as 1234.50)",
+        "row 3, " + px +
+            "\"SAR 15.00\" is written with a currency, which the program would read as 0",
+        "row 4, " + px +
+            "\"\xD8\xB1.\xD8\xB3. 1,234.50\" is written with a currency and a thousands separator",
+        "row 5, " + px + "\"$1,234.50\"",
         "4 prices are written with a currency or a thousands separator",
     };
     for (const std::string& s : said)

@@ -38,12 +38,9 @@ std::string nameKey(std::string_view name) {
             out += "\xD9\x8A";  // alef maksura: yeh
         } else if (ch == "\xD8\xA9") {
             out += "\xD9\x87";  // teh marbuta: heh
-        } else if (ch == "\xD9\x80" || (ch >= "\xD9\x8B" && ch <= "\xD9\x92") || ch == "\xC2\xA0") {
-            // tatweel, vowel marks, a no-break space
-        } else if (std::size_t at = 0; isInvisibleMark(utf8::next(ch, at))) {
-            // a right-to-left mark, ...
-        } else {
-            out += ch;
+        } else if (std::size_t at = 0; ch != "\xD9\x80" && (ch < "\xD9\x8B" || ch > "\xD9\x92") &&
+                                       ch != "\xC2\xA0" && !isInvisibleMark(utf8::next(ch, at))) {
+            out += ch;  // not tatweel, a vowel mark, a no-break space or a right-to-left mark
         }
     }
     return out;

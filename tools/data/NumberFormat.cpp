@@ -460,11 +460,9 @@ std::string_view builtinFormat(int id) {
         case 22:
             return "m/d/yyyy h:mm";
         case 37:
-            return "#,##0 ;(#,##0)";
         case 38:
             return "#,##0 ;(#,##0)";
         case 39:
-            return "#,##0.00;(#,##0.00)";
         case 40:
             return "#,##0.00;(#,##0.00)";
         case 45:

@@ -377,6 +377,8 @@ TEST_F(PublishedList, TheGuessSeesEveryColumnAndAGuessWithoutPricesIsRefused) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(load().cell(Column::TX, 1), "Zyvox");
     EXPECT_EQ(load().cell(Column::PX, 1), "12.50");
+    EXPECT_NE(r.err.find("# not taken: c1, c2, c3, c4, c5, Price, c7,"), std::string::npos)
+        << r.err;
 
     // Without a column for the prices, the guess is not taken: every price would be empty.
     const fs::path noPrices = file("list.csv", "Trade Name,Form\nA,Tab\n");

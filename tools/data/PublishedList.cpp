@@ -17,6 +17,8 @@
 namespace vadem::data {
 namespace {
 
+constexpr std::size_t kListedNamesBytes = 2000;  // of the columns a mapping leaves, named
+
 #if VADEM_HAVE_XLSX_READ
 constexpr std::size_t kListedSheets = 20;       // of a workbook's other sheets, named
 constexpr std::size_t kQuotedSheetBytes = 100;  // of a sheet's name, quoted
@@ -284,14 +286,21 @@ bool PublishedListMapper::ownColumns() const {
 std::string PublishedListMapper::notes() const {
     auto unused = [&](const ColumnMapping& mapping) {
         std::string out;
+        std::size_t left = 0;  // not named: a header may have thousands of columns
         for (const std::string& name : header_) {
             bool taken = false;
             for (Column c : kAllColumns) {
                 const auto& s = mapping[c];
                 taken = taken || std::find(s.begin(), s.end(), name) != s.end();
             }
-            if (!taken && !name.empty()) out += (out.empty() ? "" : ", ") + name;
+            if (taken || name.empty()) continue;
+            if (out.size() >= kListedNamesBytes) {
+                ++left;
+            } else {
+                out += (out.empty() ? "" : ", ") + name;
+            }
         }
+        if (left > 0) out += " and " + std::to_string(left) + " more";
         return out.empty() ? out : "# not taken: " + out + "\n";
     };
     if (used_ && !options_.mapping) {

@@ -1,6 +1,8 @@
-// libFuzzer target: any bytes as a workbook. Opening and reading its first sheet must not
-// crash, and must stay bounded whatever the zip claims; rows read go through import's checks
-// with the guessed mapping and the clean-up, which must take whatever the reader hands over.
+// libFuzzer target: any bytes as a workbook. Opening and reading the sheet read when none is
+// named (never a hidden one while another is not) must not crash, and must stay bounded in
+// time and memory whatever the zip and its XML claim (nesting, tags, attributes, number
+// formats); rows read go through import's checks with the guessed mapping and the clean-up,
+// which must take whatever the reader hands over.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -16,6 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto book = Workbook::fromBytes(std::string_view(reinterpret_cast<const char*>(data), size));
     if (!book) return 0;
     if (book->sheetNames().empty()) std::abort();  // opened means a sheet to read
+    if (book->hidden(book->firstVisibleSheet())) {
+        for (const auto& name : book->sheetNames())
+            if (!book->hidden(name)) std::abort();  // a visible sheet was passed over
+    }
     SourceOptions options;
     options.clean = true;
     options.cut = true;

@@ -70,6 +70,10 @@ TEST(ColumnMapping, GuessesFromEnglishAndArabicNamesWhateverTheirWriting) {
            "\xD8\xB9\xD8\xA9"}}},
         // A header column fills one register column at most: the second "Price" is left.
         {{"Price", "Price", "Brand Name"}, {{Column::PX, "Price"}, {Column::TX, "Brand Name"}}},
+        // Marks of direction an Arabic spreadsheet leaves in a name are not part of it.
+        {{"\xE2\x80\x8FTrade Name", "Price\xE2\x80\x8E",
+          "\xD8\xA7\xD9\x84\xD8\xB3\xD8\xB9\xD8\xB1"},
+         {{Column::TX, "\xE2\x80\x8FTrade Name"}, {Column::PX, "Price\xE2\x80\x8E"}}},
     };
     for (const Case& c : cases) {
         const ColumnMapping guess = data::guessMapping(c.header);
@@ -204,6 +208,43 @@ TEST(Cleanup, DropsTabbedBlanksAtTheEndsAndPutsBaseLettersForWhatWindows1256Lack
     EXPECT_EQ(data::cleanCell("\xC4\xB0\xDD\t", false), "\xC4\xB0\xDD");
 }
 
+TEST(Prices, WrittenForShowTheyAreTakenAsTheNumberTheyShow) {
+    struct Case {
+        const char* cell;
+        char separator;
+        const char* number;  // empty: not such a price
+    };
+    const Case cases[] = {
+        {"1,234.50", ',', "1234.50"},
+        {"1,234,567", ',', "1234567"},
+        {"SAR 15.00", ',', "15.00"},
+        {"SAR 15", ';', "15"},
+        {"$1,234.50", ',', "1234.50"},
+        {"\xE2\x82\xAC 5", ',', "5"},                                 // €
+        {"\xD8\xB1.\xD8\xB3.\xE2\x80\x8F 1,234.50", ',', "1234.50"},  // the riyal, a mark
+        {"1,234.50 SAR", ',', "1234.50"},
+        // What reads as its number stays, and what is not a price for show is left to the
+        // other checks.
+        {"15.00", ',', ""},
+        {"15.00 LE", ',', ""},
+        {"14.41LE", ',', ""},
+        {" 15", ',', ""},
+        {"1,234.50", ';', ""},
+        {"1,5", ',', ""},
+        {"12,3456", ',', ""},
+        {"1,234,56", ',', ""},
+        {"Dec-05", ',', ""},
+        {"1.23E+05", ',', ""},
+        {"-5", ',', ""},
+        {"SAR", ',', ""},
+        {"", ',', ""},
+    };
+    for (const Case& c : cases) {
+        const auto price = data::priceForShow(c.cell, c.separator);
+        EXPECT_EQ(price ? price->number : "", c.number) << c.cell << " " << c.separator;
+    }
+}
+
 // A published list in its own layout, as a pharmacy gets it.
 const std::string kPublished =
     "\xEF\xBB\xBF"
@@ -319,9 +360,84 @@ TEST_F(PublishedList, AHeaderWithoutTradeNamesIsRefusedNamingTheWayThrough) {
         << r.err;
 }
 
+TEST_F(PublishedList, TheGuessSeesEveryColumnAndAGuessWithoutPricesIsRefused) {
+    // Column 6 is "Price", column 81 "Public price", the likelier name; the trade names are
+    // in column 90 of 100.
+    std::string header, line;
+    for (int c = 1; c <= 100; ++c) {
+        const std::string name = c == 6    ? "Price"
+                                 : c == 81 ? "Public price"
+                                 : c == 90 ? "Trade Name"
+                                           : "c" + std::to_string(c);
+        header += (c > 1 ? "," : "") + name;
+        line += (c > 1 ? "," : "") + std::string(c == 81 ? "12.50" : c == 90 ? "Zyvox" : "1");
+    }
+    ToolRun r =
+        runTool({"import", file("wide.csv", header + "\n" + line + "\n").string(), dir.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(load().cell(Column::TX, 1), "Zyvox");
+    EXPECT_EQ(load().cell(Column::PX, 1), "12.50");
+    EXPECT_NE(r.err.find("# not taken: c1, c2, c3, c4, c5, Price, c7,"), std::string::npos)
+        << r.err;
+
+    // Without a column for the prices, the guess is not taken: every price would be empty.
+    const fs::path noPrices = file("list.csv", "Trade Name,Form\nA,Tab\n");
+    r = runTool({"import", noPrices.string(), (root / "other").string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("no column of the header could be taken for the prices (PX)"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("vadem-data: TX = Trade Name\n"), std::string::npos);
+    EXPECT_NE(r.err.find("give it with --map FILE"), std::string::npos);
+    EXPECT_FALSE(fs::exists(root / "other"));
+    // Given so, it is the user's choice, and said.
+    r = runTool({"import", "--map", file("list.map", "TX = Trade Name\nPX =\n").string(),
+                 noPrices.string(), (root / "other").string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("the mapping takes no column for the prices (PX)"), std::string::npos);
+
+    // A mark of direction in a header is shown in the refusal, not hidden in it.
+    r = runTool({"import",
+                 file("own.csv", "\xE2\x80\x8FTX,GX,PX,RX,PakX,COLX,LicTypeX,ID,UT,CX\n").string(),
+                 (root / "third").string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("unknown column \"\\u200FTX\""), std::string::npos) << r.err;
+}
+
+TEST_F(PublishedList, PricesWrittenForShowAreTakenAsTheirNumbersOnlyWhenCleaned) {
+    const fs::path own = file("own.csv",
+                              "TX,GX,PX,RX,PakX,COLX,LicTypeX,ID,UT,CX\n"
+                              "A,a,\"1,234.50\",,,,,,,\n"
+                              "B,b,15.00 LE,,,,,,,\n");
+    ToolRun r = runTool({"import", own.string(), dir.string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("line 2, column PX: the price \"1,234.50\" is written with a thousands "
+                         "separator, which the program would read as 1 (--clean takes it as "
+                         "1234.50)"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("1 price is written with a currency or a thousands separator"),
+              std::string::npos);
+    EXPECT_EQ(r.err.find("line 3"), std::string::npos) << "a price that reads as its number";
+    // The old register's price and the new one's, compared as the program reads them.
+    r = runTool({"import", "--clean", own.string(), dir.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("cleaned line 2, column PX: \"1,234.50\" -> \"1234.50\""),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(load().cell(Column::PX, 1), "1234.50");
+    EXPECT_EQ(load().cell(Column::PX, 2), "15.00 LE");
+    r = runTool({"diff", dir.string(), own.string()});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("give --clean"), std::string::npos) << r.err;
+    r = runTool({"diff", "--clean", dir.string(), own.string()});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+}
+
 TEST_F(PublishedList, LongTextsAreCutOnlyWhenAskedAndListed) {
     const std::string longName(130, 'n');
-    const fs::path csv = file("list.csv", "Trade Name,Scientific Name\nA," + longName + "\n");
+    const fs::path csv =
+        file("list.csv", "Trade Name,Scientific Name,Price\nA," + longName + ",1.00\n");
     ToolRun r = runTool({"import", csv.string(), dir.string()});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("line 2, column GX (Scientific Name): the text is 130 bytes"),
@@ -335,6 +451,21 @@ TEST_F(PublishedList, LongTextsAreCutOnlyWhenAskedAndListed) {
                          longName.substr(0, 126) + "\""),
               std::string::npos);
     EXPECT_EQ(load().cell(Column::GX, 1), longName.substr(0, 126));
+
+    // Over the 1,024 bytes a record keeps of a cell, the listing shows its whole letters.
+    std::string arabic = "a";
+    for (int i = 0; i < 600; ++i)
+        arabic += "\xD8\xB3";  // 1,201 bytes: the 1,024th is the first half of a letter
+    r = runTool(
+        {"import", "--cut",
+         file("arabic.csv", "Trade Name,Scientific Name,Price\nA," + arabic + ",1\n").string(),
+         dir.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string whole = arabic.substr(0, 1 + 511 * 2);
+    EXPECT_NE(
+        r.err.find("column GX: \"" + whole + "...\" -> \"" + arabic.substr(0, 1 + 125 * 2) + "\""),
+        std::string::npos)
+        << r.err;
 }
 
 TEST_F(PublishedList, DiffTakesTheSameMappingForEitherSide) {

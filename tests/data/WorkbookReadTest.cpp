@@ -6,6 +6,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,10 +37,11 @@ const std::string kNs = "http://schemas.openxmlformats.org/spreadsheetml/2006/ma
 const std::string kRelNs = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 
 // A workbook of one or more sheets (name, sheetData XML), with the styles and shared strings
-// given; the parts where a spreadsheet program puts them.
+// given; the parts where a spreadsheet program puts them. The sheets numbered in `hidden`
+// (from 0) are hidden.
 Parts workbook(const std::vector<std::pair<std::string, std::string>>& sheets,
                const std::string& styles, const std::vector<std::string>& shared,
-               bool date1904 = false) {
+               bool date1904 = false, const std::vector<std::size_t>& hidden = {}) {
     std::string book =
         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<workbook xmlns=\"" + kNs +
         "\" xmlns:r=\"" + kRelNs + "\"><workbookPr" + (date1904 ? " date1904=\"1\"" : "") +
@@ -50,8 +52,9 @@ Parts workbook(const std::vector<std::pair<std::string, std::string>>& sheets,
     Parts parts;
     for (std::size_t i = 0; i < sheets.size(); ++i) {
         const std::string n = std::to_string(i + 1);
-        book +=
-            "<sheet name=\"" + sheets[i].first + "\" sheetId=\"" + n + "\" r:id=\"rId" + n + "\"/>";
+        const bool isHidden = std::find(hidden.begin(), hidden.end(), i) != hidden.end();
+        book += "<sheet name=\"" + sheets[i].first + "\" sheetId=\"" + n + "\"" +
+                (isHidden ? " state=\"hidden\"" : "") + " r:id=\"rId" + n + "\"/>";
         rels += "<Relationship Id=\"rId" + n + "\" Type=\"" + kRelNs +
                 "/worksheet\" Target=\"worksheets/sheet" + n + ".xml\"/>";
         if (!sheets[i].second.empty()) {
@@ -153,11 +156,32 @@ TEST(NumberFormat, ShowsANumberAsItsFormatWritesIt) {
         {"60", "yyyy-mm-dd", "1900-02-29"},
         {"1", "yyyy-mm-dd", "1900-01-01"},
         {"not a number", "0.00", "not a number"},
+        // Rounded as a spreadsheet rounds: the 15-digit decimal, halves up, never the binary
+        // value (2.675 is 2.67499999... in binary).
+        {"2.675", "0.00", "2.68"},
+        {"1.005", "0.00", "1.01"},
+        {"0.125", "0.00", "0.13"},
+        {"-2.675", "0.00", "-2.68"},
+        {"1234.565", "#,##0.00", "1,234.57"},
+        {"9.995", "0.00E+00", "1.00E+01"},
+        {"0.000123456", "0.00E+00", "1.23E-04"},
+        {"99.5", "0", "100"},
+        {"123456789012345678", "0", "123456789012346000"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(data::formatNumber(c.stored, c.code), c.shown) << c.stored << " as " << c.code;
     }
     EXPECT_EQ(data::formatNumber("0", "yyyy-mm-dd", true), "1904-01-01");
+}
+
+TEST(NumberFormat, AFormatOfManyDecimalsOrDigitsShowsAsASpreadsheetCanShowIt) {
+    // No more than 30 decimals, whatever the format asks; never bytes a failed conversion
+    // left behind.
+    const std::string many = "0." + std::string(500, '0');
+    EXPECT_EQ(data::formatNumber("15", many), "15." + std::string(30, '0'));
+    const std::string huge = data::formatNumber("1E+300", many);
+    EXPECT_EQ(huge, "1" + std::string(300, '0') + "." + std::string(30, '0'));
+    EXPECT_EQ(data::formatNumber("7", std::string(300, '0')), std::string(254, '0') + "7");
 }
 
 TEST_F(Workbooks, CellsAreTheTextASpreadsheetShows) {
@@ -169,8 +193,8 @@ TEST_F(Workbooks, CellsAreTheTextASpreadsheetShows) {
         "<t>TX</t>", "<t>GX</t>", "<t>PX</t>", "<t>RX</t>", "<t>PakX</t>", "<t>COLX</t>",
         "<t>LicTypeX</t>", "<t>UT</t>", "<t>CX</t>",
         // Rich text: its runs, without the phonetic reading.
-        "<r><rPr><b/></rPr><t>Zy</t></r><r><t xml:space=\"preserve\">vox </t></r>"
-        "<rPh sb=\"0\" eb=\"1\"><t>PHONETIC</t></rPh>",
+        std::string("<r><rPr><b/></rPr><t>Zy</t></r><r><t xml:space=\"preserve\">vox </t></r>") +
+            "<rPh sb=\"0\" eb=\"1\"><t>PHONETIC</t></rPh>",
         "<t>12/2005</t>"};
     const std::string sheet =
         header +
@@ -228,10 +252,86 @@ TEST_F(Workbooks, APublishedListsWorkbookTakesTheGuessedMappingAndItsOwnSheet) {
     DrugTable t = load();
     EXPECT_EQ(t.cell(Column::PX, 1), "7.70");
     EXPECT_EQ(t.cell(Column::CX, 1), "Pfizer");
-    // The first sheet when none is named: not the register.
+    // The first sheet when none is named: not the register, and the refusal names the others.
     r = runTool({"import", book.string(), dir.string()});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("unknown column \"read me\""), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("the workbook's other sheets are \"Medicines\": give --sheet NAME"),
+              std::string::npos)
+        << r.err;
+}
+
+TEST_F(Workbooks, PricesFormattedWithACurrencyOrThousandsAreTakenAsNumbersOnlyWhenCleaned) {
+    // Styles: 0 General, 1 "#,##0.00", 2 "SAR "0.00, 3 the riyal's sign before "#,##0.00", 4
+    // the dollar's, 5 0.00" LE" (which reads as its number).
+    const std::string styles =
+        "<numFmts count=\"4\"><numFmt numFmtId=\"164\" formatCode=\"&quot;SAR &quot;0.00\"/>"
+        "<numFmt numFmtId=\"165\" formatCode=\"[$\xD8\xB1.\xD8\xB3.-401] #,##0.00\"/>"
+        "<numFmt numFmtId=\"166\" formatCode=\"[$$-409]#,##0.00\"/>"
+        "<numFmt numFmtId=\"167\" formatCode=\"0.00&quot; LE&quot;\"/></numFmts>"
+        "<cellXfs count=\"6\"><xf numFmtId=\"0\"/><xf numFmtId=\"4\"/><xf numFmtId=\"164\"/>"
+        "<xf numFmtId=\"165\"/><xf numFmtId=\"166\"/><xf numFmtId=\"167\"/></cellXfs>";
+    std::string sheet =
+        row(1, inlineText("A1", "<t>Trade Name</t>") + inlineText("B1", "<t>Public price</t>"));
+    const char* prices[] = {"1234.5", "15", "1234.5", "1234.5", "15"};
+    for (int i = 0; i < 5; ++i) {
+        const std::string r = std::to_string(i + 2);
+        sheet += row(i + 2, inlineText(("A" + r).c_str(), "<t>P" + r + "</t>") +
+                                number(("B" + r).c_str(), prices[i], i + 1));
+    }
+    const fs::path book = root / "list.xlsx";
+    writeZip(book, workbook({{"List", sheet}}, styles, {}));
+    ToolRun r = runTool({"import", book.string(), dir.string()});
+    EXPECT_EQ(r.status, 1);
+    const std::string px = "column PX (Public price): the price ";
+    const std::string said[] = {
+        "row 2, " + px +
+            "\"1,234.50\" is written with a thousands separator, which the program would read "
+            "as 1 (--clean takes it as 1234.50)",
+        "row 3, " + px +
+            "\"SAR 15.00\" is written with a currency, which the program would read as 0",
+        "row 4, " + px +
+            "\"\xD8\xB1.\xD8\xB3. 1,234.50\" is written with a currency and a thousands separator",
+        "row 5, " + px + "\"$1,234.50\"",
+        "4 prices are written with a currency or a thousands separator",
+    };
+    for (const std::string& s : said)
+        EXPECT_NE(r.err.find(s), std::string::npos) << s << "\n" << r.err;
+    EXPECT_EQ(r.err.find("row 6"), std::string::npos) << r.err;
+
+    r = runTool({"import", "--clean", book.string(), dir.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("cleaned row 2, column PX: \"1,234.50\" -> \"1234.50\""),
+              std::string::npos)
+        << r.err;
+    const DrugTable t = load();
+    const char* taken[] = {"1234.50", "15.00", "1234.50", "1234.50", "15.00 LE"};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(t.cell(Column::PX, i + 1), taken[i]);
+}
+
+TEST_F(Workbooks, AHiddenSheetIsReadOnlyWhenNamedAndTheSheetReadIsSaid) {
+    auto list = [](const char* name) {
+        return row(1, inlineText("A1", "<t>Trade Name</t>") + inlineText("B1", "<t>Price</t>")) +
+               row(2,
+                   inlineText("A2", std::string("<t>") + name + "</t>") + number("B2", "7.7", 2));
+    };
+    const fs::path book = root / "list.xlsx";
+    writeZip(book, workbook({{"Old", list("OLD")}, {"Medicines", list("Zyvox")}}, kStyles, {},
+                            false, {0}));
+    ToolRun r = runTool({"import", book.string(), dir.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("list.xlsx: read its sheet \"Medicines\"; its other sheets: \"Old\" "
+                         "(hidden)"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(load().cell(Column::TX, 1), "Zyvox");
+    r = runTool({"import", "--sheet", "Old", book.string(), dir.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("read its sheet \"Old\" (hidden); its other sheets: \"Medicines\""),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(load().cell(Column::TX, 1), "OLD");
 }
 
 #if VADEM_HAVE_XLSX
@@ -251,7 +351,8 @@ TEST_F(Workbooks, TheToolsOwnWorkbookReadsBackToTheSameCells) {
 
 TEST_F(Workbooks, DamagedOnesAreRefusedSayingWhat) {
     const std::string good =
-        row(1, inlineText("A1", "<t>Trade Name</t>")) + row(2, inlineText("A2", "<t>x</t>"));
+        row(1, inlineText("A1", "<t>Trade Name</t>") + inlineText("B1", "<t>Price</t>")) +
+        row(2, inlineText("A2", "<t>x</t>") + number("B2", "1"));
     const fs::path book = root / "list.xlsx";
     writeZip(book, workbook({{"List", good}}, kStyles, {}));
     const std::string bytes = readBytes(book);
@@ -267,9 +368,24 @@ TEST_F(Workbooks, DamagedOnesAreRefusedSayingWhat) {
         writeZip(p, parts);
         return readBytes(p);
     };
+    auto nested = [](const char* name, int depth) {
+        std::string xml;
+        for (int i = 0; i < depth; ++i)
+            xml += std::string("<") + name + ">";
+        for (int i = 0; i < depth; ++i)
+            xml += std::string("</") + name + ">";
+        return xml;
+    };
+    std::string attributes;
+    for (int i = 0; i < 300; ++i)
+        attributes += " a" + std::to_string(i) + "=\"\"";
+    const std::string longTag =
+        "<c r=\"A3\" x=\"" + std::string((1 << 20) + (1 << 17), 'x') + "\"/>";
+    const std::string longFormat = "<numFmts count=\"1\"><numFmt numFmtId=\"164\" formatCode=\"" +
+                                   std::string(2000, '0') + "\"/></numFmts>";
     std::string rows;  // more rows than a register has, a few hundred kilobytes zipped
     for (int r = 1; r <= 20000; ++r)
-        rows += row(r, inlineText("A1", "<t>Trade Name</t>"));
+        rows += row(r, inlineText("A1", "<t>Trade Name</t>") + inlineText("B1", "<t>Price</t>"));
     const Case cases[] = {
         {"truncated", bytes.substr(0, bytes.size() / 2), {}, "the file may be cut short"},
         {"no zip", "Trade Name\nx\n", {}, "is not a workbook (no zip archive)"},
@@ -299,6 +415,27 @@ TEST_F(Workbooks, DamagedOnesAreRefusedSayingWhat) {
          zipOf(workbook({{"List", rows}}, kStyles, {})),
          {},
          "row 13002: more than 13000 data lines"},
+        // What no workbook holds, refused before it costs time or memory.
+        {"deep nesting",
+         zipOf(workbook({{"List", good + nested("x", 100)}}, kStyles, {})),
+         {},
+         "that nests elements more than 64 deep"},
+        {"deep phonetic runs",
+         zipOf(workbook({{"List", good}}, kStyles, {"<t>a</t>" + nested("rPh", 100)})),
+         {},
+         "xl/sharedStrings.xml that nests elements more than 64 deep"},
+        {"many attributes",
+         zipOf(workbook({{"List", good + row(3, "<c r=\"A3\"" + attributes + "/>")}}, kStyles, {})),
+         {},
+         "has an element of more than 256 attributes"},
+        {"a long tag",
+         zipOf(workbook({{"List", good + row(3, longTag)}}, kStyles, {})),
+         {},
+         "holds a tag or other markup longer than 1 MB"},
+        {"a long number format",
+         zipOf(workbook({{"List", good}}, longFormat, {})),
+         {},
+         "has a number format of more than 1024 bytes"},
     };
     for (const Case& c : cases) {
         std::string text = c.bytes;

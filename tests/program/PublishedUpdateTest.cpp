@@ -228,6 +228,32 @@ TEST_F(PublishedUpdate, AnUnknownHeaderIsMappedFromTheLists) {
     EXPECT_NE(kept->bytes.find("PX = Cost\n"), std::string::npos) << kept->bytes;
 }
 
+// A guess that finds no prices is said at once, and the step does not continue without a
+// column for them: every price of the register would be emptied.
+TEST_F(PublishedUpdate, AMappingWithoutPricesDoesNotContinue) {
+    ASSERT_TRUE(program.start(dir / "data").ok());
+    const std::string stamp = files::registerStamp(dir / "data");
+    program.takeRegisterFile(write("list.csv", "Trade Name,Form,Cost\nOWN TAB,Tab,1.50\n"));
+    ui::FormMapping& form = step();
+    EXPECT_EQ(form.ComboSource[0]->text(), "Trade Name");
+    EXPECT_EQ(form.ComboSource[3]->text(), "(empty)");
+    EXPECT_NE(form.LblProblem->caption().find("PX: the prices must come from a column"),
+              std::string::npos)
+        << form.LblProblem->caption();
+    form.LblProblem->setCaption("");
+    form.CmdContinue->userClick();
+    EXPECT_EQ(program.updateWindow(), nullptr);
+    ASSERT_EQ(program.mappingWindow(), &form);
+    EXPECT_NE(form.LblProblem->caption().find("PX: the prices"), std::string::npos);
+    EXPECT_EQ(form.focus(), form.ComboSource[3]);
+    EXPECT_EQ(files::registerStamp(dir / "data"), stamp);
+    form.ComboSource[3]->setText("Cost");
+    form.CmdContinue->userClick();
+    ASSERT_NE(program.updateWindow(), nullptr)
+        << (services.messages.empty() ? "" : services.messages.back());
+    program.cancelUpdate();
+}
+
 TEST_F(PublishedUpdate, NothingIsWrittenOrKeptBeforeTheFinalConfirmation) {
     ASSERT_TRUE(program.start(dir / "data").ok());
     const std::string stamp = files::registerStamp(dir / "data");
@@ -269,38 +295,53 @@ TEST_F(PublishedUpdate, NothingIsWrittenOrKeptBeforeTheFinalConfirmation) {
 // alike: asked, and only when agreed mended, every cell changed listed in the preview.
 TEST_F(PublishedUpdate, BlemishesAreMendedOnlyWhenTheUserAgrees) {
     ASSERT_TRUE(program.start(dir / "data").ok());
-    const fs::path published = write("list.csv", list("ABD\xC4\xB0 \xC4\xB0"
-                                                      "BRAH\xC4\xB0M\t"));
-    const fs::path own = write("own.csv",
-                               "TX,GX,PX,PakX,UT,CX,COLX,RX,ID,LicTypeX\n"
-                               "OWN 10MG TAB,paracetamol,12.50,20,tab,\"ZENECA-UK\t\",,2010,1,"
-                               "Local\n");
-    for (const fs::path& file : {published, own}) {
+    struct Case {
+        fs::path file;
+        bool published;
+        std::string asked;   // part of the question
+        std::string listed;  // the preview's one cell changed
+    };
+    const Case cases[] = {
+        {write("list.csv", list("ABD\xC4\xB0 \xC4\xB0"
+                                "BRAH\xC4\xB0M\t")),
+         true, "1 cells end in tabs",
+         "line 3, CX: \"ABD\xC4\xB0 \xC4\xB0"
+         "BRAH\xC4\xB0M\\x09\" -> \"ABDI IBRAHIM\""},
+        {write("own.csv",
+               "TX,GX,PX,PakX,UT,CX,COLX,RX,ID,LicTypeX\n"
+               "OWN 10MG TAB,paracetamol,12.50,20,tab,\"ZENECA-UK\t\",,2010,1,"
+               "Local\n"),
+         false, "1 cells end in tabs", "line 2, CX: \"ZENECA-UK\\x09\" -> \"ZENECA-UK\""},
+        {write("prices.csv",
+               "TX,GX,PX,PakX,UT,CX,COLX,RX,ID,LicTypeX\n"
+               "OWN 10MG TAB,paracetamol,\"1,234.50\",20,tab,ZENECA-UK,,2010,1,Local\n"),
+         false, "1 prices are written with a currency or a thousands separator",
+         "line 2, PX: \"1,234.50\" -> \"1234.50\""},
+    };
+    for (const Case& c : cases) {
         services.messages.clear();
         services.answerYes = false;
-        program.takeRegisterFile(file);
-        if (file == published) step().CmdContinue->userClick();
-        ASSERT_EQ(services.messages.size(), 2u) << file << ": the question, then the refusal";
+        program.takeRegisterFile(c.file);
+        if (c.published) step().CmdContinue->userClick();
+        ASSERT_EQ(services.messages.size(), 2u) << c.file << ": the question, then the refusal";
         EXPECT_NE(services.messages[0].find("Mend them?"), std::string::npos);
+        EXPECT_NE(services.messages[0].find(c.asked), std::string::npos) << services.messages[0];
         EXPECT_NE(services.messages[1].find("give --clean"), std::string::npos)
             << "the refusal in the tool's words";
         EXPECT_EQ(program.updateWindow(), nullptr);
-        EXPECT_EQ(program.mappingWindow() != nullptr, file == published)
+        EXPECT_EQ(program.mappingWindow() != nullptr, c.published)
             << "the step stays open: the mapping may be what is wrong";
 
         services.answerYes = true;
-        if (file == published)
+        if (c.published)
             step().CmdContinue->userClick();
         else
-            program.takeRegisterFile(file);
+            program.takeRegisterFile(c.file);
         ASSERT_NE(program.updateWindow(), nullptr) << services.messages.back();
         ui::FormUpdate& preview = *program.updateWindow();
         ASSERT_NE(preview.ListCells, nullptr);
         ASSERT_EQ(preview.ListCells->count(), 1);
-        EXPECT_EQ(std::string(preview.ListCells->text(0)),
-                  file == published ? "line 3, CX: \"ABD\xC4\xB0 \xC4\xB0"
-                                      "BRAH\xC4\xB0M\\x09\" -> \"ABDI IBRAHIM\""
-                                    : "line 2, CX: \"ZENECA-UK\\x09\" -> \"ZENECA-UK\"");
+        EXPECT_EQ(std::string(preview.ListCells->text(0)), c.listed);
         EXPECT_GT(preview.frame().clientHeight, 7050) << "room for the list of cells";
         program.cancelUpdate();
     }

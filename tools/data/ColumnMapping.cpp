@@ -4,15 +4,19 @@
 #include <optional>
 #include <utility>
 
+#include "data/RegisterCsv.h"
 #include "search/TextRules.h"
 #include "text/Utf8.h"
 
 namespace vadem::data {
 namespace {
 
+constexpr std::size_t kQuotedNameBytes = 200;  // of a column's name in a message
+
 // A header name reduced to what tells it apart: ASCII letters in lower case and digits,
 // Arabic letters with the forms of alef, yeh and teh marbuta that writers swap made one,
-// and nothing else (no blanks, hyphens, underscores, tatweel or vowel marks).
+// and nothing else (no blanks, hyphens, underscores, tatweel, vowel marks, or the invisible
+// marks of direction that an Arabic spreadsheet leaves in a name).
 std::string nameKey(std::string_view name) {
     std::string out;
     for (std::size_t i = 0; i < name.size();) {
@@ -34,10 +38,9 @@ std::string nameKey(std::string_view name) {
             out += "\xD9\x8A";  // alef maksura: yeh
         } else if (ch == "\xD8\xA9") {
             out += "\xD9\x87";  // teh marbuta: heh
-        } else if (ch == "\xD9\x80" || (ch >= "\xD9\x8B" && ch <= "\xD9\x92") || ch == "\xC2\xA0") {
-            // tatweel, vowel marks, a no-break space
-        } else {
-            out += ch;
+        } else if (std::size_t at = 0; ch != "\xD9\x80" && (ch < "\xD9\x8B" || ch > "\xD9\x92") &&
+                                       ch != "\xC2\xA0" && !isInvisibleMark(utf8::next(ch, at))) {
+            out += ch;  // not tatweel, a vowel mark, a no-break space or a right-to-left mark
         }
     }
     return out;
@@ -284,7 +287,7 @@ Result<ResolvedMapping> resolveMapping(const ColumnMapping& mapping,
         std::string out;
         for (const auto& name : header) {
             if (out.size() > 600) return out + ", ...";
-            out += (out.empty() ? "\"" : ", \"") + name + "\"";
+            out += (out.empty() ? "\"" : ", \"") + shown(name, kQuotedNameBytes) + "\"";
         }
         return out;
     };
@@ -301,14 +304,14 @@ Result<ResolvedMapping> resolveMapping(const ColumnMapping& mapping,
             const auto& found = exact.empty() ? folded : exact;
             if (found.empty()) {
                 return fail("the mapping takes " + std::string(columnName(c)) + " from \"" +
-                            source + "\", which the header does not name; its columns are " +
-                            listed());
+                            shown(source, kQuotedNameBytes) +
+                            "\", which the header does not name; its columns are " + listed());
             }
             if (found.size() > 1) {
-                return fail("the mapping takes " + std::string(columnName(c)) + " from \"" +
-                            source + "\", which the header names twice (columns " +
-                            std::to_string(found[0] + 1) + " and " + std::to_string(found[1] + 1) +
-                            ")");
+                return fail(
+                    "the mapping takes " + std::string(columnName(c)) + " from \"" +
+                    shown(source, kQuotedNameBytes) + "\", which the header names twice (columns " +
+                    std::to_string(found[0] + 1) + " and " + std::to_string(found[1] + 1) + ")");
             }
             resolved[static_cast<std::size_t>(c)].push_back(found[0]);
         }

@@ -14,9 +14,10 @@
 // is a comma; the rules are the same with it in place of the comma.
 namespace vadem::data::csv {
 
-// What of a record is kept, whatever the input: no register needs more, and a hostile line
-// of millions of fields or a field of megabytes costs no more than this.
-inline constexpr std::size_t kKeptFields = 64;        // fields kept of a record; the rest counted
+// What of a record is kept, whatever the input: a hostile line of millions of fields or a
+// field of megabytes costs no more than this. Every column a sheet can have (A to XFD) is
+// kept, so that a published list's header is seen whole and any of its columns mapped.
+inline constexpr std::size_t kKeptFields = 16'384;    // fields kept of a record; the rest counted
 inline constexpr std::size_t kKeptFieldBytes = 1024;  // bytes kept of a field; the rest counted
 
 struct Record {

@@ -55,7 +55,8 @@ static_assert(kRowCount == 13000, "the help texts below name the row count: mend
 #define VADEM_SOURCE_OPTIONS "[--map MAPPING] [--clean] [--cut] [--sheet NAME] "
 #if VADEM_HAVE_XLSX_READ
 #define VADEM_WORKBOOK_HELP                                                                  \
-    "FILE may be a workbook (.xlsx): its first sheet is read, or the one --sheet names,\n"   \
+    "FILE may be a workbook (.xlsx): its first sheet not hidden is read (and named when\n"   \
+    "it has others), or the one --sheet names,\n"                                            \
     "each cell as the text the spreadsheet shows (an id typed as 12/2005 and kept as text\n" \
     "stays 12/2005; a number shows as its number format writes it). Row n of the sheet is\n" \
     "line n of a CSV file.\n"
@@ -70,7 +71,8 @@ static_assert(kRowCount == 13000, "the help texts below name the row count: mend
     "its names in English or Arabic (Trade Name or \xD8\xA7\xD9\x84\xD8\xA7\xD8\xB3\xD9\x85 "   \
     "\xD8\xA7\xD9\x84\xD8\xAA\xD8\xAC\xD8\xA7\xD8\xB1\xD9\x8A for TX, RegisterNumber for ID, "  \
     "...)\n"                                                                                    \
-    "and printed; it is used when it finds the trade names. --map MAPPING gives one instead:\n" \
+    "and printed; it is used when it finds the trade names and the prices. --map MAPPING\n"     \
+    "gives one instead:\n"                                                                      \
     "a text file of lines such as\n"                                                            \
     "    TX = Trade Name\n"                                                                     \
     "    GX = Scientific Name + Strength + StrengthUnit\n"                                      \
@@ -86,8 +88,10 @@ static_assert(kRowCount == 13000, "the help texts below name the row count: mend
     "either end of a cell that include a tab or a line break are dropped, and a letter\n"       \
     "Windows-1256 lacks is written as its base letter (\xC4\xB0 as I, \xC5\x84 as n, \xC5\x82 " \
     "as\n"                                                                                      \
-    "l). Every cell it changes is listed; without it such cells are refused, and the\n"         \
-    "refusal says so.\n"                                                                        \
+    "l). A price written for show, with a currency before it or a thousands separator\n"        \
+    "(SAR 15.00, 1,234.50), which the program would read as 0 or 1, is taken as its\n"          \
+    "number alone (15.00, 1234.50). Every cell it changes is listed; without it such\n"         \
+    "cells are refused, and the refusal says so.\n"                                             \
     "--cut keeps the first 126 characters of a longer text (a record holds no more), each\n"    \
     "cut listed; without it such texts are refused.\n"
 

@@ -1,5 +1,6 @@
 // How a spreadsheet shows a number by its cell's number format: what a workbook's cells are
 // read as, so that an import takes what the user saw.
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -273,6 +274,62 @@ std::string formatDate(double serial, std::string_view section, bool date1904) {
     return out;
 }
 
+constexpr std::size_t kMaxDecimals = 30;
+constexpr std::size_t kMaxFormatText = 255;  // a spreadsheet's longest format code
+
+// A number as the decimal a spreadsheet keeps of it: 15 significant digits, d.ddd... times
+// 10 to `exponent`. A spreadsheet shows and rounds this decimal, not the binary value: 2.675
+// is 2.67499999999999982... in binary, and shows as 2.68 with two decimals.
+struct Decimal {
+    std::string digits;  // without the point; "0" for zero
+    int exponent = 0;
+};
+
+Decimal decimalOf(double x) {
+    if (x == 0) return {"0", 0};
+    char buf[64];  // "1.79769313486232e+308" at most
+    const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 14);
+    if (r.ec != std::errc()) return {"0", 0};
+    const std::string_view text(buf, static_cast<std::size_t>(r.ptr - buf));
+    const std::size_t e = text.find('e');
+    Decimal d;
+    for (char c : text.substr(0, e)) {
+        if (c != '.') d.digits += c;
+    }
+    std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(),
+                    d.exponent);
+    return d;
+}
+
+// The decimal written with `places` decimals, rounded half away from zero on its digits.
+std::string fixedDigits(const Decimal& d, std::size_t places) {
+    std::string whole, fraction;
+    if (d.exponent >= 0) {
+        const auto wholeDigits = static_cast<std::size_t>(d.exponent) + 1;
+        whole = d.digits.substr(0, wholeDigits);
+        whole.resize(wholeDigits, '0');
+        if (wholeDigits < d.digits.size()) fraction = d.digits.substr(wholeDigits);
+    } else {
+        whole = "0";
+        fraction = std::string(static_cast<std::size_t>(-d.exponent - 1), '0') + d.digits;
+    }
+    const bool up = fraction.size() > places && fraction[places] >= '5';
+    fraction.resize(places, '0');
+    std::string all = whole + fraction;
+    if (up) {
+        std::size_t i = all.size();
+        while (i > 0 && all[i - 1] == '9')
+            all[--i] = '0';
+        if (i == 0) {
+            all.insert(0, "1");
+        } else {
+            ++all[i - 1];
+        }
+    }
+    const std::size_t wholeSize = all.size() - places;
+    return places == 0 ? all : all.substr(0, wholeSize) + "." + all.substr(wholeSize);
+}
+
 // "0", "0.00", "#,##0.00", "0%", "0.00E+00", with literal text around the number.
 std::string formatFixed(double x, std::string_view section) {
     const std::vector<Token> parts = tokens(section, false);
@@ -317,26 +374,25 @@ std::string formatFixed(double x, std::string_view section) {
             n += std::string_view(set).find(c) != std::string_view::npos ? 1 : 0;
         return n;
     };
-    const std::size_t minDecimals = count(decimals, "0?");
-    const std::size_t maxDecimals = count(decimals, "0#?");
-    const std::size_t minWhole = count(whole, "0?");
+    // Spreadsheets take no more than 30 decimals in a format; more would overflow nothing
+    // here, but show digits no spreadsheet shows.
+    const std::size_t minDecimals = std::min(count(decimals, "0?"), kMaxDecimals);
+    const std::size_t maxDecimals = std::min(count(decimals, "0#?"), kMaxDecimals);
+    const std::size_t minWhole = std::min(count(whole, "0?"), kMaxFormatText);
     const bool thousands = whole.find(',') != std::string::npos;
     const bool negative = x < 0;
-    x = std::fabs(x);
+    const Decimal shown = decimalOf(std::fabs(x));
     int exponent = 0;
-    if (e != std::string::npos && x != 0) {
-        exponent = static_cast<int>(std::floor(std::log10(x)));
-        x /= std::pow(10.0, exponent);
-    }
-    char buf[400];
-    auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed,
-                           static_cast<int>(maxDecimals));
-    std::string digits(buf, r.ptr);
-    if (e != std::string::npos && digits.rfind("10", 0) == 0 && x >= 9.5) {  // rounded up to 10
-        ++exponent;
-        r = std::to_chars(buf, buf + sizeof buf, x / 10, std::chars_format::fixed,
-                          static_cast<int>(maxDecimals));
-        digits.assign(buf, r.ptr);
+    std::string digits;
+    if (e != std::string::npos) {
+        exponent = shown.digits == "0" ? 0 : shown.exponent;
+        digits = fixedDigits({shown.digits, 0}, maxDecimals);
+        if (digits.size() > 1 && digits[1] != '.') {  // 9.995 rounded up to 10.00
+            ++exponent;
+            digits = fixedDigits({"1", 0}, maxDecimals);
+        }
+    } else {
+        digits = fixedDigits(shown, maxDecimals);
     }
     std::string intPart = digits.substr(0, digits.find('.'));
     std::string fracPart =
@@ -344,8 +400,7 @@ std::string formatFixed(double x, std::string_view section) {
     while (fracPart.size() > minDecimals && fracPart.back() == '0')
         fracPart.pop_back();
     if (intPart == "0" && minWhole == 0) intPart.clear();
-    while (intPart.size() < minWhole)
-        intPart.insert(0, "0");
+    if (intPart.size() < minWhole) intPart.insert(0, minWhole - intPart.size(), '0');
     if (thousands) {
         for (std::size_t i = intPart.size(); i > 3; i -= 3)
             intPart.insert(i - 3, ",");
@@ -358,8 +413,8 @@ std::string formatFixed(double x, std::string_view section) {
     if (e != std::string::npos) {
         const std::string expPattern = pattern.substr(e + 2);
         std::string expDigits = std::to_string(std::abs(exponent));
-        while (expDigits.size() < count(expPattern, "0"))
-            expDigits.insert(0, "0");
+        const std::size_t expWidth = std::min(count(expPattern, "0"), kMaxFormatText);
+        if (expDigits.size() < expWidth) expDigits.insert(0, expWidth - expDigits.size(), '0');
         number += std::string(1, pattern[e]) +
                   (exponent < 0 ? "-" : (pattern[e + 1] == '+' ? "+" : "")) + expDigits;
     }
@@ -405,11 +460,9 @@ std::string_view builtinFormat(int id) {
         case 22:
             return "m/d/yyyy h:mm";
         case 37:
-            return "#,##0 ;(#,##0)";
         case 38:
             return "#,##0 ;(#,##0)";
         case 39:
-            return "#,##0.00;(#,##0.00)";
         case 40:
             return "#,##0.00;(#,##0.00)";
         case 45:

@@ -17,6 +17,13 @@
 namespace vadem::data {
 namespace {
 
+constexpr std::size_t kListedNamesBytes = 2000;  // of the columns a mapping leaves, named
+
+#if VADEM_HAVE_XLSX_READ
+constexpr std::size_t kListedSheets = 20;       // of a workbook's other sheets, named
+constexpr std::size_t kQuotedSheetBytes = 100;  // of a sheet's name, quoted
+#endif
+
 std::string fields(std::size_t n) {
     return std::to_string(n) + (n == 1 ? " field" : " fields");
 }
@@ -49,7 +56,7 @@ const csv::Record* PublishedListMapper::header(const csv::Record& rec, CsvEncodi
     std::optional<ColumnMapping> chosen = options_.mapping;
     if (!chosen && !namesRegisterColumn(header_)) {
         ColumnMapping guess = guessMapping(header_);
-        if (!guess[Column::TX].empty()) {
+        if (!guess[Column::TX].empty() && !guess[Column::PX].empty()) {
             chosen = std::move(guess);
         } else if (guess.mappedColumns() > 0) {
             poorGuess_ = std::move(guess);
@@ -83,20 +90,43 @@ bool mayNeedCleaning(std::string_view cell, bool utf8) {
            });
 }
 
+// The price a published list writes for show, as priceForShow finds it.
+std::optional<PriceForShow> shownPrice(const std::string& cell, bool utf8, char separator) {
+    return priceForShow(utf8 ? cell : cp1256::decode(cell), separator);
+}
+
+// A cell as the listing of changes quotes it, in UTF-8. A text longer than a record keeps
+// (kKeptFieldBytes) was cut at a byte, perhaps inside a letter: its whole letters before the
+// cut, and "...".
+std::string listed(const csv::Record& rec, std::size_t f, const std::string& cell, bool utf8) {
+    if (!utf8) return cp1256::decode(cell);
+    if (!rec.cut(f)) return cell;
+    std::size_t i = 0;
+    while (i < cell.size()) {
+        const auto lead = static_cast<unsigned char>(cell[i]);
+        const std::size_t size = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        if (i + size > cell.size() || utf8::charSize(cell, i) != size) break;
+        i += size;
+    }
+    return cell.substr(0, i) + "...";
+}
+
 }  // namespace
 
-void PublishedListMapper::count(const csv::Record& rec, std::size_t f, bool utf8) {
+void PublishedListMapper::count(const csv::Record& rec, std::size_t f, const std::string& column,
+                                bool utf8, char separator) {
     const std::string& cell = rec.fields[f];
     if (!rec.cut(f) && mayNeedCleaning(cell, utf8) && cleanCell(cell, utf8) != cell) ++cleanable_;
+    if (column == "PX" && !rec.cut(f) && shownPrice(cell, utf8, separator)) ++cleanablePrices_;
     if (rec.cut(f) || (utf8 ? utf8::length(cell) : cell.size()) > record_file::kMaxText) {
         ++cuttable_;
     }
 }
 
 void PublishedListMapper::clean(csv::Record& rec, std::size_t f, const std::string& column,
-                                bool utf8) {
+                                bool utf8, char separator) {
     if (!options_.clean && !options_.cut) {
-        count(rec, f, utf8);
+        count(rec, f, column, utf8, separator);
         return;
     }
     std::string after = rec.fields[f];
@@ -113,6 +143,16 @@ void PublishedListMapper::clean(csv::Record& rec, std::size_t f, const std::stri
             }
         }
     }
+    if (column == "PX" && !rec.cut(f)) {
+        if (auto price = shownPrice(after, utf8, separator)) {
+            if (options_.clean) {
+                after = std::move(price->number);
+                changed = true;
+            } else {
+                ++cleanablePrices_;
+            }
+        }
+    }
     const std::size_t characters = utf8 ? utf8::length(after) : after.size();
     if (rec.cut(f) || characters > record_file::kMaxText) {
         if (options_.cut) {
@@ -124,13 +164,14 @@ void PublishedListMapper::clean(csv::Record& rec, std::size_t f, const std::stri
         }
     }
     if (!changed) return;
-    auto text = [&](const std::string& cell) { return utf8 ? cell : cp1256::decode(cell); };
-    changes_.push_back({rec.line, column, text(rec.fields[f]), text(after)});
+    changes_.push_back({rec.line, column, listed(rec, f, rec.fields[f], utf8),
+                        utf8 ? after : cp1256::decode(after)});
     rec.sizes[f] = after.size();
     rec.fields[f] = std::move(after);
 }
 
-const csv::Record* PublishedListMapper::map(const csv::Record& rec, CsvEncoding encoding) {
+const csv::Record* PublishedListMapper::map(const csv::Record& rec, CsvEncoding encoding,
+                                            char separator) {
     const bool utf8 = encoding != CsvEncoding::Windows1256;
     if (!headerSeen_) {
         headerSeen_ = true;
@@ -140,17 +181,18 @@ const csv::Record* PublishedListMapper::map(const csv::Record& rec, CsvEncoding 
     if (stop_) return nullptr;
     if (rec.blank()) return &rec;
     if (passThrough_) {
+        auto columnOf = [&](std::size_t f) {
+            return f < header_.size() ? header_[f] : "column " + std::to_string(f + 1);
+        };
         if (!options_.clean && !options_.cut) {
             // The register's own file as it is: only counted, for the advice.
             for (std::size_t f = 0; f < rec.fields.size(); ++f)
-                count(rec, f, utf8);
+                count(rec, f, columnOf(f), utf8, separator);
             return &rec;
         }
         out_ = rec;
-        for (std::size_t f = 0; f < out_.fields.size(); ++f) {
-            clean(out_, f, f < header_.size() ? header_[f] : "column " + std::to_string(f + 1),
-                  utf8);
-        }
+        for (std::size_t f = 0; f < out_.fields.size(); ++f)
+            clean(out_, f, columnOf(f), utf8, separator);
         return &out_;
     }
     out_.line = rec.line;
@@ -179,7 +221,7 @@ const csv::Record* PublishedListMapper::map(const csv::Record& rec, CsvEncoding 
         }
         out_.fields[i] = joinCells(c, cells);
         out_.sizes[i] = out_.fields[i].size() + left;
-        clean(out_, i, std::string(columnName(c)), utf8);
+        clean(out_, i, std::string(columnName(c)), utf8, separator);
     }
     return &out_;
 }
@@ -209,6 +251,14 @@ void PublishedListMapper::finish(ImportResult& result, std::size_t maxProblems) 
             "\xC5\x84 as n); "
             "every cell it changes is listed.");
     }
+    if (cleanablePrices_ > 0) {
+        advice.push_back(
+            std::to_string(cleanablePrices_) +
+            (cleanablePrices_ == 1 ? " price is" : " prices are") +
+            " written with a currency or a thousands separator (such as \"SAR 1,234.50\"), "
+            "which the program would read as another number: give --clean to take each as the "
+            "number alone (1234.50); every price it changes is listed.");
+    }
     if (cuttable_ > 0) {
         advice.push_back(std::to_string(cuttable_) + (cuttable_ == 1 ? " cell is" : " cells are") +
                          " longer than the 126 characters a record holds: shorten them in the "
@@ -217,9 +267,11 @@ void PublishedListMapper::finish(ImportResult& result, std::size_t maxProblems) 
     }
     if (passThrough_ && headerSeen_ && !header_.empty() && !namesRegisterColumn(header_)) {
         advice.push_back(
-            "The header names none of the register's columns, and no column of it could be "
-            "taken for the trade names (TX): write a mapping of the file's columns (the form "
-            "is in vadem-data import --help) and give it with --map FILE.");
+            "The header names none of the register's columns, and no column of it "
+            "could be taken for " +
+            missingFromGuess() +
+            ": write a mapping of the file's columns (the form is in vadem-data "
+            "import --help) and give it with --map FILE.");
     }
     std::string joined;
     for (const auto& a : advice)
@@ -234,14 +286,21 @@ bool PublishedListMapper::ownColumns() const {
 std::string PublishedListMapper::notes() const {
     auto unused = [&](const ColumnMapping& mapping) {
         std::string out;
+        std::size_t left = 0;  // not named: a header may have thousands of columns
         for (const std::string& name : header_) {
             bool taken = false;
             for (Column c : kAllColumns) {
                 const auto& s = mapping[c];
                 taken = taken || std::find(s.begin(), s.end(), name) != s.end();
             }
-            if (!taken && !name.empty()) out += (out.empty() ? "" : ", ") + name;
+            if (taken || name.empty()) continue;
+            if (out.size() >= kListedNamesBytes) {
+                ++left;
+            } else {
+                out += (out.empty() ? "" : ", ") + name;
+            }
         }
+        if (left > 0) out += " and " + std::to_string(left) + " more";
         return out.empty() ? out : "# not taken: " + out + "\n";
     };
     if (used_ && !options_.mapping) {
@@ -250,11 +309,20 @@ std::string PublishedListMapper::notes() const {
                mappingText(*used_) + unused(*used_);
     }
     if (poorGuess_) {
-        return "no column of the header could be taken for the trade names (TX); what its names "
-               "gave:\n" +
-               mappingText(*poorGuess_) + unused(*poorGuess_);
+        return "no column of the header could be taken for " + missingFromGuess() +
+               "; what its names gave:\n" + mappingText(*poorGuess_) + unused(*poorGuess_);
+    }
+    if (used_ && (*used_)[Column::PX].empty()) {
+        return "the mapping takes no column for the prices (PX): every price is left empty";
     }
     return {};
+}
+
+std::string PublishedListMapper::missingFromGuess() const {
+    const bool tx = !poorGuess_ || (*poorGuess_)[Column::TX].empty();
+    const bool px = !poorGuess_ || (*poorGuess_)[Column::PX].empty();
+    return std::string(tx ? "the trade names (TX)" : "") + (tx && px ? " or " : "") +
+           (px ? "the prices (PX)" : "");
 }
 
 std::string PublishedListMapper::describe(const ImportProblem& problem, bool rows) const {
@@ -321,12 +389,47 @@ bool isWorkbookFile(const std::filesystem::path& file) {
 }
 
 #if VADEM_HAVE_XLSX_READ
+namespace {
+
+// `names` quoted and listed, the hidden ones said.
+std::string sheetList(const Workbook& book, const std::vector<std::string>& names) {
+    std::string out;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i == kListedSheets) return out + ", ...";
+        out += (out.empty() ? "\"" : ", \"") + shown(names[i], kQuotedSheetBytes) + "\"" +
+               (book.hidden(names[i]) ? " (hidden)" : "");
+    }
+    return out;
+}
+
+// Whether the header was refused as none of the register's columns: then the register may
+// be in another sheet.
+bool headerRefused(const ImportResult& result) {
+    return std::any_of(result.problems.begin(), result.problems.end(),
+                       [](const auto& p) { return p.message.rfind("unknown column", 0) == 0; });
+}
+
+}  // namespace
+
 std::optional<ImportResult> readWorkbookFile(const std::string& file, const std::string& sheet,
                                              PublishedListMapper& mapper, std::ostream& err) {
     auto book = Workbook::open(pathFromUtf8(file));
     if (!book) {
         tell(err, book.error().message);
         return std::nullopt;
+    }
+    // Which sheet is read is said whenever there is a choice: a hidden one is never taken
+    // unless named, and the register may be in another.
+    const std::string taken = sheet.empty() ? book->firstVisibleSheet() : sheet;
+    std::vector<std::string> others;
+    for (const std::string& name : book->sheetNames()) {
+        if (name != taken) others.push_back(name);
+    }
+    if (!others.empty() && std::find(book->sheetNames().begin(), book->sheetNames().end(), taken) !=
+                               book->sheetNames().end()) {
+        tell(err, file + ": read its sheet \"" + shown(taken, kQuotedSheetBytes) + "\"" +
+                      (book->hidden(taken) ? " (hidden)" : "") +
+                      "; its other sheets: " + sheetList(*book, others));
     }
     std::string fault;
     ImportResult imported = readRegisterRecords(
@@ -342,6 +445,14 @@ std::optional<ImportResult> readWorkbookFile(const std::string& file, const std:
         // The workbook itself, not a cell of it: said once, without a row.
         tell(err, file + " " + fault);
         return std::nullopt;
+    }
+    if (!others.empty() && headerRefused(imported)) {
+        imported.advice += (imported.advice.empty() ? "" : "\n") + std::string("The sheet \"") +
+                           shown(taken, kQuotedSheetBytes) +
+                           "\" does not name the register's columns; the workbook's other "
+                           "sheets are " +
+                           sheetList(*book, others) +
+                           ": give --sheet NAME to read the one that holds the register.";
     }
     tellReading(file, mapper, imported, true, err);
     if (!imported.ok()) return std::nullopt;

@@ -17,9 +17,12 @@ namespace vadem::data {
 
 struct SourceOptions {
     // The mapping given (--map). Without one, a header that names none of the register's
-    // columns is mapped as guessMapping guesses, when the guess finds the trade names (TX).
+    // columns is mapped as guessMapping guesses, when the guess finds the trade names (TX)
+    // and the prices (PX): a register without either is no update.
     std::optional<ColumnMapping> mapping;
-    bool clean = false;  // cleanCell on every cell, each change listed
+    // cleanCell on every cell, and a price written with a currency or a thousands separator
+    // taken as its number (priceForShow), each change listed.
+    bool clean = false;
     // A text longer than a record holds (126 characters) cut to its first 126, each listed:
     // the way through for a published list's long names, which import refuses otherwise.
     bool cut = false;
@@ -36,7 +39,7 @@ class PublishedListMapper final : public RecordMapper {
 public:
     explicit PublishedListMapper(SourceOptions options) : options_(std::move(options)) {}
 
-    const csv::Record* map(const csv::Record& rec, CsvEncoding encoding) override;
+    const csv::Record* map(const csv::Record& rec, CsvEncoding encoding, char separator) override;
 
     // After the reading: the mapper's own problems (a row of another width than the header,
     // a mapping the header does not fit) merged into `result`, and its advice: the clean-up
@@ -56,16 +59,23 @@ public:
     bool ownColumns() const;
     // The mapping used, else the guess that was not good enough to take.
     const std::optional<ColumnMapping>& proposed() const { return used_ ? used_ : poorGuess_; }
-    // Cells the clean-up, and the cut, would change but were not asked to.
+    // Cells the clean-up, and the cut, would change but were not asked to: blanks and
+    // letters; prices written with a currency or a thousands separator (priceForShow); texts
+    // too long.
     std::size_t cleanable() const { return cleanable_; }
+    std::size_t cleanablePrices() const { return cleanablePrices_; }
     std::size_t cuttable() const { return cuttable_; }
     // "line 5, column CX (Manufacture Name): ..."; `rows` says "row" for a sheet's rows.
     std::string describe(const ImportProblem& problem, bool rows = false) const;
 
 private:
     const csv::Record* header(const csv::Record& rec, CsvEncoding encoding);
-    void clean(csv::Record& rec, std::size_t f, const std::string& column, bool utf8);
-    void count(const csv::Record& rec, std::size_t f, bool utf8);
+    void clean(csv::Record& rec, std::size_t f, const std::string& column, bool utf8,
+               char separator);
+    void count(const csv::Record& rec, std::size_t f, const std::string& column, bool utf8,
+               char separator);
+    // "the trade names (TX)", "the prices (PX)" or both: what a guess not taken lacks.
+    std::string missingFromGuess() const;
 
     SourceOptions options_;
     bool headerSeen_ = false;
@@ -77,8 +87,9 @@ private:
     ResolvedMapping fields_{};
     std::vector<ImportProblem> problems_;
     std::vector<CleanedCell> changes_;
-    std::size_t cleanable_ = 0;  // cells the clean-up would change, when it is not asked
-    std::size_t cuttable_ = 0;   // cells too long, when the cut is not asked
+    std::size_t cleanable_ = 0;        // cells the clean-up would change, when it is not asked
+    std::size_t cleanablePrices_ = 0;  // prices it would take as their numbers, likewise
+    std::size_t cuttable_ = 0;         // cells too long, when the cut is not asked
     std::size_t headerFields_ = 0;
     csv::Record out_;
 };

@@ -13,8 +13,10 @@ class RecordMapper {
 public:
     virtual ~RecordMapper() = default;
     // The record to check in place of `rec`, valid until the next call; nullptr stops the
-    // reading (the mapper has said why). `encoding` is how the file's bytes are read.
-    virtual const csv::Record* map(const csv::Record& rec, CsvEncoding encoding) = 0;
+    // reading (the mapper has said why). `encoding` is how the file's bytes are read,
+    // `separator` what separates its cells (a comma for a workbook's rows).
+    virtual const csv::Record* map(const csv::Record& rec, CsvEncoding encoding,
+                                   char separator) = 0;
 };
 
 }  // namespace vadem::data

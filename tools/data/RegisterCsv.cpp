@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdio>
 #include <optional>
 #include <sstream>
@@ -173,18 +174,99 @@ std::string shown(std::string_view text, std::size_t maxBytes) {
     }
     std::string out;
     out.reserve(text.size());
-    for (char ch : text) {
-        const auto b = static_cast<unsigned char>(ch);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto b = static_cast<unsigned char>(text[i]);
         if (record_file::isControlByte(b)) {
             char buf[8];
             std::snprintf(buf, sizeof buf, "\\x%02X", b);
             out += buf;
-        } else {
-            out += ch;
+            continue;
         }
+        // The marks are three bytes of UTF-8 (U+061C two), never a control byte.
+        if (b == 0xD8 || b == 0xE2 || b == 0xEF) {
+            std::size_t at = i;
+            const char32_t cp = utf8::next(text, at);
+            if (isInvisibleMark(cp)) {
+                char buf[16];
+                std::snprintf(buf, sizeof buf, "\\u%04X", static_cast<unsigned>(cp));
+                out += buf;
+                i = at - 1;
+                continue;
+            }
+        }
+        out += text[i];
     }
     if (cut) out += "...";
     return out;
+}
+
+bool isInvisibleMark(char32_t cp) {
+    return cp == 0x061C || (cp >= 0x200B && cp <= 0x200F) || (cp >= 0x202A && cp <= 0x202E) ||
+           (cp >= 0x2060 && cp <= 0x2069) || cp == 0xFEFF;
+}
+
+namespace {
+
+// What a number format writes around a price for show: a currency's letters or sign (Latin,
+// Arabic), its points ("L.E", "\u0631.\u0633."), blanks and invisible marks.
+bool isCurrencyText(std::string_view s) {
+    for (std::size_t i = 0; i < s.size();) {
+        const char32_t cp = utf8::next(s, i);
+        const bool latin = (cp >= 'A' && cp <= 'Z') || (cp >= 'a' && cp <= 'z');
+        const bool arabic = (cp >= 0x0621 && cp <= 0x064A) || (cp >= 0x066E && cp <= 0x06D3);
+        const bool sign = cp == '$' || (cp >= 0xA2 && cp <= 0xA5) ||
+                          (cp >= 0x20A0 && cp <= 0x20CF) || cp == 0xFDFC;
+        const bool blank = cp == ' ' || cp == '\t' || cp == 0xA0 || cp == 0x202F;
+        if (!latin && !arabic && !sign && !blank && cp != '.' && !isInvisibleMark(cp)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<PriceForShow> priceForShow(std::string_view cell, char separator) {
+    const std::size_t first = cell.find_first_of("0123456789");
+    if (first == std::string_view::npos) return std::nullopt;
+    const std::size_t last = cell.find_last_of("0123456789");
+    const std::string_view before = cell.substr(0, first);
+    const std::string_view number = cell.substr(first, last + 1 - first);
+    if (!isCurrencyText(before) || !isCurrencyText(cell.substr(last + 1))) return std::nullopt;
+    // The whole part: digits, or groups of three after a first of one to three.
+    std::string plain;
+    bool grouped = false;
+    std::size_t run = 0, i = 0;
+    for (; i < number.size() && number[i] != '.'; ++i) {
+        const char c = number[i];
+        if (c >= '0' && c <= '9') {
+            plain += c;
+            ++run;
+            continue;
+        }
+        if (c != ',' || separator != ',' || run == 0 || run > 3 || (grouped && run != 3)) {
+            return std::nullopt;
+        }
+        grouped = true;
+        run = 0;
+    }
+    if (grouped && run != 3) return std::nullopt;
+    if (i < number.size()) {
+        const std::string_view decimals = number.substr(i + 1);
+        if (decimals.empty() ||
+            decimals.find_first_not_of("0123456789") != std::string_view::npos) {
+            return std::nullopt;
+        }
+        plain += '.';
+        plain += decimals;
+    }
+    // Blanks before the number are read past; anything else makes the price searches read 0.
+    const bool currency = before.find_first_not_of(" \t") != std::string_view::npos;
+    if (!currency && !grouped) return std::nullopt;
+    return PriceForShow{std::move(plain), currency && grouped
+                                              ? "a currency and a thousands separator"
+                                          : currency ? "a currency"
+                                                     : "a thousands separator"};
 }
 
 std::string ImportProblem::describe() const {
@@ -429,6 +511,7 @@ private:
                         std::to_string(characterAt(cell, at)) + kNoControl);
                 continue;
             }
+            if (c == Column::PX && priceShownAsNumber(rec.line, cell)) continue;
             std::string bad;
             std::optional<std::string> bytes = cp1256::encode(cell, &bad);
             if (!bytes) {
@@ -469,7 +552,23 @@ private:
                     " bytes in Windows-1256; a record holds at most 126");
             return;
         }
+        if (c == Column::PX && priceShownAsNumber(line, cp1256::decode(cell))) return;
         if (result_.ok()) result_.cells.columns[static_cast<std::size_t>(c)].push_back(cell);
+    }
+
+    // A price written with a currency or a thousands separator (see priceForShow), which the
+    // program would read as another number: refused, naming what --clean takes instead.
+    bool priceShownAsNumber(std::size_t line, std::string_view text) {
+        const std::optional<PriceForShow> price = priceForShow(text, result_.separator);
+        if (!price) return false;
+        char read[32];
+        const auto r = std::to_chars(read, read + sizeof read, search::leadingNumber(text));
+        add(line, "column PX",
+            "the price \"" + shown(text) + "\" is written with " + price->what +
+                ", which the program would read as " +
+                std::string(read, r.ec == std::errc() ? r.ptr : read) + " (--clean takes it as " +
+                price->number + ")");
+        return true;
     }
 
     static constexpr const char* kNoControl =
@@ -517,7 +616,8 @@ ImportResult readRegisterCsv(std::string_view text, std::size_t maxProblems, Csv
     std::optional<csv::Error> error = csv::read(
         text,
         [&](const csv::Record& rec) {
-            const csv::Record* taken = mapper ? mapper->map(rec, result.encoding) : &rec;
+            const csv::Record* taken =
+                mapper ? mapper->map(rec, result.encoding, result.separator) : &rec;
             return taken && reader.take(*taken);
         },
         result.separator);
@@ -540,7 +640,8 @@ ImportResult readRegisterRecords(const RecordSource& records, std::size_t maxPro
     ImportResult result;
     RegisterReader reader(result, maxProblems);
     std::optional<csv::Error> error = records([&](const csv::Record& rec) {
-        const csv::Record* taken = mapper ? mapper->map(rec, result.encoding) : &rec;
+        const csv::Record* taken =
+            mapper ? mapper->map(rec, result.encoding, result.separator) : &rec;
         return taken && reader.take(*taken);
     });
     if (error) {

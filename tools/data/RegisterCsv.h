@@ -91,6 +91,22 @@ ImportResult readRegisterRecords(const RecordSource& records, std::size_t maxPro
 // register's own way of writing it.
 const char* spreadsheetForm(std::string_view cell, Column column, char separator = ',');
 
+// A price written as a spreadsheet formats one for show: a currency before the number
+// ("SAR 15.00", "$15.00", the riyal's sign) or digits grouped by commas ("1,234.50", in a
+// file separated by commas or a workbook's rows), with or without a currency after it, which
+// the program reads as another number (0, 1: its price searches take the number a text
+// starts with). nullopt for any other text, a currency after the number alone ("15.00 LE")
+// included, since that reads as its number. UTF-8.
+struct PriceForShow {
+    std::string number;  // the price alone: "1234.50"
+    std::string what;    // "a currency", "a thousands separator", or both
+};
+std::optional<PriceForShow> priceForShow(std::string_view cell, char separator = ',');
+
+// Characters that show nothing but set a text's direction or join or part its letters (the
+// right-to-left mark, ...): a name may carry them unseen.
+bool isInvisibleMark(char32_t cp);
+
 // "1 row", "2 rows".
 std::string rowCount(std::size_t n);
 
@@ -106,7 +122,8 @@ std::string registerCsv(const DrugTable& table, bool byteOrderMark = false);
 bool writeRegisterCsv(const DrugTable& table, std::ostream& out, bool byteOrderMark = false);
 
 // A text as a message quotes it: control bytes as \xNN (so that nothing reaches a terminal
-// as a command), and at most `maxBytes` of it, cut at a character and followed by "...".
+// as a command), invisible marks (isInvisibleMark) as \uNNNN (so that the text shows what
+// it holds), and at most `maxBytes` of it, cut at a character and followed by "...".
 std::string shown(std::string_view text, std::size_t maxBytes = std::string_view::npos);
 
 }  // namespace vadem::data

@@ -61,7 +61,10 @@ struct Text {
 };
 
 // An XML part fed to expat a chunk at a time. Handlers set `error` and stop the parser to
-// refuse; `stopped` marks a stop that is not a fault.
+// refuse; `stopped` marks a stop that is not a fault. What no workbook holds is refused before
+// it costs: elements nested deeper than kMaxXmlDepth (expat keeps every open one), more than
+// kMaxXmlAttributes on one element, and markup (a tag, a comment) longer than kMaxXmlMarkup,
+// which expat scans again from its start for every chunk until it ends.
 class Parser {
 public:
     Parser() : parser_(XML_ParserCreateNS(nullptr, '|')) {
@@ -70,6 +73,11 @@ public:
         XML_SetStartDoctypeDeclHandler(parser_, [](void* self, const XML_Char*, const XML_Char*,
                                                    const XML_Char*, int) {
             static_cast<Parser*>(self)->refuse("declares a document type, which no workbook does");
+        });
+        // Whatever has no handler of its own (the XML declaration, comments): where the last
+        // piece of the part that expat finished ends.
+        XML_SetDefaultHandlerExpand(parser_, [](void* self, const XML_Char*, int) {
+            static_cast<Parser*>(self)->finished();
         });
     }
     Parser(const Parser&) = delete;
@@ -85,8 +93,12 @@ public:
         XML_StopParser(parser_, XML_FALSE);
     }
     bool feed(const char* data, std::size_t size, bool last) {
+        fed_ += size;
         if (XML_Parse(parser_, data, static_cast<int>(size), last ? 1 : 0) == XML_STATUS_OK) {
-            return true;
+            if (fed_ - finished_ <= kMaxXmlMarkup) return true;
+            error = "holds a tag or other markup longer than " +
+                    std::to_string(kMaxXmlMarkup >> 20) + " MB, which no workbook does";
+            return false;
         }
         if (error.empty() && !stopped) {
             error = std::string("is not well-formed XML (") +
@@ -104,13 +116,34 @@ protected:
         XML_SetElementHandler(
             parser_,
             [](void* self, const XML_Char* name, const XML_Char** atts) {
-                static_cast<Parser*>(self)->start(localName(name), atts);
+                auto* parser = static_cast<Parser*>(self);
+                parser->finished();
+                if (++parser->depth_ > kMaxXmlDepth) {
+                    parser->refuse("nests elements more than " + std::to_string(kMaxXmlDepth) +
+                                   " deep, which no workbook does");
+                    return;
+                }
+                std::size_t attributes = 0;
+                while (atts[2 * attributes])
+                    ++attributes;
+                if (attributes > kMaxXmlAttributes) {
+                    parser->refuse("has an element of more than " +
+                                   std::to_string(kMaxXmlAttributes) +
+                                   " attributes, which no workbook has");
+                    return;
+                }
+                parser->start(localName(name), atts);
             },
             [](void* self, const XML_Char* name) {
-                static_cast<Parser*>(self)->end(localName(name));
+                auto* parser = static_cast<Parser*>(self);
+                parser->finished();
+                --parser->depth_;
+                parser->end(localName(name));
             });
         XML_SetCharacterDataHandler(parser_, [](void* self, const XML_Char* s, int len) {
-            static_cast<Parser*>(self)->text(std::string_view(s, static_cast<std::size_t>(len)));
+            auto* parser = static_cast<Parser*>(self);
+            parser->finished();
+            parser->text(std::string_view(s, static_cast<std::size_t>(len)));
         });
     }
     virtual void start(std::string_view, const XML_Char**) {}
@@ -118,7 +151,16 @@ protected:
     virtual void text(std::string_view) {}
 
 private:
+    // The current event is over: the part up to its end has been parsed.
+    void finished() {
+        finished_ = static_cast<std::uint64_t>(XML_GetCurrentByteIndex(parser_)) +
+                    static_cast<std::uint64_t>(XML_GetCurrentByteCount(parser_));
+    }
+
     XML_Parser parser_;
+    std::size_t depth_ = 0;
+    std::uint64_t fed_ = 0;       // bytes given to expat
+    std::uint64_t finished_ = 0;  // bytes of them parsed to the end of an event
 };
 
 // The parts of a workbook this reader needs, found through its relationships.
@@ -145,7 +187,11 @@ private:
 class WorkbookParser : public Parser {
 public:
     WorkbookParser() { handlers(); }
-    std::vector<std::pair<std::string, std::string>> sheets;  // name, relationship id
+    struct Sheet {
+        std::string name, id;  // id: of the relationship to its part
+        bool hidden = false;
+    };
+    std::vector<Sheet> sheets;
     bool date1904 = false;
 
 private:
@@ -156,7 +202,10 @@ private:
         } else if (name == "sheet") {
             const char* n = attribute(atts, "name");
             const char* id = attribute(atts, "id");
-            if (n && id && sheets.size() < 10'000) sheets.emplace_back(n, id);
+            const char* state = attribute(atts, "state");  // "hidden", "veryHidden"
+            if (n && id && sheets.size() < 10'000) {
+                sheets.push_back({n, id, state && std::string_view(state) != "visible"});
+            }
         }
     }
 };
@@ -173,6 +222,12 @@ private:
         if (name == "numFmt") {
             const auto id = number(attribute(atts, "numFmtId"));
             const char* code = attribute(atts, "formatCode");
+            // Read again for every cell of its style: a longer one would cost each of them.
+            if (code && std::string_view(code).size() > kMaxNumberFormatBytes) {
+                refuse("has a number format of more than " + std::to_string(kMaxNumberFormatBytes) +
+                       " bytes, which no spreadsheet writes");
+                return;
+            }
             if (id && code && custom.size() < 10'000) custom[*id] = code;
         } else if (name == "cellXfs") {
             inCellXfs_ = true;
@@ -260,6 +315,7 @@ struct Workbook::Impl {
     const ZipLibrary* z = nullptr;
     zip_t* zip = nullptr;
     std::vector<std::string> names;
+    std::vector<bool> hidden;
     std::vector<std::string> sheetParts;
     bool date1904 = false;
     std::vector<std::string> styleCode;  // style index -> format code
@@ -339,9 +395,10 @@ struct Workbook::Impl {
         if (!parse(relsPart, rels, kMaxWorkbookPartBytes, why, &missing) && !missing) {
             return fail(why);
         }
-        for (const auto& [name, id] : book.sheets) {
-            auto it = rels.targets.find(id);
-            names.push_back(name);
+        for (const auto& sheet : book.sheets) {
+            auto it = rels.targets.find(sheet.id);
+            names.push_back(sheet.name);
+            hidden.push_back(sheet.hidden);
             sheetParts.push_back(it == rels.targets.end() ? std::string()
                                                           : pathJoin(folder, it->second));
         }
@@ -609,19 +666,31 @@ const std::vector<std::string>& Workbook::sheetNames() const {
     return impl_->names;
 }
 
+bool Workbook::hidden(const std::string& sheet) const {
+    for (std::size_t i = 0; i < impl_->names.size(); ++i) {
+        if (impl_->names[i] == sheet) return impl_->hidden[i];
+    }
+    return false;
+}
+
+const std::string& Workbook::firstVisibleSheet() const {
+    for (std::size_t i = 0; i < impl_->names.size(); ++i) {
+        if (!impl_->hidden[i]) return impl_->names[i];
+    }
+    return impl_->names.front();
+}
+
 Result<void> Workbook::readRows(const std::string& sheet,
                                 const std::function<bool(const csv::Record&)>& take) {
-    std::size_t index = 0;
-    if (!sheet.empty()) {
-        auto it = std::find(impl_->names.begin(), impl_->names.end(), sheet);
-        if (it == impl_->names.end()) {
-            std::string listed;
-            for (const auto& n : impl_->names)
-                listed += (listed.empty() ? "\"" : ", \"") + n + "\"";
-            return fail("has no sheet \"" + sheet + "\"; its sheets are " + listed);
-        }
-        index = static_cast<std::size_t>(it - impl_->names.begin());
+    const std::string& wanted = sheet.empty() ? firstVisibleSheet() : sheet;
+    auto it = std::find(impl_->names.begin(), impl_->names.end(), wanted);
+    if (it == impl_->names.end()) {
+        std::string listed;
+        for (const auto& n : impl_->names)
+            listed += (listed.empty() ? "\"" : ", \"") + n + "\"";
+        return fail("has no sheet \"" + sheet + "\"; its sheets are " + listed);
     }
+    const auto index = static_cast<std::size_t>(it - impl_->names.begin());
     const std::string& part = impl_->sheetParts[index];
     if (part.empty()) {
         return fail("names a sheet \"" + impl_->names[index] + "\" that it does not hold");

@@ -21,6 +21,13 @@ namespace vadem::data {
 inline constexpr std::uint64_t kMaxWorkbookPartBytes = std::uint64_t{64} << 20;
 inline constexpr std::uint64_t kMaxSheetBytes = std::uint64_t{256} << 20;
 inline constexpr std::size_t kMaxSharedStrings = 1'000'000;
+// What no workbook's XML holds, refused before it costs: elements nested deeper (a sheet
+// nests a dozen), an element of more attributes, a tag (or comment) longer, and a number
+// format longer (each is read for every cell of its style).
+inline constexpr std::size_t kMaxXmlDepth = 64;
+inline constexpr std::size_t kMaxXmlAttributes = 256;
+inline constexpr std::uint64_t kMaxXmlMarkup = std::uint64_t{1} << 20;
+inline constexpr std::size_t kMaxNumberFormatBytes = 1024;
 
 class Workbook {
 public:
@@ -38,9 +45,14 @@ public:
     Workbook& operator=(const Workbook&) = delete;
 
     const std::vector<std::string>& sheetNames() const;
+    // Whether the sheet of that name is hidden (a spreadsheet shows no tab for it).
+    bool hidden(const std::string& sheet) const;
+    // The sheet read when none is named: the first that is not hidden (the first of all
+    // when every one is).
+    const std::string& firstVisibleSheet() const;
 
-    // Hands the rows of the sheet named `sheet` (the first when empty) to `take` in order,
-    // until it returns false, each as a record of its row number as line. The first row with
+    // Hands the rows of the sheet named `sheet` (firstVisibleSheet() when empty) to `take` in
+    // order, until it returns false, each as a record of its row number as line. The first row with
     // text is the header; rows without text before it are passed over, those after it are
     // records of empty fields when a row with text follows them, and nothing at the end. The
     // cells run from column A (one the sheet leaves out is empty) to the header's last

@@ -39,6 +39,18 @@ std::string sourcesText(Column c, const data::ColumnMapping& mapping) {
     return trimmed(text.substr(from, text.find('\n', from) - from));
 }
 
+// What a mapping lacks that an update cannot do without: the trade names, and the prices (a
+// register whose every price is empty is no update); empty when it has both.
+std::string missingColumns(const data::ColumnMapping& mapping) {
+    if (mapping[Column::TX].empty())
+        return "TX: the trade names must come from a column of the file";
+    if (mapping[Column::PX].empty()) {
+        return "PX: the prices must come from a column of the file; without one every price of "
+               "the register would be emptied";
+    }
+    return {};
+}
+
 }  // namespace
 
 FormMapping::FormMapping(const std::filesystem::path& file, const std::vector<std::string>& header,
@@ -105,6 +117,8 @@ FormMapping::FormMapping(const std::filesystem::path& file, const std::vector<st
     };
     onKey = [this](const KeyPress& k) { return key(k); };
     setFocus(ComboSource[0]);
+    // Said at once when the guess found no trade names or no prices, not first at Enter.
+    showProblem(missingColumns(proposed));
 }
 
 bool FormMapping::key(const KeyPress& k) {
@@ -168,9 +182,11 @@ Result<data::ColumnMapping> FormMapping::mapping() {
         for (std::size_t f : (*found)[static_cast<std::size_t>(c)])
             out[c].push_back(trimmed(header_[f]));
     }
-    if (out[Column::TX].empty()) {
-        setFocus(ComboSource[0]);
-        return fail("TX: the trade names must come from a column of the file");
+    if (const std::string missing = missingColumns(out); !missing.empty()) {
+        const Column c = out[Column::TX].empty() ? Column::TX : Column::PX;
+        setFocus(ComboSource[static_cast<std::size_t>(std::find(kRows.begin(), kRows.end(), c) -
+                                                      kRows.begin())]);
+        return fail(missing);
     }
     return out;
 }

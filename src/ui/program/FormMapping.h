@@ -19,7 +19,9 @@ namespace vadem::ui {
 // columns): for each register column, the file's column(s) it takes, proposed and changeable
 // by keyboard. Each row's box lists the header's names and "(empty)"; Up and Down step
 // through them, and a joined column is typed as the mapping file writes it ("Size + Unit").
-// Enter continues (also from a box), Esc cancels. Arabic captions, English data.
+// Enter continues (also from a box), Esc cancels. A mapping without the trade names (TX) or
+// the prices (PX) does not continue: the problem line says so, from the start when the
+// proposal lacks them. Arabic captions, English data.
 class FormMapping final : public Window {
 public:
     // `kept`: the mapping proposed is the one confirmed before for this header, not a guess.

@@ -287,8 +287,8 @@ void Program::takeRegisterFile(const std::filesystem::path& file) {
 Result<UpdatePreview> Program::offerWayThrough(data::SourceOptions options,
                                                const FileFindings& found,
                                                Result<UpdatePreview> refused) {
-    if ((found.cleanable == 0 || options.clean) && (found.cuttable == 0 || options.cut))
-        return refused;
+    const bool clean = found.cleanable > 0 || found.cleanablePrices > 0;
+    if ((!clean || options.clean) && (found.cuttable == 0 || options.cut)) return refused;
     // Short lines: a message box is as wide as its longest line.
     std::string question =
         "في الملف خلايا تحتاج الى تنظيف قبل التحديث. هل تريد تنظيفها؟\n"
@@ -299,6 +299,11 @@ Result<UpdatePreview> Program::offerWayThrough(data::SourceOptions options,
                     "  the blanks are dropped, such a letter is written as its base letter "
                     "(\xC4\xB0 as I)\n";
     }
+    if (found.cleanablePrices > 0) {
+        question += "- " + std::to_string(found.cleanablePrices) +
+                    " prices are written with a currency or a thousands separator:\n"
+                    "  each is taken as its number alone (SAR 1,234.50 as 1234.50)\n";
+    }
     if (found.cuttable > 0) {
         question += "- " + std::to_string(found.cuttable) +
                     " cells are longer than the 126 characters a record holds:\n"
@@ -308,7 +313,7 @@ Result<UpdatePreview> Program::offerWayThrough(data::SourceOptions options,
         "Mend them? The preview lists every cell changed;\n"
         "nothing is written before you confirm the update.";
     if (!services_.askYesNo(question)) return refused;
-    options.clean = options.clean || found.cleanable > 0;
+    options.clean = options.clean || clean;
     options.cut = options.cut || found.cuttable > 0;
     return previewUpdate(updateFile_, table_, options);
 }

@@ -47,8 +47,8 @@ Result<UpdatePreview> previewUpdate(const fs::path& file, const DrugTable& curre
     std::optional<data::ImportResult> imported =
         data::readRegisterFile(pathToUtf8(file), data::CsvEncoding::Detect, mapper, {}, told);
     if (found) {
-        *found = FileFindings{mapper.header(), mapper.ownColumns(), mapper.proposed(),
-                              mapper.cleanable(), mapper.cuttable()};
+        *found = FileFindings{mapper.header(),    mapper.ownColumns(), mapper.proposed(),
+                              mapper.cleanable(), mapper.cuttable(),   mapper.cleanablePrices()};
     }
     if (!imported) return fail(told.str());
     if (imported->cells.rows() == 0) {

@@ -58,6 +58,7 @@ struct FileFindings {
     // The mapping read through, else the guess that was not good enough.
     std::optional<data::ColumnMapping> proposed;
     std::size_t cleanable = 0, cuttable = 0;  // cells the clean-up / the cut would change
+    std::size_t cleanablePrices = 0;  // prices with a currency or thousands separator, likewise
 };
 
 // Reads `file` as import does with `options` (--map, --clean, --cut) and compares it with

@@ -71,6 +71,25 @@ void fold(std::string_view name, std::string& into) {
     }
 }
 
+// The first two bytes fold() keeps of `name` as one number (0 where it keeps fewer): most
+// rows of a register are passed over by these alone, without folding the whole name.
+unsigned head(std::string_view name) {
+    unsigned out = 0;
+    int kept = 0;
+    for (std::size_t i = 0; i < name.size() && kept < 2; ++i) {
+        const char c = name[i];
+        if (blank(c)) continue;
+        if (c == '\xC2' && i + 1 < name.size() && name[i + 1] == '\xA0') {
+            ++i;
+            continue;
+        }
+        const char f = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+        out = (out << 8) | static_cast<unsigned char>(f);
+        ++kept;
+    }
+    return kept == 2 ? out : out << 8;
+}
+
 // An id by its digits: "IMP-15884", "SA-15884" and "15884" are one id.
 void digits(std::string_view id, std::string& into) {
     into.clear();
@@ -84,18 +103,24 @@ struct Folded {
     std::size_t product = 0;
 };
 
-// The products looked for, folded once and sorted by name.
-const std::vector<Folded>& foldedProducts() {
-    static const std::vector<Folded> all = [] {
-        std::vector<Folded> out;
+// The products looked for, folded once and sorted by name, and the heads of their names.
+struct Looked {
+    std::vector<Folded> products;
+    std::bitset<65536> heads;
+};
+
+const Looked& looked() {
+    static const Looked all = [] {
+        Looked out;
         for (std::size_t i = 0; i < kSampleProducts.size(); ++i) {
             Folded f;
             fold(kSampleProducts[i].tradeName, f.name);
             digits(kSampleProducts[i].id, f.id);
             f.product = i;
-            out.push_back(std::move(f));
+            out.heads.set(head(kSampleProducts[i].tradeName));
+            out.products.push_back(std::move(f));
         }
-        std::sort(out.begin(), out.end(),
+        std::sort(out.products.begin(), out.products.end(),
                   [](const Folded& a, const Folded& b) { return a.name < b.name; });
         return out;
     }();
@@ -105,12 +130,13 @@ const std::vector<Folded>& foldedProducts() {
 }  // namespace
 
 bool isSampleRegister(const DrugTable& table) {
-    const std::vector<Folded>& products = foldedProducts();
+    const Looked& sample = looked();
+    const std::vector<Folded>& products = sample.products;
     std::bitset<kSampleProducts.size()> found;
     std::string name, id;
     for (int row = 1; row <= kRowCount; ++row) {
         const std::string_view tx = table.cell(Column::TX, row);
-        if (tx.empty()) continue;
+        if (tx.empty() || !sample.heads.test(head(tx))) continue;
         fold(tx, name);
         auto it =
             std::lower_bound(products.begin(), products.end(), name,

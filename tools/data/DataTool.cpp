@@ -178,9 +178,10 @@ constexpr const char* kCheckHelp =
     "Checks the ten data files in DIR. Per file: missing or unreadable (anything but a\n"
     "regular file is), the number of records (13000 expected), length fields above 126, a\n"
     "partial last record, control bytes in a text. Across files: companies (CX) that are\n"
-    "not in the program's company list. Trade names carried by several rows are listed as\n"
-    "notes: the program shows only the last of them when one is selected. Texts are quoted\n"
-    "with control bytes written as \\xNN.\n"
+    "not in the company list the program offers (on the sample register, its designed\n"
+    "list; on any other, every company it names). Trade names carried by several rows are\n"
+    "listed as notes: the program shows only the last of them when one is selected. Texts\n"
+    "are quoted with control bytes written as \\xNN.\n"
     "Exit status: 0 nothing but notes, 1 problems found or the report could not be\n"
     "written, 2 bad usage.\n";
 
@@ -431,7 +432,7 @@ int runCheck(const std::vector<std::string>& a, std::ostream& out, std::ostream&
     }
     const std::string dir = a.empty() ? defaultRegister(err) : a[0];
     tell(err, files::recoverInterrupted(pathFromUtf8(dir), dataFileNames()));
-    CheckReport report = checkRegisterFolder(pathFromUtf8(dir), programCompanies());
+    CheckReport report = checkRegisterFolder(pathFromUtf8(dir));
     if (!print(out, err, report.describe())) return kExitFindings;
     return report.clean() ? kExitOk : kExitFindings;
 }

@@ -50,7 +50,7 @@ static_assert(kRowCount == 13000, "the help texts below name the row count: mend
     "without); export CSV and open it through the spreadsheet's text import instead.\n"
 #endif
 
-#define VADEM_SOURCE_OPTIONS "[--map MAPPING] [--clean] [--cut] [--sheet NAME] "
+#define VADEM_SOURCE_OPTIONS "[--map MAPPING] [--clean] [--cut] [--keep-order] [--sheet NAME] "
 #if VADEM_HAVE_XLSX_READ
 #define VADEM_WORKBOOK_HELP                                                                  \
     "FILE may be a workbook (.xlsx): its first sheet is read, or the one --sheet names,\n"   \
@@ -87,7 +87,10 @@ static_assert(kRowCount == 13000, "the help texts below name the row count: mend
     "l). Every cell it changes is listed; without it such cells are refused, and the\n"         \
     "refusal says so.\n"                                                                        \
     "--cut keeps the first 126 characters of a longer text (a record holds no more), each\n"    \
-    "cut listed; without it such texts are refused.\n"
+    "cut listed; without it such texts are refused.\n"                                          \
+    "A list read through a mapping becomes rows in the order of their trade names (TX), as\n"   \
+    "the program lists them: letter case aside, equal names in the file's order, rows\n"        \
+    "without a trade name last. --keep-order keeps the file's order instead.\n"
 
 constexpr const char* kUsage =
     "usage: vadem-data import [--allow-empty] [--encoding utf-8|windows-1256]\n"
@@ -190,12 +193,12 @@ constexpr const char* kDiffHelp =
     "OLD NEW\n"
     "\n"
     "Shows what changed from the register OLD to the register NEW; each is a register\n"
-    "folder or a file that import would accept (--encoding, --map, --clean and --sheet as\n"
-    "for import, the same for both: two editions of a published list compare directly). Rows are\n"
-    "matched by registration id (ID) and trade name (TX) together: the k-th row carrying a\n"
-    "pair in OLD matches the k-th row carrying it in NEW. Rows without any text are not\n"
-    "products. A matched row with other cells has changed; a row of NEW without a match is\n"
-    "added, one of OLD removed.\n"
+    "folder or a file that import would accept (--encoding, --map, --clean, --keep-order and\n"
+    "--sheet as for import, the same for both: two editions of a published list compare\n"
+    "directly). Rows are matched by registration id (ID) and trade name (TX) together:\n"
+    "the k-th row carrying a pair in OLD matches the k-th row carrying it in NEW. Rows\n"
+    "without any text are not products. A matched row with other cells has changed; a row\n"
+    "of NEW without a match is added, one of OLD removed.\n"
     "\n"
     "The report: a line of counts, then the price changes (old price, new price and the\n"
     "change in percent, largest rise first), the added rows, the removed rows and the other\n"
@@ -302,10 +305,11 @@ bool print(std::ostream& out, std::ostream& err, const std::string& text) {
     return false;
 }
 
-// --map, --clean and --cut; false when the mapping cannot be read (said on `err`).
+// --map, --clean, --cut and --keep-order; false when the mapping cannot be read (said on `err`).
 bool sourceOptionsOf(const Args& args, SourceOptions& options, std::ostream& err) {
     options.clean = args.has("--clean");
     options.cut = args.has("--cut");
+    options.keepOrder = args.has("--keep-order");
     auto it = args.values.find("--map");
     if (it == args.values.end()) return true;
     auto text = files::readFile(pathFromUtf8(it->second), std::size_t{1} << 20);
@@ -331,7 +335,7 @@ std::string sheetOf(const Args& args) {
 
 int runImport(const std::vector<std::string>& a, std::ostream& out, std::ostream& err) {
     Args args;
-    if (auto wrong = parseArgs(a, {"--allow-empty", "--clean", "--cut"},
+    if (auto wrong = parseArgs(a, {"--allow-empty", "--clean", "--cut", "--keep-order"},
                                {"--encoding", "--map", "--sheet"}, args)) {
         return usageError(err, *wrong, kImportHelp);
     }
@@ -467,8 +471,8 @@ std::optional<RegisterText> readRegisterSource(const std::string& path, CsvEncod
 
 int runDiff(const std::vector<std::string>& a, std::ostream& out, std::ostream& err) {
     Args args;
-    if (auto wrong =
-            parseArgs(a, {"--csv", "--clean", "--cut"}, {"--encoding", "--map", "--sheet"}, args)) {
+    if (auto wrong = parseArgs(a, {"--csv", "--clean", "--cut", "--keep-order"},
+                               {"--encoding", "--map", "--sheet"}, args)) {
         return usageError(err, *wrong, kDiffHelp);
     }
     SourceOptions options;

@@ -121,7 +121,7 @@ TEST_F(Readers, NoReaderReadsADataFilePast13000Records) {
     ASSERT_EQ(importText(csvOf("A")).status, 0);
     // 1 GiB, almost all of it a hole: cheap on disk, dear in memory.
     fs::resize_file(dir / "GX", std::uintmax_t{1} << 30);
-    const long limitKb = 64 * 1024;
+    const long limitKb = 64L * 1024;
 
     ChildRun load = runInChild(root, [&] {
         DrugTable t;

@@ -292,6 +292,20 @@ Result<void> ScriptRunner::execute(const Command& c) {
     return done;
 }
 
+void ScriptRunner::key(const ui::KeyPress& press) {
+    ui::Window& window = activeWindow();
+    // A window that asks to be closed (Esc on the campaign's menu) is closed once the key is
+    // handled, as the views do.
+    bool closeAsked = false;
+    window.onCloseAsked = [&closeAsked] { closeAsked = true; };
+    window.userKey(press);
+    window.onCloseAsked = nullptr;
+    if (closeAsked && &window == program_.campaignWindow()) {
+        program_.closeCampaign();
+        active_ = nullptr;
+    }
+}
+
 Result<void> ScriptRunner::run(const Command& c) {
     if (c.verb == Verb::Print) return print(c);
     if (c.verb == Verb::File) {
@@ -311,17 +325,7 @@ Result<void> ScriptRunner::run(const Command& c) {
         return {};
     }
     if (c.verb == Verb::Key) {
-        ui::Window& window = activeWindow();
-        // A window that asks to be closed (Esc on the campaign's menu) is closed once the
-        // key is handled, as the views do.
-        bool closeAsked = false;
-        window.onCloseAsked = [&closeAsked] { closeAsked = true; };
-        window.userKey(c.key);
-        window.onCloseAsked = nullptr;
-        if (closeAsked && &window == program_.campaignWindow()) {
-            program_.closeCampaign();
-            active_ = nullptr;
-        }
+        key(c.key);
         return {};
     }
     if (c.verb == Verb::Close) {

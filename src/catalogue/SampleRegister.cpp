@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace vadem {
 namespace {
@@ -46,21 +49,105 @@ constexpr std::array kSampleProducts = {
 };
 
 // Enough to survive a sample edited in places, far more than chance: a real register has
-// none of these invented names.
+// none of these invented names. Counted by product, so that one name repeated is one.
 constexpr int kEnough = static_cast<int>(kSampleProducts.size()) / 4;
+
+bool blank(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// A trade name as a spreadsheet's edits leave it recognisable: letter case (UPPER(), PROPER())
+// and blanks (one added at an end, two for one, a non-breaking one) do not count.
+void fold(std::string_view name, std::string& into) {
+    into.clear();
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        if (blank(c)) continue;
+        if (c == '\xC2' && i + 1 < name.size() && name[i + 1] == '\xA0') {
+            ++i;  // U+00A0, the non-breaking space
+            continue;
+        }
+        into += (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+    }
+}
+
+// The first two bytes fold() keeps of `name` as one number (0 where it keeps fewer): most
+// rows of a register are passed over by these alone, without folding the whole name.
+unsigned head(std::string_view name) {
+    unsigned out = 0;
+    int kept = 0;
+    for (std::size_t i = 0; i < name.size() && kept < 2; ++i) {
+        const char c = name[i];
+        if (blank(c)) continue;
+        if (c == '\xC2' && i + 1 < name.size() && name[i + 1] == '\xA0') {
+            ++i;
+            continue;
+        }
+        const char f = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+        out = (out << 8) | static_cast<unsigned char>(f);
+        ++kept;
+    }
+    return kept == 2 ? out : out << 8;
+}
+
+// An id by its digits: "IMP-15884", "SA-15884" and "15884" are one id.
+void digits(std::string_view id, std::string& into) {
+    into.clear();
+    for (char c : id)
+        if (c >= '0' && c <= '9') into += c;
+}
+
+struct Folded {
+    std::string name;
+    std::string id;  // its digits
+    std::size_t product = 0;
+};
+
+// The products looked for, folded once and sorted by name, and the heads of their names.
+struct Looked {
+    std::vector<Folded> products;
+    std::bitset<65536> heads;
+};
+
+const Looked& looked() {
+    static const Looked all = [] {
+        Looked out;
+        for (std::size_t i = 0; i < kSampleProducts.size(); ++i) {
+            Folded f;
+            fold(kSampleProducts[i].tradeName, f.name);
+            digits(kSampleProducts[i].id, f.id);
+            f.product = i;
+            out.heads.set(head(kSampleProducts[i].tradeName));
+            out.products.push_back(std::move(f));
+        }
+        std::sort(out.products.begin(), out.products.end(),
+                  [](const Folded& a, const Folded& b) { return a.name < b.name; });
+        return out;
+    }();
+    return all;
+}
 
 }  // namespace
 
 bool isSampleRegister(const DrugTable& table) {
-    int found = 0;
+    const Looked& sample = looked();
+    const std::vector<Folded>& products = sample.products;
+    std::bitset<kSampleProducts.size()> found;
+    std::string name, id;
     for (int row = 1; row <= kRowCount; ++row) {
-        const std::string_view id = table.cell(Column::ID, row);
-        if (id.empty()) continue;
-        const bool known = std::any_of(
-            kSampleProducts.begin(), kSampleProducts.end(), [&](const SampleProduct& p) {
-                return p.id == id && p.tradeName == table.cell(Column::TX, row);
-            });
-        if (known && ++found >= kEnough) return true;
+        const std::string_view tx = table.cell(Column::TX, row);
+        if (tx.empty() || !sample.heads.test(head(tx))) continue;
+        fold(tx, name);
+        auto it =
+            std::lower_bound(products.begin(), products.end(), name,
+                             [](const Folded& p, const std::string& n) { return p.name < n; });
+        if (it == products.end() || it->name != name) continue;
+        // The id cleared, or prefixed, still counts; another number is another product (one
+        // the user typed under the sample's name).
+        digits(table.cell(Column::ID, row), id);
+        if (!id.empty() && id != it->id) continue;
+        found.set(it->product);
+        if (static_cast<int>(found.count()) >= kEnough) return true;
     }
     return false;
 }

@@ -22,21 +22,25 @@ ProgramWindows::ProgramWindows(ui::Program& program, QtServices& services)
     // A register file dropped on the window is taken as Ctrl+O takes one.
     main_->setAcceptDrops(true);
     program_.onWindowOpened = [this](ui::Window& window) {
-        // The update's steps (its columns, its preview) open one after the other.
+        // The update's steps (its columns, its preview) open one after the other; a refusal
+        // opens over the step that stays.
         const bool isUpdate =
             &window == program_.updateWindow() || &window == program_.mappingWindow();
-        QPointer<WindowMirror>& slot = isUpdate ? update_ : campaign_;
+        const bool isRefusal = &window == program_.refusalWindow();
+        QPointer<WindowMirror>& slot = isRefusal ? refusal_ : isUpdate ? update_ : campaign_;
         slot = new WindowMirror(window, services_);
-        if (isUpdate) {
+        if (isRefusal) {
+            slot->onUserClose = [this] { program_.closeRefusal(); };
+        } else if (isUpdate) {
             slot->onUserClose = [this] { program_.cancelUpdate(); };
         } else {
             slot->onUserClose = [this] { program_.closeCampaign(); };
         }
         slot->show();
-        if (isUpdate) slot->activateWindow();
+        if (isUpdate || isRefusal) slot->activateWindow();
     };
     program_.onWindowClosing = [this](ui::Window& window) {
-        for (QPointer<WindowMirror>* slot : {&campaign_, &update_}) {
+        for (QPointer<WindowMirror>* slot : {&campaign_, &update_, &refusal_}) {
             if (!*slot || (*slot)->model() != &window) continue;
             // The model goes as soon as this returns; the widgets when the event loop allows.
             (*slot)->detach();
@@ -85,6 +89,7 @@ ProgramWindows::~ProgramWindows() {
     program_.onWindowClosing = nullptr;
     delete campaign_.data();
     delete update_.data();
+    delete refusal_.data();
 }
 
 }  // namespace vadem::view

@@ -25,6 +25,8 @@ public:
     WindowMirror* campaignWindow() { return campaign_.data(); }
     // Null while no step of the update (its columns, its preview) is open.
     WindowMirror* updateWindow() { return update_.data(); }
+    // Null while no refusal window is open.
+    WindowMirror* refusalWindow() { return refusal_.data(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -34,7 +36,8 @@ private:
     QtServices& services_;
     std::unique_ptr<WindowMirror> main_;
     QPointer<WindowMirror> campaign_;
-    QPointer<WindowMirror> update_;  // a step of the update, while one is open
+    QPointer<WindowMirror> update_;   // a step of the update, while one is open
+    QPointer<WindowMirror> refusal_;  // a file's long refusal, while it is shown
     bool painted_ = false;
 };
 

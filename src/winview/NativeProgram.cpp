@@ -44,12 +44,16 @@ NativeProgram::NativeProgram(ui::Program& program, WinServices& services)
                             [this, run] { run(program_.mainWindow().undoLastUpdate); });
     program_.onWindowOpened = [this, &services](ui::Window& window) {
         retired_.clear();
-        // The update's steps (its columns, its preview) open one after the other.
+        // The update's steps (its columns, its preview) open one after the other; a refusal
+        // opens over the step that stays.
         const bool isUpdate =
             &window == program_.updateWindow() || &window == program_.mappingWindow();
-        std::unique_ptr<NativeWindow>& slot = isUpdate ? update_ : campaign_;
+        const bool isRefusal = &window == program_.refusalWindow();
+        std::unique_ptr<NativeWindow>& slot = isRefusal ? refusal_ : isUpdate ? update_ : campaign_;
         slot = std::make_unique<NativeWindow>(window, services);
-        if (isUpdate) {
+        if (isRefusal) {
+            slot->onUserClose = [this] { program_.closeRefusal(); };
+        } else if (isUpdate) {
             slot->onUserClose = [this] { program_.cancelUpdate(); };
         } else {
             slot->onUserClose = [this] { program_.closeCampaign(); };
@@ -57,7 +61,7 @@ NativeProgram::NativeProgram(ui::Program& program, WinServices& services)
         slot->show();
     };
     program_.onWindowClosing = [this](ui::Window& window) {
-        for (std::unique_ptr<NativeWindow>* slot : {&campaign_, &update_}) {
+        for (std::unique_ptr<NativeWindow>* slot : {&campaign_, &update_, &refusal_}) {
             if (!*slot || (*slot)->model() != &window) continue;
             // The model goes as soon as this returns; the window may be handling the very
             // message that closes it, so it is hidden now and destroyed later.
@@ -75,6 +79,7 @@ NativeProgram::~NativeProgram() {
     program_.onWindowClosing = nullptr;
     campaign_.reset();
     update_.reset();
+    refusal_.reset();
     retired_.clear();
 }
 

@@ -26,6 +26,8 @@ public:
     NativeWindow* campaignWindow() { return campaign_.get(); }
     // Null while no step of the update (its columns, its preview) is open.
     NativeWindow* updateWindow() { return update_.get(); }
+    // Null while no refusal window is open.
+    NativeWindow* refusalWindow() { return refusal_.get(); }
 
     // The main window's system menu: update the register, undo the last update.
     static constexpr UINT kUpdateCommand = 0x0010;
@@ -42,6 +44,7 @@ private:
     std::unique_ptr<NativeWindow> main_;
     std::unique_ptr<NativeWindow> campaign_;
     std::unique_ptr<NativeWindow> update_;
+    std::unique_ptr<NativeWindow> refusal_;  // a file's long refusal, while it is shown
     // Closed windows, hidden: they go once no message of their own can be running.
     std::vector<std::unique_ptr<NativeWindow>> retired_;
 };

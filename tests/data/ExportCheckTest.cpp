@@ -15,12 +15,14 @@
 #include <vector>
 
 #include "TempFolder.h"
+#include "catalogue/CompanyList.h"
 #include "catalogue/Cp1256.h"
 #include "catalogue/DrugTableLoader.h"
 #include "catalogue/RecordFile.h"
 #include "data/Csv.h"
 #include "data/DataTool.h"
 #include "data/RegisterCheck.h"
+#include "data/RegisterCsv.h"
 
 namespace vadem::testing {
 namespace {
@@ -217,8 +219,15 @@ TEST_F(ExportCheck, CheckReportsEachDamagePerFileAndAcrossFiles) {
                "g,Alpha tab,7,1995,20,,Local,2,tab,NOBODY LTD-NOWHERE\n"
                "g,Beta tab,7,1995,20,,Local,3,tab,WYETH-GERMANY\n");
     {
+        // The program offers a register's own companies: none is unknown to its list. Checked
+        // against the sample's designed list, one is.
         ToolRun clean = runTool({"check", dir.string()});
-        EXPECT_EQ(clean.status, 1) << "the unknown company is a problem";
+        EXPECT_EQ(clean.status, 0) << clean.out;
+        data::CheckReport designed = data::checkRegisterFolder(dir, companyNames());
+        ASSERT_EQ(designed.findings.size(), 2u) << designed.describe();
+        EXPECT_EQ(designed.findings[1].text,
+                  "company \"NOBODY LTD-NOWHERE\" (row 2) is not in the program's company list, "
+                  "so it cannot be chosen there");
     }
     fs::remove(dir / "PX");
     fs::remove(dir / "UT");
@@ -234,7 +243,7 @@ TEST_F(ExportCheck, CheckReportsEachDamagePerFileAndAcrossFiles) {
     writeBytes(dir / "LicTypeX", readBytes(dir / "LicTypeX") + std::string(128, '\0'));
 
     using Kind = data::CheckFinding::Kind;
-    data::CheckReport report = data::checkRegisterFolder(dir, data::programCompanies());
+    data::CheckReport report = data::checkRegisterFolder(dir, companyNames());
     std::set<std::pair<Kind, std::string>> found;
     for (const auto& f : report.findings)
         found.insert({f.kind, f.file});
@@ -259,9 +268,8 @@ TEST_F(ExportCheck, CheckReportsEachDamagePerFileAndAcrossFiles) {
              // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
              "note: trade name \"Alpha tab\" is on rows 1, 2; the program lists each, and "
              "selecting one shows that row",
-             "company \"NOBODY LTD-NOWHERE\" (row 2) is not in the program's company list",
              "UT: unreadable (not a regular file)",
-             "8 problems found; 1 note.",
+             "7 problems found; 1 note.",
          }) {
         EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
     }
@@ -293,12 +301,28 @@ TEST_F(ExportCheck, SharedTradeNamesAloneAreNotesAndTheSampleHasNothingElse) {
     }
     ASSERT_GE(shared.size(), 5u) << "the sample should show shared trade names";
 
-    data::CheckReport report = data::checkRegisterFolder(kBuiltSample, data::programCompanies());
+    data::CheckReport report = data::checkRegisterFolder(kBuiltSample);
     EXPECT_TRUE(report.clean()) << report.describe();
     std::set<std::string> noted;
     for (const auto& f : report.findings)
         noted.insert(f.text.substr(0, f.text.find(" is on rows")));
     EXPECT_EQ(noted, shared);
+}
+
+// On the sample the program offers its designed company list: a company edited into the
+// sample is one the list cannot choose.
+TEST_F(ExportCheck, ACompanyTheSamplesListLacksIsAProblem) {
+    DrugTable sample;
+    ASSERT_TRUE(loadDrugTable(kBuiltSample, sample).ok());
+    sample.setCell(Column::CX, 2, "NOBODY LTD-NOWHERE");
+    const fs::path dir = root / "data";
+    importInto(dir, data::registerCsv(sample));
+    ToolRun r = runTool({"check", dir.string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("company \"NOBODY LTD-NOWHERE\" (row 2) is not in the program's "
+                         "company list"),
+              std::string::npos)
+        << r.out;
 }
 
 }  // namespace

@@ -8,9 +8,11 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "TempFolder.h"
+#include "catalogue/Cp1256.h"
 #include "catalogue/DrugTableLoader.h"
 #include "data/Cleanup.h"
 #include "data/ColumnMapping.h"
@@ -21,6 +23,14 @@ namespace vadem::testing {
 namespace {
 
 using data::ColumnMapping;
+
+// A trade name as the register's bytes hold it, A-Z folded: what its rows are ordered by.
+std::string folded(std::string_view utf8) {
+    std::string bytes = cp1256::encode(utf8).value_or(std::string(utf8));
+    for (char& c : bytes)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    return bytes;
+}
 
 TEST(ColumnMapping, GuessesFromEnglishAndArabicNamesWhateverTheirWriting) {
     struct Case {
@@ -302,14 +312,56 @@ TEST_F(PublishedList, ImportRefusesItsBlemishesNamingTheCleanUpThatListsWhatItCh
                          "Ila\xC3\xA7\""),
               std::string::npos);
     EXPECT_NE(r.err.find("changed 2 cells"), std::string::npos);
-    DrugTable t = load();
-    EXPECT_EQ(t.cell(Column::ID, 1), "12/2005");
-    EXPECT_EQ(t.cell(Column::PX, 1), "1601.75");
-    EXPECT_EQ(t.cell(Column::CX, 1), "Pfizer");
-    EXPECT_EQ(t.cell(Column::GX, 2), "SODIUM CHLORIDE+POTASSIUM CHLORIDE");
-    EXPECT_EQ(t.cell(Column::CX, 2), "Gensenta Ila\xC3\xA7");
-    EXPECT_EQ(t.cell(Column::RX, 1), "");
+    DrugTable t = load();  // in the order of the trade names: Kcl, then Zyvox
+    EXPECT_EQ(t.cell(Column::ID, 2), "12/2005");
+    EXPECT_EQ(t.cell(Column::PX, 2), "1601.75");
+    EXPECT_EQ(t.cell(Column::CX, 2), "Pfizer");
+    EXPECT_EQ(t.cell(Column::GX, 1), "SODIUM CHLORIDE+POTASSIUM CHLORIDE");
+    EXPECT_EQ(t.cell(Column::CX, 1), "Gensenta Ila\xC3\xA7");
+    EXPECT_EQ(t.cell(Column::RX, 2), "");
     EXPECT_EQ(t.productCount(), 2);
+}
+
+// A published list comes in its authority's order (one edition runs Z to A): read through a
+// mapping, its rows are put in the order of their trade names, letter case aside, equal
+// names in the file's order and rows without a name last; --keep-order keeps the file's
+// order, and a file in the register's own columns always keeps it.
+TEST_F(PublishedList, AMappedListsRowsComeInTheOrderOfTheirTradeNames) {
+    const fs::path csv = file("list.csv",
+                              "RegisterNumber,Trade Name,Public price\n"
+                              "1,zyvox,1\n"
+                              "2,,2\n"
+                              "3,Amoxil,3\n"
+                              "4,PANADOL,4\n"
+                              "5,AMOXIL,5\n"
+                              "6,\xD8\xA8\xD9\x86\xD8\xAF\xD9\x88\xD9\x84,6\n"
+                              "7,amoxil,7\n"
+                              "8,Panadol Extra,8\n");
+    auto ids = [&] {
+        const DrugTable t = load();
+        std::string out;
+        for (int r = 1; r <= 8; ++r)
+            out += std::string(t.cell(Column::ID, r));
+        return out;
+    };
+    ToolRun r = runTool({"import", csv.string(), dir.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    // Arabic letters after the Latin ones, as their Windows-1256 bytes are.
+    EXPECT_EQ(ids(), "35748162");
+    EXPECT_NE(r.err.find("rows put in the order of their trade names (TX)"), std::string::npos)
+        << r.err;
+    r = runTool({"import", "--keep-order", csv.string(), dir.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ids(), "12345678");
+    EXPECT_EQ(r.err.find("rows put in the order"), std::string::npos) << r.err;
+
+    const fs::path own = file("own.csv",
+                              "TX,GX,PX,RX,PakX,COLX,LicTypeX,ID,UT,CX\n"
+                              "zyvox,g,1,,,,Local,1,tab,X\n"
+                              "Amoxil,g,1,,,,Local,2,tab,X\n");
+    r = runTool({"import", own.string(), dir.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ids().substr(0, 2), "12");
 }
 
 TEST_F(PublishedList, AWrittenMappingJoinsColumnsAndItsFaultsAreSaid) {
@@ -322,11 +374,11 @@ TEST_F(PublishedList, AWrittenMappingJoinsColumnsAndItsFaultsAreSaid) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err.find("as guessed"), std::string::npos);  // given, not guessed: not printed
     DrugTable t = load();
-    EXPECT_EQ(t.cell(Column::GX, 1), "LINEZOLID 2");
-    EXPECT_EQ(t.cell(Column::GX, 2), "SODIUM CHLORIDE 0.9+POTASSIUM CHLORIDE 0.075");
-    EXPECT_EQ(t.cell(Column::ID, 1), "06285111002936");
-    EXPECT_EQ(t.cell(Column::ID, 2), "");
-    EXPECT_EQ(t.cell(Column::CX, 1), "");  // not in the mapping
+    EXPECT_EQ(t.cell(Column::GX, 2), "LINEZOLID 2");
+    EXPECT_EQ(t.cell(Column::GX, 1), "SODIUM CHLORIDE 0.9+POTASSIUM CHLORIDE 0.075");
+    EXPECT_EQ(t.cell(Column::ID, 2), "06285111002936");
+    EXPECT_EQ(t.cell(Column::ID, 1), "");
+    EXPECT_EQ(t.cell(Column::CX, 2), "");  // not in the mapping
 
     // A mapping the header does not fit: refused before any row, naming what is missing.
     const fs::path wrong = file("wrong.map", "TX = Brand\n");
@@ -341,7 +393,7 @@ TEST_F(PublishedList, AWrittenMappingJoinsColumnsAndItsFaultsAreSaid) {
     r = runTool({"import", "--map", bad.string(), csv.string(), dir.string()});
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("bad.map: mapping line 1:"), std::string::npos) << r.err;
-    EXPECT_EQ(load().cell(Column::GX, 1), "LINEZOLID 2");  // the register stays
+    EXPECT_EQ(load().cell(Column::GX, 2), "LINEZOLID 2");  // the register stays
 }
 
 TEST_F(PublishedList, AHeaderWithoutTradeNamesIsRefusedNamingTheWayThrough) {
@@ -529,10 +581,21 @@ TEST_F(RealEditions, ImportWithTheGuessedMappingOnceCleanedAndCut) {
         ASSERT_EQ(r.status, 0) << r.err.substr(0, 3000);
         EXPECT_NE(r.out.find("Wrote " + std::to_string(e.rows) + " rows"), std::string::npos);
         EXPECT_EQ(count(r.err, ": cleaned line "), e.cleaned + e.cut);
+        // Whatever order the authority published it in, A to Z.
+        const DrugTable t = load();
+        for (int row = 2; row <= static_cast<int>(e.rows); ++row) {
+            const std::string before = folded(t.cell(Column::TX, row - 1));
+            const std::string name = folded(t.cell(Column::TX, row));
+            ASSERT_TRUE(name.empty() || (!before.empty() && before <= name))
+                << "row " << row << ": " << before << " | " << name;
+        }
     }
 
-    // The later edition against the register made from it by hand: the same cells but where
-    // the two ways differ, each by a rule.
+    // The later edition in its own order against the register made from it by hand: the same
+    // cells but where the two ways differ, each by a rule.
+    ToolRun kept =
+        runTool({"import", "--clean", "--cut", "--keep-order", newer.string(), dir.string()});
+    ASSERT_EQ(kept.status, 0) << kept.err.substr(0, 3000);
     ToolRun exported = runTool({"export", dir.string()});
     ASSERT_EQ(exported.status, 0);
     const data::csv::Parsed ours = data::csv::parse(exported.out);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "TempFolder.h"
+#include "catalogue/CompanyList.h"
 #include "catalogue/DrugTableLoader.h"
 #include "catalogue/RecordFile.h"
 #include "data/RegisterCheck.h"
@@ -96,12 +97,13 @@ TEST_F(Readers, TheLoaderSeesOneWholeRegisterWhileAnImportSwapsTheFolder) {
 }
 
 TEST_F(Readers, CheckSeesOneWholeRegisterWhileAnImportSwapsTheFolder) {
-    // A: one trade name on every row (a note), known companies. B: no shared names, an
-    // unknown company. A check of both at once would show the note and the company.
+    // A: one trade name on every row (a note), known companies. B: no shared names, a
+    // company the designed list lacks. A check of both at once would show the note and the
+    // company.
     ASSERT_EQ(importText(csvOf("A", "ZENECA-UK", true)).status, 0);
     bool swapped = false;
     data::CheckReport report =
-        data::checkRegisterFolder(dir, data::programCompanies(), [&](std::string_view s) {
+        data::checkRegisterFolder(dir, companyNames(), [&](std::string_view s) {
             if (s == "read CX" && !swapped) {
                 swapped = true;
                 ASSERT_EQ(importText(csvOf("B", "NOBODY-NOWHERE")).status, kImportDuringRead);
@@ -119,7 +121,7 @@ TEST_F(Readers, NoReaderReadsADataFilePast13000Records) {
     ASSERT_EQ(importText(csvOf("A")).status, 0);
     // 1 GiB, almost all of it a hole: cheap on disk, dear in memory.
     fs::resize_file(dir / "GX", std::uintmax_t{1} << 30);
-    const long limitKb = 64 * 1024;
+    const long limitKb = 64L * 1024;
 
     ChildRun load = runInChild(root, [&] {
         DrugTable t;
@@ -246,8 +248,11 @@ TEST_F(Readers, CheckShowsControlBytesEscaped) {
     EXPECT_EQ(r.out.find('\x1B'), std::string::npos) << "ESC reaches the terminal";
     EXPECT_EQ(r.out.find('\x07'), std::string::npos) << "BEL reaches the terminal";
     EXPECT_NE(r.out.find("trade name \"A\\x1B\" is on rows 1, 2"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("company \"NEW\\x07CO\""), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("TX: control bytes"), std::string::npos) << r.out;
+    // A company that the sample's designed list lacks is quoted so too.
+    const std::string designed = data::checkRegisterFolder(dir, companyNames()).describe();
+    EXPECT_EQ(designed.find('\x07'), std::string::npos);
+    EXPECT_NE(designed.find("company \"NEW\\x07CO\""), std::string::npos) << designed;
 }
 
 }  // namespace

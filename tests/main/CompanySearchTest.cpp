@@ -152,13 +152,14 @@ TEST_F(CompanySearchTest, CompanyListOpensLargeAndAKeyboardChoiceListsThatCompan
     EXPECT_EQ(listColor(), kCompanyColor);
     EXPECT_EQ(status(), "All drugs Produced by (ABBOTT LABORATORIES UK)       Found item  =   2");
 
-    // No product: an empty list without the notice. The list keeps its large place.
+    // Another spelling is an entry of its own and lists only its rows. The list keeps its
+    // large place.
     w->Label19->userClick();
     EXPECT_EQ(w->List2->rect(), (ui::Rect{75, 1275, 10780, 7080}));
-    w->List2->userSelect(0);
-    EXPECT_TRUE(list1().empty());
-    EXPECT_EQ(status(), "All drugs Produced by (" + std::string(w->List2->text(0)) +
-                            ")       Found item  =   0");
+    ASSERT_EQ(w->List2->text(abbott + 1), "abbott laboratories uk");
+    w->List2->userSelect(abbott + 1);
+    EXPECT_EQ(list1Rows(), (RowList{8}));
+    EXPECT_EQ(status(), "All drugs Produced by (abbott laboratories uk)       Found item  =   1");
 }
 
 TEST_F(CompanySearchTest, ShownCompanyButtonsListTheirOwnColumnExactly) {

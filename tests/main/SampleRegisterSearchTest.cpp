@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,21 @@ TEST_F(SampleRegisterSearchTest, CategoriesAndYear) {
     w->ComboYear->userPick(pick(*w->ComboYear, "2009"));
     expectListed(
         rowsWhere([](const Product& p) { return p.rx.find("2009") != std::string::npos; }));
+}
+
+// On the sample, the company list is the designed one: 443 entries, three names twice,
+// sorted without regard to case.
+TEST_F(SampleRegisterSearchTest, TheDesignedCompanyList) {
+    ASSERT_EQ(w->List2->count(), 443);
+    std::set<std::string> distinct;
+    for (int i = 0; i < w->List2->count(); ++i) {
+        const std::string name(w->List2->text(i));
+        distinct.insert(name);
+        if (i > 0) {
+            EXPECT_LE(lower(std::string(w->List2->text(i - 1))), lower(name));
+        }
+    }
+    EXPECT_EQ(distinct.size(), 440u);
 }
 
 TEST_F(SampleRegisterSearchTest, CompanyAndRegistrationId) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <set>
+#include <string>
+#include <vector>
 
 #include "support/Fixture.h"
 
@@ -25,25 +26,25 @@ TEST_F(StartupTest, WindowAtStart) {
 }
 
 TEST_F(StartupTest, YearsAndCompanies) {
-    load({});
+    load({{.tx = "A", .cx = "ZENECA-UK"},
+          {.tx = "B", .cx = "pharco"},
+          {.tx = "C", .cx = "ZENECA-UK"},
+          {.tx = "D", .cx = ""},
+          {.tx = "E", .cx = "  "},
+          {.tx = "F", .cx = "PHARCO"},
+          {.tx = "G", .cx = "Amoun "},
+          {.tx = "H", .cx = "3M HEALTH CARE-U.K."}});
     ASSERT_EQ(w->ComboYear->count(), 28);
     EXPECT_EQ(w->ComboYear->items().front(), "1983");
     EXPECT_EQ(w->ComboYear->items().back(), "2010");
     EXPECT_EQ(w->ComboYear->selected(), -1);
-    EXPECT_EQ(w->List2->count(), 443);
-    std::set<std::string> distinct;
+    // The register's own companies, once each, spelled as CX spells them (a choice lists the
+    // rows that equal it), sorted without regard to case; nothing for an empty company.
+    std::vector<std::string> companies;
     for (int i = 0; i < w->List2->count(); ++i)
-        distinct.emplace(w->List2->text(i));
-    EXPECT_EQ(distinct.size(), 440u);
-    // The list sorts itself, ignoring letter case.
-    for (int i = 1; i < w->List2->count(); ++i) {
-        std::string a(w->List2->text(i - 1)), b(w->List2->text(i));
-        for (auto& c : a)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        for (auto& c : b)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        EXPECT_LE(a, b);
-    }
+        companies.emplace_back(w->List2->text(i));
+    EXPECT_EQ(companies, (std::vector<std::string>{"3M HEALTH CARE-U.K.", "Amoun ", "PHARCO",
+                                                   "pharco", "ZENECA-UK"}));
 }
 
 TEST_F(StartupTest, FailedLoadShowsOneMessageAndStops) {

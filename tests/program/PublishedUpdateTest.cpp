@@ -282,7 +282,7 @@ TEST_F(PublishedUpdate, NothingIsWrittenOrKeptBeforeTheFinalConfirmation) {
     step().ComboSource[1]->setText("Scientific Name + Strength + StrengthUnit");
     step().CmdContinue->userClick();
     program.confirmUpdate();
-    EXPECT_EQ(program.table().cell(Column::GX, 1),
+    EXPECT_EQ(program.table().cell(Column::GX, 2),
               "SODIUM CHLORIDE 0.9 %+POTASSIUM CHLORIDE 0.075 %");
     EXPECT_TRUE(fs::exists(kept));
     program.takeRegisterFile(write("later.csv", list("ABDI IBRAHIM")));
@@ -323,14 +323,22 @@ TEST_F(PublishedUpdate, BlemishesAreMendedOnlyWhenTheUserAgrees) {
         services.answerYes = false;
         program.takeRegisterFile(c.file);
         if (c.published) step().CmdContinue->userClick();
-        ASSERT_EQ(services.messages.size(), 2u) << c.file << ": the question, then the refusal";
         EXPECT_NE(services.messages[0].find("Mend them?"), std::string::npos);
         EXPECT_NE(services.messages[0].find(c.asked), std::string::npos) << services.messages[0];
-        EXPECT_NE(services.messages[1].find("give --clean"), std::string::npos)
+        // The refusal: in a window of its own when too long for a box.
+        ui::FormRefusal* window = program.refusalWindow();
+        ASSERT_EQ(services.messages.size(), window ? 1u : 2u) << c.file;
+        const std::string refusal =
+            window ? window->TxtDetails->text() : services.messages.back();
+        EXPECT_NE(refusal.find("give --clean"), std::string::npos)
             << "the refusal in the tool's words";
         EXPECT_EQ(program.updateWindow(), nullptr);
         EXPECT_EQ(program.mappingWindow() != nullptr, c.published)
             << "the step stays open: the mapping may be what is wrong";
+        if (window) {
+            window->userKey(ui::KeyPress{.key = ui::Key::Enter});
+            EXPECT_EQ(program.refusalWindow(), nullptr);
+        }
 
         services.answerYes = true;
         if (c.published)
@@ -345,6 +353,63 @@ TEST_F(PublishedUpdate, BlemishesAreMendedOnlyWhenTheUserAgrees) {
         EXPECT_GT(preview.frame().clientHeight, 7050) << "room for the list of cells";
         program.cancelUpdate();
     }
+}
+
+// A published list comes in its authority's order: its rows become the register's in the
+// order of their trade names, unless the step is told to keep the file's.
+TEST_F(PublishedUpdate, TheRowsComeInTheOrderOfTheirTradeNamesUnlessTheFilesIsKept) {
+    ASSERT_TRUE(program.start(dir / "data").ok());
+    const fs::path file = write("list.csv", list());  // NORMOSAL, then IBUFEN
+    for (const bool keep : {false, true}) {
+        program.takeRegisterFile(file);
+        EXPECT_EQ(step().ComboOrder->selected(), 0) << "by trade name unless asked";
+        if (keep) step().ComboOrder->userPick(1);
+        step().CmdContinue->userClick();
+        ASSERT_NE(program.updateWindow(), nullptr)
+            << (services.messages.empty() ? "" : services.messages.back());
+        program.confirmUpdate();
+        EXPECT_EQ(program.table().cell(Column::TX, 1), keep ? "NORMOSAL" : "IBUFEN 400 MG TABLET");
+        EXPECT_EQ(program.table().cell(Column::TX, 2), keep ? "IBUFEN 400 MG TABLET" : "NORMOSAL");
+    }
+}
+
+// A refusal longer than a few lines is shown in a window that fits the screen, saying first,
+// in Arabic and in English, what to do, with the details below; a short one keeps the box.
+TEST_F(PublishedUpdate, ALongRefusalIsAWindowThatFitsTheScreen) {
+    ASSERT_TRUE(program.start(dir / "data").ok());
+    std::string many = "TX,GX,PX,PakX,UT,CX,COLX,RX,ID,LicTypeX\n";
+    for (int i = 0; i < 60; ++i)
+        many += "BAD\tTAB " + std::to_string(i) + ",g,1,1,tab,X,,2010," + std::to_string(i) +
+                ",Local\n";
+    program.takeRegisterFile(write("many.csv", many));
+    EXPECT_TRUE(services.messages.empty()) << services.messages.front();
+    ASSERT_NE(program.refusalWindow(), nullptr);
+    ui::FormRefusal& form = *program.refusalWindow();
+    EXPECT_EQ(form.frame().clientHeight, 6300) << "the same whatever the details";
+    // A client area of 420 pixels and its title bar: well inside a screen of 768.
+    EXPECT_LE(form.frame().screenTop + form.frame().clientHeight, 768 * 15 - 2400);
+    for (const ui::Control* c : form.controls())
+        EXPECT_LE(c->top() + c->height(), form.frame().clientHeight) << c->fullName();
+    EXPECT_TRUE(form.LblArabic->caption().starts_with("لم يتغير سجل الادوية"));
+    EXPECT_NE(form.LblArabic->caption().find("صحح في الملف"), std::string::npos);
+    EXPECT_NE(form.LblEnglish->caption().find("Mend in the file what the details below say"),
+              std::string::npos);
+    const std::string& details = form.TxtDetails->text();
+    EXPECT_NE(details.find("many.csv: line 2, column TX: the text holds a control character"),
+              std::string::npos)
+        << details;
+    EXPECT_NE(details.find("... and more problems"), std::string::npos);
+    EXPECT_EQ(form.focus(), form.CmdOK);
+    form.userKey(ui::KeyPress{.key = ui::Key::Esc});
+    EXPECT_EQ(program.refusalWindow(), nullptr);
+
+    // One problem: the message box, as before.
+    program.takeRegisterFile(write("one.csv",
+                                   "TX,GX,PX,PakX,UT,CX,COLX,RX,ID,LicTypeX\n"
+                                   "BAD\tTAB,g,1,1,tab,X,,2010,1,Local\n"));
+    EXPECT_EQ(program.refusalWindow(), nullptr);
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_TRUE(services.messages[0].starts_with("لم يتغير سجل الادوية: الملف مرفوض.\n"));
 }
 
 // The real published list through the program: the guessed columns confirmed, the clean-up

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -67,6 +69,12 @@ protected:
         return out;
     }
     ui::FormVadem717& w() { return program.mainWindow(); }
+    Names companies() {
+        Names out;
+        for (int i = 0; i < w().List2->count(); ++i)
+            out.emplace_back(w().List2->text(i));
+        return out;
+    }
 
     fs::path dir;
     int generation = 0;
@@ -125,15 +133,59 @@ TEST_F(RegisterReload, NeverSwappedUnderARunningScan) {
     EXPECT_TRUE(listed().empty()) << "the old scan wrote nothing";
 }
 
-TEST_F(RegisterReload, TheSamplesMarkFollowsTheRegister) {
+TEST_F(RegisterReload, TheSamplesMarkAndTheCompanyListFollowTheRegister) {
     fs::remove_all(dir / "data");
     fs::copy(kSample, dir / "data");
     ASSERT_TRUE(program.start(dir / "data").ok());
     ASSERT_TRUE(program.showingSample());
+    EXPECT_EQ(w().List2->count(), 443) << "the sample's designed list";
     write({"OWN"});
     program.checkRegister();
     EXPECT_FALSE(program.showingSample());
     EXPECT_TRUE(w().caption().starts_with("VADEM 12.01    ")) << w().caption();
+    EXPECT_EQ(companies(), (Names{"x"}));
+
+    // An update switches to the file's companies.
+    std::ofstream(dir / "u.csv", std::ios::binary) << "TX,GX,PX,RX,PakX,COLX,LicTypeX,ID,UT,CX\n"
+                                                      "AMOXIL,g,1,,,,Local,1,cap,PHARCO\n"
+                                                      "ZANTAC,g,2,,,,Local,2,tab,Glaxo UK\n"
+                                                      "ZANTAC 300,g,3,,,,Local,3,tab,PHARCO\n";
+    program.takeRegisterFile(dir / "u.csv");
+    ASSERT_NE(program.updateWindow(), nullptr);
+    program.confirmUpdate();
+    EXPECT_EQ(companies(), (Names{"Glaxo UK", "PHARCO"}));
+}
+
+// The real published register, imported with the data tool: the company list holds each of
+// its companies, and each lists its products.
+TEST_F(RegisterReload, TheRealRegistersCompanyListHoldsItsCompanies) {
+    const fs::path real =
+        fs::path(VADEM_SOURCE_DIR) / ".." / "shared" / "real-registers" / "sa" / "register.csv";
+    if (!fs::exists(real)) GTEST_SKIP() << "no published register beside the project";
+    std::ostringstream out, err;
+    ASSERT_EQ(data::runDataTool({"import", real.string(), (dir / "data").string()}, out, err), 0)
+        << err.str();
+    ASSERT_TRUE(program.start(dir / "data").ok());
+    EXPECT_FALSE(program.showingSample());
+    std::map<std::string, int> rowsOf;
+    for (int r = 1; r <= kRowCount; ++r) {
+        const std::string cx(program.table().cell(Column::CX, r));
+        if (!cx.empty()) ++rowsOf[cx];
+    }
+    ASSERT_GT(rowsOf.size(), 100u);
+    const Names listed = companies();
+    EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()).size(), listed.size());
+    EXPECT_EQ(listed.size(), rowsOf.size());
+    // Makers the sample's designed list lacked.
+    for (const char* maker : {"PFIZER", "SPIMACO", "Jamjoom Pharmaceuticals Factory Company"})
+        EXPECT_EQ(std::count(listed.begin(), listed.end(), maker), 1) << maker;
+    w().Command7->userClick();
+    for (int i = 0; i < static_cast<int>(listed.size()); ++i) {
+        w().Label19->userClick();
+        w().List2->userSelect(i);
+        const std::string name(w().List2->text(i));
+        ASSERT_EQ(w().List1->count(), rowsOf[name]) << name;
+    }
 }
 
 TEST_F(RegisterReload, ADamagedRegisterIsSaidAtStartWithoutStopping) {

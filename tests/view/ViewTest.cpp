@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSvgRenderer>
 #include <QTest>
 #include <QTextEdit>
@@ -1035,6 +1036,54 @@ TEST(UpdateView, TheColumnsStepIsAnsweredByKeyboard) {
     EXPECT_EQ(program.updateWindow(), nullptr);
     EXPECT_EQ(windows.updateWindow(), nullptr);
     EXPECT_TRUE(program.showingSample()) << "nothing was written";
+    fs::remove_all(dir);
+}
+
+// A refusal too long for a message box on screen: a window of its own, as tall whatever the
+// details and inside a screen of 768 pixels, the Arabic first and right to left, the details
+// scrolling in their box; Enter closes it.
+TEST(UpdateView, ALongRefusalIsAWindowThatFitsTheScreenAndScrolls) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / "vadem-refusal-view";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::copy(fs::path(VADEM_BIN_DIR).parent_path() / "data", dir / "data");
+    {
+        std::ofstream many(dir / "many.csv");
+        many << "TX,GX,PX,PakX,UT,CX,COLX,RX,ID,LicTypeX\n";
+        for (int i = 0; i < 60; ++i)
+            many << "BAD\tTAB " << i << ",g,1,1,tab,X,,2010," << i << ",Local\n";
+    }
+    QtServices services;
+    ui::Program program(services);
+    ASSERT_TRUE(program.start(dir / "data").ok());
+    ProgramWindows windows(program, services);
+    windows.mainWindow().show();
+    program.takeRegisterFile(dir / "many.csv");
+    WindowMirror* refusal = windows.refusalWindow();
+    ASSERT_NE(refusal, nullptr);
+    ASSERT_NE(program.refusalWindow(), nullptr);
+    EXPECT_TRUE(refusal->isVisible());
+    EXPECT_LE(refusal->height(), 768 - 100) << "room for the title bar and a task bar";
+    const ui::FormRefusal& form = *program.refusalWindow();
+    auto* arabic = dynamic_cast<QLabel*>(refusal->widgetFor(form.LblArabic));
+    ASSERT_NE(arabic, nullptr);
+    EXPECT_EQ(arabic->layoutDirection(), Qt::RightToLeft);
+    auto* details = dynamic_cast<QTextEdit*>(refusal->widgetFor(form.TxtDetails));
+    ASSERT_NE(details, nullptr);
+    EXPECT_TRUE(details->isReadOnly());
+    EXPECT_TRUE(details->toPlainText().contains(QStringLiteral("line 21, column TX")));
+    QApplication::processEvents();
+    EXPECT_GT(details->verticalScrollBar()->maximum(), 0) << "the details scroll";
+    for (QWidget* w : refusal->findChildren<QWidget*>()) {
+        if (w->parentWidget() != refusal) continue;
+        EXPECT_TRUE(refusal->rect().contains(w->geometry())) << w->metaObject()->className();
+    }
+    EXPECT_EQ(form.focus(), form.CmdOK);
+    QWidget* typed = QApplication::focusWidget() ? QApplication::focusWidget() : refusal;
+    QTest::keyClick(typed, Qt::Key_Return);
+    EXPECT_EQ(program.refusalWindow(), nullptr);
+    EXPECT_EQ(windows.refusalWindow(), nullptr);
     fs::remove_all(dir);
 }
 

@@ -1404,5 +1404,58 @@ TEST(UpdateWindowNative, TheColumnsStepIsAnsweredByKeyboard) {
     fs::remove_all(dir, ec);
 }
 
+// A refusal too long for a message box on screen: a window of its own instead of a box, its
+// frame inside a screen of 768 pixels, the details in a box that scrolls; Enter closes it.
+TEST(UpdateWindowNative, ALongRefusalIsAWindowThatFitsTheScreen) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path dir = fs::current_path(ec) / "vadem-refusal-native";
+    fs::remove_all(dir, ec);
+    ASSERT_TRUE(fs::create_directories(dir / "data", ec)) << ec.message();
+    for (const char* name :
+         {"GX", "TX", "PX", "RX", "PakX", "COLX", "LicTypeX", "ID", "UT", "CX"}) {
+        const std::string bytes = record_file::encode({std::string("OLD ") + name});
+        std::ofstream(dir / "data" / name, std::ios::binary)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    {
+        std::ofstream many(dir / "many.csv");
+        many << "TX,GX,PX,PakX,UT,CX,COLX,RX,ID,LicTypeX\n";
+        for (int i = 0; i < 60; ++i)
+            many << "BAD\tTAB " << i << ",g,1,1,tab,X,,2010," << i << ",Local\n";
+    }
+    WinServices services;
+    std::vector<std::string> boxes;
+    services.onMessageBox = [&](const std::string& t, HWND, UINT) { boxes.push_back(t); };
+    ui::Program program(services);
+    ASSERT_TRUE(program.start(dir / "data").ok());
+    NativeProgram windows(program, services);
+    windows.mainWindow().show();
+    pump();
+    program.takeRegisterFile(dir / "many.csv");
+    pump();
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    ASSERT_NE(program.refusalWindow(), nullptr);
+    NativeWindow* refusal = windows.refusalWindow();
+    ASSERT_NE(refusal, nullptr);
+    EXPECT_TRUE(IsWindowVisible(refusal->hwnd()));
+    RECT frame{};
+    ASSERT_TRUE(GetWindowRect(refusal->hwnd(), &frame));
+    EXPECT_LE(frame.bottom - frame.top, 768 - 40) << "room for the task bar";
+    const ui::FormRefusal& form = *program.refusalWindow();
+    HWND details = refusal->hwndFor(form.TxtDetails);
+    const LONG_PTR style = GetWindowLongPtrW(details, GWL_STYLE);
+    EXPECT_TRUE(style & ES_MULTILINE);
+    EXPECT_TRUE(style & ES_READONLY);
+    EXPECT_TRUE(style & WS_VSCROLL);
+    EXPECT_NE(text(details).find(L"line 21, column TX"), std::wstring::npos);
+    SetFocus(refusal->hwndFor(form.CmdOK));
+    key(VK_RETURN);
+    pump();
+    EXPECT_EQ(program.refusalWindow(), nullptr);
+    EXPECT_EQ(windows.refusalWindow(), nullptr);
+    fs::remove_all(dir, ec);
+}
+
 }  // namespace
 }  // namespace vadem::winview

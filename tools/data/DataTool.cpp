@@ -52,7 +52,7 @@ static_assert(kRowCount == 13000, "the help texts below name the row count: mend
     "without); export CSV and open it through the spreadsheet's text import instead.\n"
 #endif
 
-#define VADEM_SOURCE_OPTIONS "[--map MAPPING] [--clean] [--cut] [--sheet NAME] "
+#define VADEM_SOURCE_OPTIONS "[--map MAPPING] [--clean] [--cut] [--keep-order] [--sheet NAME] "
 #if VADEM_HAVE_XLSX_READ
 #define VADEM_WORKBOOK_HELP                                                                  \
     "FILE may be a workbook (.xlsx): its first sheet not hidden is read (and named when\n"   \
@@ -93,7 +93,10 @@ static_assert(kRowCount == 13000, "the help texts below name the row count: mend
     "number alone (15.00, 1234.50). Every cell it changes is listed; without it such\n"         \
     "cells are refused, and the refusal says so.\n"                                             \
     "--cut keeps the first 126 characters of a longer text (a record holds no more), each\n"    \
-    "cut listed; without it such texts are refused.\n"
+    "cut listed; without it such texts are refused.\n"                                          \
+    "A list read through a mapping becomes rows in the order of their trade names (TX), as\n"   \
+    "the program lists them: letter case aside, equal names in the file's order, rows\n"        \
+    "without a trade name last. --keep-order keeps the file's order instead.\n"
 
 constexpr const char* kUsage =
     "usage: vadem-data import [--allow-empty] [--encoding utf-8|windows-1256]\n"
@@ -184,9 +187,10 @@ constexpr const char* kCheckHelp =
     "Checks the ten data files in DIR. Per file: missing or unreadable (anything but a\n"
     "regular file is), the number of records (13000 expected), length fields above 126, a\n"
     "partial last record, control bytes in a text. Across files: companies (CX) that are\n"
-    "not in the program's company list. Trade names carried by several rows are listed as\n"
-    "notes: the program shows only the last of them when one is selected. Texts are quoted\n"
-    "with control bytes written as \\xNN.\n"
+    "not in the company list the program offers (on the sample register, its designed\n"
+    "list; on any other, every company it names). Trade names carried by several rows are\n"
+    "listed as notes: the program shows only the last of them when one is selected. Texts\n"
+    "are quoted with control bytes written as \\xNN.\n"
     "Exit status: 0 nothing but notes, 1 problems found or the report could not be\n"
     "written, 2 bad usage.\n";
 
@@ -195,8 +199,9 @@ constexpr const char* kDiffHelp =
     "OLD NEW\n"
     "\n"
     "Shows what changed from the register OLD to the register NEW; each is a register\n"
-    "folder or a file that import would accept (--encoding, --map, --clean and --sheet as\n"
-    "for import, the same for both: two editions of a published list compare directly).\n"
+    "folder or a file that import would accept (--encoding, --map, --clean, --keep-order and\n"
+    "--sheet as for import, the same for both: two editions of a published list compare\n"
+    "directly).\n"
     "A product is known by its registration id (ID), compared as editions write it: letter\n"
     "case, blanks and the leading zeros of its numbers aside (0602221678 is 602221678); a\n"
     "row without an id by its trade name. The trade name is no part of it: a product renamed\n"
@@ -311,10 +316,11 @@ bool print(std::ostream& out, std::ostream& err, const std::string& text) {
     return false;
 }
 
-// --map, --clean and --cut; false when the mapping cannot be read (said on `err`).
+// --map, --clean, --cut and --keep-order; false when the mapping cannot be read (said on `err`).
 bool sourceOptionsOf(const Args& args, SourceOptions& options, std::ostream& err) {
     options.clean = args.has("--clean");
     options.cut = args.has("--cut");
+    options.keepOrder = args.has("--keep-order");
     auto it = args.values.find("--map");
     if (it == args.values.end()) return true;
     auto text = files::readFile(pathFromUtf8(it->second), std::size_t{1} << 20);
@@ -340,7 +346,7 @@ std::string sheetOf(const Args& args) {
 
 int runImport(const std::vector<std::string>& a, std::ostream& out, std::ostream& err) {
     Args args;
-    if (auto wrong = parseArgs(a, {"--allow-empty", "--clean", "--cut"},
+    if (auto wrong = parseArgs(a, {"--allow-empty", "--clean", "--cut", "--keep-order"},
                                {"--encoding", "--map", "--sheet"}, args)) {
         return usageError(err, *wrong, kImportHelp);
     }
@@ -470,7 +476,7 @@ int runCheck(const std::vector<std::string>& a, std::ostream& out, std::ostream&
     }
     const std::string dir = a.empty() ? defaultRegister(err) : a[0];
     tell(err, files::recoverInterrupted(pathFromUtf8(dir), dataFileNames()));
-    CheckReport report = checkRegisterFolder(pathFromUtf8(dir), programCompanies());
+    CheckReport report = checkRegisterFolder(pathFromUtf8(dir));
     // Where the register came from, when an update or import recorded it.
     std::string origin;
     if (auto o = originOf(pathFromUtf8(dir))) origin = "Register: " + describeOrigin(*o) + "\n";
@@ -508,8 +514,8 @@ std::optional<RegisterText> readRegisterSource(const std::string& path, CsvEncod
 
 int runDiff(const std::vector<std::string>& a, std::ostream& out, std::ostream& err) {
     Args args;
-    if (auto wrong =
-            parseArgs(a, {"--csv", "--clean", "--cut"}, {"--encoding", "--map", "--sheet"}, args)) {
+    if (auto wrong = parseArgs(a, {"--csv", "--clean", "--cut", "--keep-order"},
+                               {"--encoding", "--map", "--sheet"}, args)) {
         return usageError(err, *wrong, kDiffHelp);
     }
     SourceOptions options;

@@ -8,6 +8,7 @@
 #include "catalogue/Cp1256.h"
 #include "catalogue/RecordFile.h"
 #include "data/Cleanup.h"
+#include "data/RowOrder.h"
 #include "files/Files.h"
 #include "text/Utf8.h"
 #if VADEM_HAVE_XLSX_READ
@@ -374,6 +375,21 @@ void tellReading(const std::string& file, const PublishedListMapper& mapper,
     if (!result.advice.empty()) tell(err, result.advice);
 }
 
+namespace {
+
+// A list read through a mapping, in the order of its trade names unless the file's was asked
+// for; said, since the rows are no longer the file's lines.
+void putInOrder(const std::string& file, const PublishedListMapper& mapper, ImportResult& imported,
+                std::ostream& err) {
+    if (!mapper.sortsRows() || imported.cells.rows() < 2) return;
+    sortByTradeName(imported.cells);
+    tell(err, file +
+                  ": rows put in the order of their trade names (TX), as the program lists "
+                  "them; --keep-order keeps the file's order");
+}
+
+}  // namespace
+
 bool isWorkbookFile(const std::filesystem::path& file) {
     std::string ext = pathToUtf8(file.extension());
     for (char& c : ext)
@@ -456,6 +472,7 @@ std::optional<ImportResult> readWorkbookFile(const std::string& file, const std:
     }
     tellReading(file, mapper, imported, true, err);
     if (!imported.ok()) return std::nullopt;
+    putInOrder(file, mapper, imported, err);
     return imported;
 }
 #endif
@@ -491,6 +508,7 @@ std::optional<ImportResult> readRegisterFile(const std::string& file, CsvEncodin
     if (!imported.readAs().empty()) tell(err, file + ": " + imported.readAs());
     tellReading(file, mapper, imported, false, err);
     if (!imported.ok()) return std::nullopt;
+    putInOrder(file, mapper, imported, err);
     return imported;
 }
 

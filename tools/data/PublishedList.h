@@ -26,6 +26,10 @@ struct SourceOptions {
     // A text longer than a record holds (126 characters) cut to its first 126, each listed:
     // the way through for a published list's long names, which import refuses otherwise.
     bool cut = false;
+    // A list read through a mapping keeps the file's order of rows (--keep-order); without it,
+    // its rows are sorted by trade name (sortByTradeName). A file in the register's own columns
+    // always keeps its order.
+    bool keepOrder = false;
 };
 
 // A cell the clean-up or the cut changed, as UTF-8.
@@ -49,6 +53,9 @@ public:
     // The mapping the file was read with, when it was read through one.
     const std::optional<ColumnMapping>& mapping() const { return used_; }
     bool guessed() const { return used_ && !options_.mapping; }
+    // Whether the rows read are to be sorted by trade name: read through a mapping, and the
+    // file's order not asked for.
+    bool sortsRows() const { return used_ && !options_.keepOrder; }
     // What to tell about the reading: the mapping used (its text form, which --map takes)
     // or the guess that was not good enough; empty for a file in the register's own form.
     std::string notes() const;

@@ -106,12 +106,8 @@ std::string CheckReport::describe() const {
     return out;
 }
 
-std::vector<std::string> programCompanies() {
-    return companyNames();
-}
-
 CheckReport checkRegisterFolder(const std::filesystem::path& dir,
-                                const std::vector<std::string>& companies,
+                                const std::optional<std::vector<std::string>>& companies,
                                 const files::StepHook& hook) {
     CheckReport report;
     DrugTable table;
@@ -212,7 +208,7 @@ CheckReport checkRegisterFolder(const std::filesystem::path& dir,
 
     if (readable[static_cast<std::size_t>(Column::TX)]) noteSharedTradeNames(table, report);
     if (readable[static_cast<std::size_t>(Column::CX)]) {
-        findUnknownCompanies(table, companies, report);
+        findUnknownCompanies(table, companies ? *companies : registerCompanies(table), report);
     }
     return report;
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,7 @@ struct CheckFinding {
         PartialRecord,    // the file ends inside a record
         ControlBytes,     // bytes that stand for no character of a text
         SharedTradeName,  // a note, not a fault: each row is listed and shows itself
-        UnknownCompany,   // a CX that the program's company list does not hold
+        UnknownCompany,   // a CX that the program's company list does not hold (the sample's)
     };
     Kind kind;
     std::string file;  // "GX", ...; empty for the checks across files
@@ -36,13 +37,12 @@ struct CheckReport {
 
 // Reads the ten files in `dir` as one whole (files::readFolder, at most 13000 records of
 // each) and reports what would make the program read them other than intended. Texts are
-// quoted with control bytes escaped. `companies` is the program's company list; `hook` is a
-// test seam.
-CheckReport checkRegisterFolder(const std::filesystem::path& dir,
-                                const std::vector<std::string>& companies,
-                                const files::StepHook& hook = {});
-
-// The company list the program carries.
-std::vector<std::string> programCompanies();
+// quoted with control bytes escaped. The companies are checked against `companies`, by
+// default the list the program offers for the register read (registerCompanies: only the
+// sample's designed list can lack one); `hook` is a test seam.
+CheckReport checkRegisterFolder(
+    const std::filesystem::path& dir,
+    const std::optional<std::vector<std::string>>& companies = std::nullopt,
+    const files::StepHook& hook = {});
 
 }  // namespace vadem::data

@@ -234,6 +234,7 @@ Result<ui::Control*> ScriptRunner::resolve(const std::string& name) {
     constexpr std::string_view kCampaign = "FormScriptAsks.";
     constexpr std::string_view kUpdate = "FormUpdate.";
     constexpr std::string_view kMapping = "FormMapping.";
+    constexpr std::string_view kRefusal = "FormRefusal.";
     constexpr std::string_view kMain = "FormVadem717.";
     ui::Window* window = &program_.mainWindow();
     std::string_view local = name;
@@ -249,6 +250,10 @@ Result<ui::Control*> ScriptRunner::resolve(const std::string& name) {
         window = program_.mappingWindow();
         local.remove_prefix(kMapping.size());
         if (!window) return fail("FormMapping is not open");
+    } else if (local.starts_with(kRefusal)) {
+        window = program_.refusalWindow();
+        local.remove_prefix(kRefusal.size());
+        if (!window) return fail("FormRefusal is not open");
     } else if (local.starts_with(kMain)) {
         local.remove_prefix(kMain.size());
     }
@@ -259,7 +264,7 @@ Result<ui::Control*> ScriptRunner::resolve(const std::string& name) {
 
 ui::Window& ScriptRunner::activeWindow() {
     if (active_ && (active_ == program_.campaignWindow() || active_ == program_.updateWindow() ||
-                    active_ == program_.mappingWindow()))
+                    active_ == program_.mappingWindow() || active_ == program_.refusalWindow()))
         return *active_;
     return program_.mainWindow();
 }
@@ -269,6 +274,7 @@ Result<void> ScriptRunner::execute(const Command& c) {
     ui::Window* campaignBefore = program_.campaignWindow();
     ui::Window* updateBefore = program_.updateWindow();
     ui::Window* mappingBefore = program_.mappingWindow();
+    ui::Window* refusalBefore = program_.refusalWindow();
     Result<void> done = run(c);
     ui::Window* campaignAfter = program_.campaignWindow();
     ui::Window* updateAfter = program_.updateWindow();
@@ -276,7 +282,28 @@ Result<void> ScriptRunner::execute(const Command& c) {
     if (campaignAfter && campaignAfter != campaignBefore) active_ = campaignAfter;
     if (mappingAfter && mappingAfter != mappingBefore) active_ = mappingAfter;
     if (updateAfter && updateAfter != updateBefore) active_ = updateAfter;
+    ui::Window* refusalAfter = program_.refusalWindow();
+    if (refusalAfter && refusalAfter != refusalBefore) active_ = refusalAfter;
+    if (refusalBefore && !refusalAfter && active_ == refusalBefore) {
+        // Closed: the keys go back to the step it was shown over, if one stays open.
+        active_ = program_.mappingWindow() ? static_cast<ui::Window*>(program_.mappingWindow())
+                                           : program_.updateWindow();
+    }
     return done;
+}
+
+void ScriptRunner::key(const ui::KeyPress& press) {
+    ui::Window& window = activeWindow();
+    // A window that asks to be closed (Esc on the campaign's menu) is closed once the key is
+    // handled, as the views do.
+    bool closeAsked = false;
+    window.onCloseAsked = [&closeAsked] { closeAsked = true; };
+    window.userKey(press);
+    window.onCloseAsked = nullptr;
+    if (closeAsked && &window == program_.campaignWindow()) {
+        program_.closeCampaign();
+        active_ = nullptr;
+    }
 }
 
 Result<void> ScriptRunner::run(const Command& c) {
@@ -298,17 +325,7 @@ Result<void> ScriptRunner::run(const Command& c) {
         return {};
     }
     if (c.verb == Verb::Key) {
-        ui::Window& window = activeWindow();
-        // A window that asks to be closed (Esc on the campaign's menu) is closed once the
-        // key is handled, as the views do.
-        bool closeAsked = false;
-        window.onCloseAsked = [&closeAsked] { closeAsked = true; };
-        window.userKey(c.key);
-        window.onCloseAsked = nullptr;
-        if (closeAsked && &window == program_.campaignWindow()) {
-            program_.closeCampaign();
-            active_ = nullptr;
-        }
+        key(c.key);
         return {};
     }
     if (c.verb == Verb::Close) {
@@ -429,12 +446,13 @@ Result<void> ScriptRunner::print(const Command& c) {
         return {};
     }
     if (c.target == "FormScriptAsks" || c.target == "FormVadem717" || c.target == "FormUpdate" ||
-        c.target == "FormMapping") {
+        c.target == "FormMapping" || c.target == "FormRefusal") {
         bool isCampaign = c.target == "FormScriptAsks";
         ui::Window* w =
             isCampaign                  ? static_cast<ui::Window*>(program_.campaignWindow())
             : c.target == "FormUpdate"  ? static_cast<ui::Window*>(program_.updateWindow())
             : c.target == "FormMapping" ? static_cast<ui::Window*>(program_.mappingWindow())
+            : c.target == "FormRefusal" ? static_cast<ui::Window*>(program_.refusalWindow())
                                         : &program_.mainWindow();
         if (c.prop == "open") {
             line(w ? "true" : "false");

@@ -70,6 +70,8 @@ public:
 
 private:
     Result<void> run(const Command& c);
+    // A key pressed in the active window.
+    void key(const ui::KeyPress& press);
     Result<ui::Control*> resolve(const std::string& name);
     Result<void> print(const Command& c);
     // The window keys go to: the one the last command acted in.

@@ -71,7 +71,8 @@ public:
     void showSampleMark(bool on = true);
 
     // The register was replaced while the program runs: the window starts over as at
-    // start-up (boxes and lists emptied, the panels closed, the detail panel blank),
+    // start-up (boxes and lists emptied, the panels closed, the detail panel blank, the
+    // company list made from the new register),
     // `swapTable` puts the new register in place, and the search the user had typed into the
     // focused box runs again on it.
     void startOver(const std::function<void()>& swapTable);
@@ -289,6 +290,8 @@ private:
     void wireStatistics();
     void wireKeyboard();
     bool onKeyPress(const KeyPress& key);
+    // List2 gets the companies of the register shown (at start-up and when it is replaced).
+    void fillCompanyList();
     std::string packOf(int row) const;  // "100 tab"
 
     platform::Services& services_;

@@ -26,8 +26,7 @@ Result<void> FormVadem717::Load(const std::function<Result<void>()>& loadTable) 
     ComboForms->select(0);
     for (int year = 1983; year <= 2010; ++year)
         ComboYear->addItem(std::to_string(year));
-    for (std::string& name : companyNames())
-        List2->addItem(std::move(name));
+    fillCompanyList();
     // The keyboard starts at the first control in view, as the window opens.
     userKeyTab(false);
     return {};
@@ -66,8 +65,16 @@ void FormVadem717::startOver(const std::function<void()>& swapTable) {
         detail->setCaption("");
     swapTable();
     index_.reset();
+    fillCompanyList();
     // The user's search, on the new register (its Change handler runs).
     if (box && !typed.empty()) box->setText(typed);
+}
+
+void FormVadem717::fillCompanyList() {
+    // The companies of the register shown: a list of others' would find nothing.
+    List2->clear();
+    for (std::string& name : registerCompanies(table_))
+        List2->addItem(std::move(name));
 }
 
 void FormVadem717::stopScanThen(std::function<void()> onScanEnded) {

@@ -57,7 +57,7 @@ FormMapping::FormMapping(const std::filesystem::path& file, const std::vector<st
                          const data::ColumnMapping& proposed, bool kept)
     : Window("FormMapping", "تحديث سجل الادوية: اعمدة الملف - Columns of the file",
              Frame{.clientWidth = 9600,
-                   .clientHeight = 6690,
+                   .clientHeight = 7110,
                    .look = {.back = kBack, .font = kArabic, .size = 9.75},
                    .fixedBorder = true,
                    .maxButton = false,
@@ -98,12 +98,25 @@ FormMapping::FormMapping(const std::filesystem::path& file, const std::vector<st
         ComboSource[i]->setText(text.empty() ? std::string(kEmpty) : text);
         tabs.push_back(ComboSource[i]);
     }
+    // A published list comes in its authority's order; the program's lists expect the
+    // register's rows in the order of their trade names.
+    const int orderTop = 960 + static_cast<int>(kRows.size()) * 420;
+    LblOrder = &make<Label>("LblOrder", -1, nullptr, Rect{6240, orderTop, 3120, 360}, caption,
+                            "ترتيب الاصناف");
+    ComboOrder = &make<ComboBox>(
+        "ComboOrder", -1, nullptr, Rect{240, orderTop, 5880, 360},
+        Look{.back = Rgb{255, 255, 255}, .fore = kData, .font = kArabic, .size = 9.75},
+        ComboBox::Style::PickOnly,
+        std::vector<std::string>{"حسب الاسم التجاري / by trade name",
+                                 "كما في الملف / as in the file"});
+    ComboOrder->select(0);
+    tabs.push_back(ComboOrder);
     LblProblem =
-        &make<Label>("LblProblem", -1, nullptr, Rect{240, 5160, 9120, 720},
+        &make<Label>("LblProblem", -1, nullptr, Rect{240, orderTop + 420, 9120, 720},
                      Look{.fore = kProblem, .font = kLatin, .size = 9.75, .transparent = true}, "");
-    CmdContinue = &make<Button>("CmdContinue", -1, nullptr, Rect{5160, 5940, 4200, 540},
+    CmdContinue = &make<Button>("CmdContinue", -1, nullptr, Rect{5160, orderTop + 1200, 4200, 540},
                                 Look{.font = kArabic, .size = 11.25}, "متابعة / Continue");
-    CmdCancel = &make<Button>("CmdCancel", -1, nullptr, Rect{240, 5940, 4200, 540},
+    CmdCancel = &make<Button>("CmdCancel", -1, nullptr, Rect{240, orderTop + 1200, 4200, 540},
                               Look{.font = kArabic, .size = 11.25}, "الغاء / Cancel");
     CmdCancel->setCancel(true);
     tabs.push_back(CmdContinue);
@@ -146,6 +159,10 @@ bool FormMapping::key(const KeyPress& k) {
     const int to = std::clamp(at + (k.key == Key::Down ? 1 : -1), 0, box->count() - 1);
     box->userPick(to);
     return true;
+}
+
+bool FormMapping::keepOrder() const {
+    return ComboOrder->selected() == 1;
 }
 
 void FormMapping::showProblem(const std::string& text) {

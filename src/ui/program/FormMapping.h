@@ -19,6 +19,8 @@ namespace vadem::ui {
 // columns): for each register column, the file's column(s) it takes, proposed and changeable
 // by keyboard. Each row's box lists the header's names and "(empty)"; Up and Down step
 // through them, and a joined column is typed as the mapping file writes it ("Size + Unit").
+// Below them, the order of the rows: by trade name (the program's lists expect it), or as in
+// the file.
 // Enter continues (also from a box), Esc cancels. A mapping without the trade names (TX) or
 // the prices (PX) does not continue: the problem line says so, from the start when the
 // proposal lacks them. Arabic captions, English data.
@@ -39,6 +41,9 @@ public:
     Result<data::ColumnMapping> mapping();
     // Says what is wrong (an empty text clears it).
     void showProblem(const std::string& text);
+    // The rows are to keep the file's order, rather than come in the order of their trade
+    // names (ComboOrder).
+    bool keepOrder() const;
 
     std::function<void()> onConfirm;
     std::function<void()> onCancel;
@@ -47,6 +52,8 @@ public:
     Label* LblHelp = nullptr;
     std::array<Label*, kColumnCount> LblColumn{};
     std::array<ComboBox*, kColumnCount> ComboSource{};
+    Label* LblOrder = nullptr;
+    ComboBox* ComboOrder = nullptr;
     Label* LblProblem = nullptr;
     Button* CmdContinue = nullptr;
     Button* CmdCancel = nullptr;

@@ -264,6 +264,7 @@ void Program::openRegisterFile() {
 void Program::takeRegisterFile(const std::filesystem::path& file) {
     closeUpdate();
     closeMapping();
+    closeRefusal();
     closedUpdate_.reset();
     closedMapping_.reset();
     updateFile_ = file;
@@ -318,12 +319,39 @@ Result<UpdatePreview> Program::offerWayThrough(data::SourceOptions options,
     return previewUpdate(updateFile_, table_, options);
 }
 
+void Program::showRefusal(const std::string& details) {
+    const std::string box =
+        "لم يتغير سجل الادوية: الملف مرفوض.\n"
+        "The drug register was not changed: the file was refused.\n\n" +
+        details;
+    if (!FormRefusal::tooLongForABox(box)) {
+        services_.messageBox(box);
+        return;
+    }
+    // A box as tall as a file's problems would leave its button below the screen.
+    closeRefusal();
+    closedRefusal_.reset();
+    refusal_ = std::make_unique<FormRefusal>(
+        "لم يتغير سجل الادوية: الملف مرفوض. صحح في الملف ما تذكره التفاصيل ادناه ثم افتحه "
+        "مرة اخرى (Ctrl+O). واذا عرض البرنامج تنظيف الخلايا فاجب بنعم.",
+        "The drug register was not changed: the file was refused. Mend in the file what the "
+        "details below say, then open it again (Ctrl+O). When the program offers to mend "
+        "cells, answer Yes.",
+        details);
+    refusal_->onClose = [this] { closeRefusal(); };
+    if (onWindowOpened) onWindowOpened(*refusal_);
+}
+
+void Program::closeRefusal() {
+    if (!refusal_) return;
+    if (onWindowClosing) onWindowClosing(*refusal_);
+    // Closed from its own button's handler: the window goes once it has returned.
+    closedRefusal_ = std::move(refusal_);
+}
+
 void Program::showPreview(Result<UpdatePreview> preview) {
     if (!preview) {
-        services_.messageBox(
-            "لم يتغير سجل الادوية: الملف مرفوض.\n"
-            "The drug register was not changed: the file was refused.\n\n" +
-            preview.error().message);
+        showRefusal(preview.error().message);
         return;
     }
     // Said before Enter: what the counts do not tell.
@@ -355,7 +383,8 @@ void Program::confirmMapping() {
         return;
     }
     mapping_->showProblem("");
-    const data::SourceOptions options{.mapping = std::move(*chosen)};
+    const data::SourceOptions options{.mapping = std::move(*chosen),
+                                      .keepOrder = mapping_->keepOrder()};
     FileFindings found;
     Result<UpdatePreview> preview = previewUpdate(updateFile_, table_, options, &found);
     if (!preview) preview = offerWayThrough(options, found, std::move(preview));

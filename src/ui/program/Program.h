@@ -17,6 +17,7 @@
 #include "ui/campaign/FormScriptAsks.h"
 #include "ui/main/FormVadem717.h"
 #include "ui/program/FormMapping.h"
+#include "ui/program/FormRefusal.h"
 #include "ui/program/FormUpdate.h"
 #include "ui/program/RegisterUpdate.h"
 
@@ -120,6 +121,10 @@ public:
     FormUpdate* updateWindow() { return update_.get(); }
     // Null while the mapping step is not open.
     FormMapping* mappingWindow() { return mapping_.get(); }
+    // A file's refusal too long for a message box, while it is shown; null otherwise.
+    FormRefusal* refusalWindow() { return refusal_.get(); }
+    // Its OK, or the user closing it.
+    void closeRefusal();
     // The mapping step's Continue: the file read again through the mapping shown, then the
     // preview; a mapping that does not fit, or a file refused, keeps the step open.
     void confirmMapping();
@@ -171,6 +176,9 @@ private:
     Result<UpdatePreview> offerWayThrough(data::SourceOptions options, const FileFindings& found,
                                           Result<UpdatePreview> refused);
     void showPreview(Result<UpdatePreview> preview);
+    // The file refused (`details`, the data tool's words): a message box when it is short,
+    // else the refusal window, which says first what to do and scrolls the details.
+    void showRefusal(const std::string& details);
     struct FirstStart {
         std::filesystem::path home;
         std::string importCommand;
@@ -197,6 +205,8 @@ private:
     std::filesystem::path updateFile_;          // the file of the mapping step
     std::unique_ptr<FormMapping> mapping_;
     std::unique_ptr<FormMapping> closedMapping_;
+    std::unique_ptr<FormRefusal> refusal_;
+    std::unique_ptr<FormRefusal> closedRefusal_;
     // The prices the last update moved, worked out when first asked for (or taken from
     // its preview).
     void setPriceMoves(std::vector<PriceMove> moves);

@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <optional>
 
+#include "ui/common/LineFit.h"
 #include "view/Fonts.h"
 #include "view/QtText.h"
 #include "view/Twips.h"
@@ -24,7 +25,8 @@ void ControlMirror::apply(ui::PropSet changed) {
     // and fitting measures, and most controls lie under the intro panel when the window
     // opens: their fonts wait for their first paint, or for the moments after the window's
     // (WindowMirror).
-    if (changed.hasAny({Prop::Font, Prop::Geometry}) || (captioned() && changed.has(Prop::Text))) {
+    if (changed.hasAny({Prop::Font, Prop::Geometry}) ||
+        (fontFollowsText() && changed.has(Prop::Text))) {
         // A caption sized to its text takes its size now: the layout needs it.
         if (fontWaitsForPaint() && !c.look().autoSize && host_.deferringFonts()) {
             fontPending_ = true;
@@ -34,8 +36,19 @@ void ControlMirror::apply(ui::PropSet changed) {
     }
     if (changed.hasAny({Prop::ForeColor, Prop::BackColor, Prop::Enabled})) applyColors();
     if (changed.has(Prop::Enabled)) widget_->setEnabled(c.enabled());
-    if (changed.has(Prop::ToolTip)) widget_->setToolTip(toolTipText(c.toolTip()));
+    if (changed.has(Prop::ToolTip) || (cut_ && changed.has(Prop::Text))) applyToolTip();
     if (changed.has(Prop::Visible)) widget_->setVisible(c.visible());
+}
+
+void ControlMirror::setCut(bool cut) {
+    if (cut == cut_ && !cut) return;
+    cut_ = cut;
+    applyToolTip();
+}
+
+void ControlMirror::applyToolTip() {
+    const ui::Control& c = *control_;
+    widget_->setToolTip(toolTipText(cut_ ? ui::cutToolTip(c.text(), c.toolTip()) : c.toolTip()));
 }
 
 void ControlMirror::applyDesignedFont() {

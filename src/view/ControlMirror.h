@@ -50,6 +50,11 @@ protected:
     virtual void applyContent(ui::PropSet changed) = 0;
     // Whether the font follows the text's script (captions), so a new text sets it anew.
     virtual bool captioned() const { return false; }
+    // Whether the font is fitted to the text, so a new text sets it anew (captions, and the
+    // boxes that fit a figure to their width).
+    virtual bool fontFollowsText() const { return captioned(); }
+    // Whether the text shows cut: the tool tip then gives it whole (ui::cutToolTip).
+    void setCut(bool cut);
     // Whether the widget itself gets the first paint event of anything drawn of it (not a
     // scroll area's viewport), so that its font may wait for it.
     virtual bool fontWaitsForPaint() const { return false; }
@@ -62,11 +67,13 @@ protected:
 private:
     void applyColors();
     void applyDesignedFont();
+    void applyToolTip();
 
     ui::Control* control_;
     MirrorHost& host_;
     QWidget* widget_ = nullptr;
     bool fontPending_ = false;
+    bool cut_ = false;
 };
 
 }  // namespace vadem::view

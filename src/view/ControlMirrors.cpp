@@ -18,6 +18,7 @@
 #include "ui/controls/ComboBox.h"
 #include "ui/controls/ListBox.h"
 #include "ui/controls/TextBox.h"
+#include "view/CaptionLabel.h"
 #include "view/ControlMirror.h"
 #include "view/Fonts.h"
 #include "view/MirrorButton.h"
@@ -75,9 +76,17 @@ public:
 
 protected:
     bool fontWaitsForPaint() const override { return true; }
+    bool fontFollowsText() const override { return true; }
     void applyContent(ui::PropSet changed) override {
         if (changed.hasAny({Prop::Text, Prop::Caret}))
             edit_->show(qs(box_.text()), box_.anchor(), box_.caret());
+    }
+
+    void applyFont(const QFont& designed) override {
+        const FittedBox fitted = fittedBox(designed, qs(box_.text()), edit_->textRoom());
+        ControlMirror::applyFont(fitted.font);
+        edit_->setStartWhileElsewhere(fitted.cut);
+        setCut(fitted.cut);
     }
 
 private:
@@ -280,9 +289,17 @@ protected:
             edit_->show(qs(box_.text()), box_.anchor(), box_.caret());
     }
 
+    bool fontFollowsText() const override { return edit_ != nullptr; }
+
     void applyFont(const QFont& font) override {
         ControlMirror::applyFont(font);
         combo_->lookChanged();
+        if (!edit_) return;
+        // The typed text's fitting is the field's alone: the list keeps the designed font.
+        const FittedBox fitted = fittedBox(font, qs(box_.text()), edit_->textRoom());
+        if (edit_->font() != fitted.font) edit_->setFont(fitted.font);
+        edit_->setStartWhileElsewhere(fitted.cut);
+        setCut(fitted.cut);
     }
 
     void applyPalette(const QPalette& palette) override {
@@ -369,41 +386,6 @@ public:
     }
 };
 
-// A label whose caption is drawn narrowed where its box asks for it (see fittedToBox).
-class CaptionLabel final : public QLabel {
-public:
-    using QLabel::QLabel;
-
-    void setStretch(int percent) {
-        if (percent == stretch_) return;
-        stretch_ = percent;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent* event) override {
-        if (stretch_ >= 100) {
-            QLabel::paintEvent(event);
-            return;
-        }
-        // As the label draws plain text, in a painter scaled across.
-        QPainter painter(this);
-        painter.setLayoutDirection(layoutDirection());
-        painter.setPen(
-            palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
-        painter.scale(stretch_ / 100.0, 1.0);
-        painter.drawText(widenedForStretch(contentsRect(), stretch_),
-                         int(QStyle::visualAlignment(layoutDirection(), alignment())) |
-                             (wordWrap() ? Qt::TextWordWrap : 0),
-                         text());
-        painter.resetTransform();
-        drawFrame(&painter);
-    }
-
-private:
-    int stretch_ = 100;
-};
-
 class LabelMirror final : public ControlMirror {
 public:
     LabelMirror(ui::Label& label, QWidget* parent, MirrorHost& host)
@@ -452,11 +434,13 @@ protected:
                 label_->setContentsMargins(shown.left(), 0, label_->width() - 1 - shown.right(), 0);
             }
         }
-        const FittedCaption fitted = fittedToBox(designed, text, label_->contentsRect().size());
+        const FittedLabel fitted = fittedLabel(designed, text, label_->contentsRect().size());
         // A line taller than its label is centred on it, so that both ends lose alike.
         const bool tall = QFontMetrics(fitted.font).lineSpacing() > label_->contentsRect().height();
         label_->setAlignment(horizontal(look.align) | (tall ? Qt::AlignVCenter : Qt::AlignTop));
         label_->setStretch(fitted.stretch);
+        if (label_->text() != fitted.shown) label_->setText(fitted.shown);
+        setCut(fitted.cut);
         ControlMirror::applyFont(fitted.font);
     }
 

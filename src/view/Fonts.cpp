@@ -8,6 +8,7 @@
 
 #include "ui/common/CaptionFit.h"
 #include "ui/common/Faces.h"
+#include "ui/common/LineFit.h"
 
 namespace vadem::view {
 
@@ -113,6 +114,24 @@ FittedCaption fittedToBox(QFont font, const QString& text, QSize box) {
     const ui::CaptionFit fit =
         ui::fitCaption(text.toStdString(), hasArabic(text), box.width(), box.height(), measurer);
     return {sized(font, fit.size), fit.stretch};
+}
+
+FittedLabel fittedLabel(QFont font, const QString& text, QSize box) {
+    if (box.isEmpty()) return {font, 100, text};
+    const QtMeasurer measurer(font);
+    const std::string caption = text.toStdString();
+    const ui::LineFit line =
+        ui::fitLabel(caption, hasArabic(text), box.width(), box.height(), measurer);
+    return {sized(font, line.fit.size), line.fit.stretch,
+            QString::fromStdString(ui::shownText(caption, line)), line.cut};
+}
+
+FittedBox fittedBox(QFont font, const QString& text, int room) {
+    if (text.isEmpty()) return {font};
+    const ui::LineFit line = ui::fitBox(text.toStdString(), room, QtMeasurer(font));
+    QFont fitted = sized(font, line.fit.size);
+    if (line.fit.stretch != 100) fitted.setStretch(line.fit.stretch);
+    return {fitted, line.cut};
 }
 
 QRectF widenedForStretch(const QRect& box, int stretch) {

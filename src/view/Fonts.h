@@ -43,6 +43,25 @@ struct FittedCaption {
 // by stretch/100 across.
 FittedCaption fittedToBox(QFont font, const QString& text, QSize box);
 
+// A label's caption fitted by the views' one-line rule (ui::fitLabel): the font and stretch
+// as fittedToBox gives them, what the label draws, and whether that is cut.
+struct FittedLabel {
+    QFont font;
+    int stretch = 100;
+    QString shown;
+    bool cut = false;
+};
+FittedLabel fittedLabel(QFont font, const QString& text, QSize box);
+
+// A one-line box's text fitted by the one-line rule (ui::fitBox) to the `room` pixels its
+// text has: the font (narrowed as a font, since the box draws its own text), and whether
+// the text is cut.
+struct FittedBox {
+    QFont font;
+    bool cut = false;
+};
+FittedBox fittedBox(QFont font, const QString& text, int room);
+
 // The box to lay a caption out in, in the coordinates of a painter scaled across by
 // stretch/100, that covers `box` once drawn.
 QRectF widenedForStretch(const QRect& box, int stretch);

@@ -9,6 +9,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <limits>
 #include <string>
 
@@ -45,6 +47,7 @@ MirrorLineEdit::MirrorLineEdit(MirrorHost& host, ui::TextEditing& model, QWidget
     setMaxLength(std::numeric_limits<int>::max());
     auto report = [this] {
         if (showing_) return;
+        startShown_ = false;
         edit([](ui::TextEditing&) {});
     };
     connect(this, &QLineEdit::cursorPositionChanged, this, report);
@@ -66,22 +69,61 @@ void MirrorLineEdit::show(const QString& text, int anchor, int caret) {
     shownCaret_ = caret;
     showing_ = true;
     if (this->text() != text) setText(text);
-    const int a = toUtf16(text, anchor);
-    const int c = toUtf16(text, caret);
-    if (a != anchorPosition() || c != cursorPosition()) {
-        if (a == c)
-            setCursorPosition(c);
-        else
-            setSelection(a, c - a);
+    showing_ = false;
+    placeCaret();
+}
+
+void MirrorLineEdit::placeCaret() {
+    showing_ = true;
+    startShown_ = startWhileElsewhere_ && !hasFocus();
+    if (startShown_) {
+        if (cursorPosition() != 0 || hasSelectedText()) setCursorPosition(0);
+    } else {
+        const int a = toUtf16(shownText_, shownAnchor_);
+        const int c = toUtf16(shownText_, shownCaret_);
+        if (a != anchorPosition() || c != cursorPosition()) {
+            if (a == c)
+                setCursorPosition(c);
+            else
+                setSelection(a, c - a);
+        }
     }
     showing_ = false;
+}
+
+void MirrorLineEdit::setStartWhileElsewhere(bool start) {
+    if (start == startWhileElsewhere_) return;
+    startWhileElsewhere_ = start;
+    placeCaret();
+}
+
+int MirrorLineEdit::textRoom() const {
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+    const QMargins margins = textMargins();
+    // The widget keeps 2 pixels at either side and a pixel for the caret: a text that fits
+    // the rest is never scrolled.
+    return contents.width() - margins.left() - margins.right() - 2 * 2 - 1;
+}
+
+void MirrorLineEdit::focusInEvent(QFocusEvent* event) {
+    // The user comes back to where the caret was.
+    if (startWhileElsewhere_) placeCaret();
+    QLineEdit::focusInEvent(event);
+}
+
+void MirrorLineEdit::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    if (startWhileElsewhere_) placeCaret();
 }
 
 void MirrorLineEdit::edit(const std::function<void(ui::TextEditing&)>& f) {
     if (!model_) return;
     const QString now = text();
-    const int caret = toCharacters(now, cursorPosition());
-    const int anchor = toCharacters(now, anchorPosition());
+    // A box showing its start for the eye still has its caret where the model put it.
+    const int caret = startShown_ ? shownCaret_ : toCharacters(now, cursorPosition());
+    const int anchor = startShown_ ? shownAnchor_ : toCharacters(now, anchorPosition());
     ui::TextEditing* model = model_;
     host_.userAction([model, caret, anchor, &f] {
         model->userSetCaret(caret, anchor);

@@ -20,8 +20,15 @@ public:
     void show(const QString& text, int anchor, int caret);
     // The model goes: no further edits reach it.
     void detach() { model_ = nullptr; }
+    // A text too wide for the box shows its start while the focus is elsewhere, rather than
+    // the end the caret keeps in view (a price box showing "1.75" of 1601.75).
+    void setStartWhileElsewhere(bool start);
+    // The pixels across the box has for its text, all of it in view at once.
+    int textRoom() const;
 
 protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -34,6 +41,9 @@ private:
     void paste(const QString& text);
     void cut();
     int anchorPosition() const;
+    // Puts the widget's caret where the model has it, or at the start (see
+    // setStartWhileElsewhere); the model is told nothing.
+    void placeCaret();
 
     MirrorHost& host_;
     ui::TextEditing* model_;
@@ -42,6 +52,8 @@ private:
     QString shownText_;
     int shownAnchor_ = 0;
     int shownCaret_ = 0;
+    bool startWhileElsewhere_ = false;
+    bool startShown_ = false;  // the widget's caret is at the start for the eye only
 };
 
 }  // namespace vadem::view

@@ -44,21 +44,58 @@ void EditRouting::show(const std::string& text, int anchor, int caret) {
     shownText_ = w;
     shownAnchor_ = toUtf16(w, anchor);
     shownCaret_ = toUtf16(w, caret);
+    showing_ = false;
+    placeCaret(GetFocus() == edit_);
+}
+
+void EditRouting::placeCaret(bool focused) {
+    showing_ = true;
+    startShown_ = startWhileElsewhere_ && !focused;
     DWORD start = 0, end = 0;
     SendMessageW(edit_, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
                  reinterpret_cast<LPARAM>(&end));
-    const auto [a, c] = std::minmax(shownAnchor_, shownCaret_);
-    if (static_cast<int>(start) != a || static_cast<int>(end) != c)
-        SendMessageW(edit_, EM_SETSEL, static_cast<WPARAM>(shownAnchor_), shownCaret_);
+    if (startShown_) {
+        if (start != 0 || end != 0) SendMessageW(edit_, EM_SETSEL, 0, 0);
+        SendMessageW(edit_, EM_SCROLLCARET, 0, 0);
+    } else {
+        const auto [a, c] = std::minmax(shownAnchor_, shownCaret_);
+        if (static_cast<int>(start) != a || static_cast<int>(end) != c) {
+            SendMessageW(edit_, EM_SETSEL, static_cast<WPARAM>(shownAnchor_), shownCaret_);
+            SendMessageW(edit_, EM_SCROLLCARET, 0, 0);
+        }
+        // A text that fits shows whole: the window keeps the scroll a wider text needed (it
+        // scrolls a quarter of its width at a time), which a text fitted smaller would lose
+        // its start to.
+        if (!startWhileElsewhere_ && scrolled()) {
+            SendMessageW(edit_, EM_SETSEL, 0, 0);
+            SendMessageW(edit_, EM_SCROLLCARET, 0, 0);
+            SendMessageW(edit_, EM_SETSEL, static_cast<WPARAM>(shownAnchor_), shownCaret_);
+            SendMessageW(edit_, EM_SCROLLCARET, 0, 0);
+        }
+    }
     showing_ = false;
+}
+
+bool EditRouting::scrolled() const {
+    if (GetWindowTextLengthW(edit_) == 0) return false;
+    RECT format;
+    SendMessageW(edit_, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+    const auto first = static_cast<DWORD>(SendMessageW(edit_, EM_POSFROMCHAR, 0, 0));
+    return static_cast<short>(LOWORD(first)) < format.left;
+}
+
+void EditRouting::setStartWhileElsewhere(bool start) {
+    // Called again after each new font: the text may fit now where it did not.
+    startWhileElsewhere_ = start;
+    placeCaret(GetFocus() == edit_);
 }
 
 void EditRouting::changedBehindOurBack() {
     if (showing_ || !model_) return;
     showing_ = true;
     SetWindowTextW(edit_, shownText_.c_str());
-    SendMessageW(edit_, EM_SETSEL, static_cast<WPARAM>(shownAnchor_), shownCaret_);
     showing_ = false;
+    placeCaret(GetFocus() == edit_);
 }
 
 bool EditRouting::readOnly() const {
@@ -66,6 +103,9 @@ bool EditRouting::readOnly() const {
 }
 
 std::pair<int, int> EditRouting::selection() const {
+    // A box showing its start for the eye still has its caret where the model put it.
+    if (startShown_)
+        return {toCharacters(shownText_, shownAnchor_), toCharacters(shownText_, shownCaret_)};
     DWORD start = 0, end = 0;
     SendMessageW(edit_, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
                  reinterpret_cast<LPARAM>(&end));
@@ -189,6 +229,14 @@ bool EditRouting::message(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
             // Moving and selecting: the window's own, then reported.
             result = DefSubclassProc(edit_, msg, wp, lp);
             reportCaret();
+            return true;
+        case WM_SETFOCUS:
+            // The user comes back to where the caret was.
+            if (startWhileElsewhere_) placeCaret(true);
+            return false;
+        case WM_KILLFOCUS:
+            result = DefSubclassProc(edit_, msg, wp, lp);
+            if (startWhileElsewhere_) placeCaret(false);
             return true;
         case WM_LBUTTONDOWN:
         case WM_LBUTTONUP:

@@ -29,6 +29,10 @@ public:
     bool message(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
     // The window changed its text by a way not routed here: the model's text comes back.
     void changedBehindOurBack();
+    // A text too wide for the box shows its start while the focus is elsewhere, rather than
+    // the end the caret keeps in view (a price box showing "1.75" of 1601.75); one that fits
+    // shows whole. Called with each font fitted to the text.
+    void setStartWhileElsewhere(bool start);
 
 private:
     void edit(const std::function<void(ui::TextEditing&)>& f);
@@ -39,6 +43,11 @@ private:
     // The selection the window shows, as the model counts: anchor and caret.
     std::pair<int, int> selection() const;
     bool readOnly() const;
+    // Puts the window's caret and selection where the model has them, or, the focus being
+    // elsewhere, at the start (see setStartWhileElsewhere); the model is told nothing.
+    void placeCaret(bool focused);
+    // Whether the window has scrolled its text's start out of view.
+    bool scrolled() const;
 
     NativeHost& host_;
     ui::TextEditing* model_;
@@ -48,6 +57,8 @@ private:
     int shownAnchor_ = 0;
     int shownCaret_ = 0;
     wchar_t pendingHigh_ = 0;  // the first half of a character beyond the first plane
+    bool startWhileElsewhere_ = false;
+    bool startShown_ = false;  // the window's caret is at the start for the eye only
 };
 
 }  // namespace vadem::winview

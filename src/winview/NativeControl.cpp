@@ -6,8 +6,10 @@
 #include <windowsx.h>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
+#include "ui/common/LineFit.h"
 #include "ui/controls/Control.h"
 #include "winview/Dpi.h"
 #include "winview/WinFonts.h"
@@ -80,7 +82,8 @@ void NativeControl::apply(ui::PropSet changed) {
     ui::Control& c = *control_;
     if (changed.has(Prop::Geometry)) applyGeometry();
     applyContent(changed);
-    if (changed.hasAny({Prop::Font, Prop::Geometry}) || (captioned() && changed.has(Prop::Text))) {
+    if (changed.hasAny({Prop::Font, Prop::Geometry}) ||
+        (fontFollowsText() && changed.has(Prop::Text))) {
         if (fontWaitsForDrawing() && host_.deferringFonts())
             fontPending_ = true;
         else
@@ -98,8 +101,23 @@ void NativeControl::apply(ui::PropSet changed) {
         InvalidateRect(hwnd_, nullptr, TRUE);
     }
     if (changed.has(Prop::Enabled)) EnableWindow(hwnd_, c.enabled());
-    if (changed.has(Prop::ToolTip)) host_.setToolTip(hwnd_, wide(c.toolTip()));
+    if (changed.has(Prop::ToolTip) || (cut_ && changed.has(Prop::Text))) applyToolTip();
     if (changed.has(Prop::Visible)) ShowWindow(hwnd_, c.visible() ? SW_SHOWNA : SW_HIDE);
+}
+
+void NativeControl::setCut(bool cut) {
+    if (cut == cut_ && !cut) return;
+    cut_ = cut;
+    applyToolTip();
+}
+
+void NativeControl::applyToolTip() {
+    const ui::Control& c = *control_;
+    std::wstring tip = wide(cut_ ? ui::cutToolTip(c.text(), c.toolTip()) : c.toolTip());
+    // A box re-fits its text at each key: the tip's tool is made again only for a new tip.
+    if (tip == tip_) return;
+    tip_ = std::move(tip);
+    host_.setToolTip(hwnd_, tip_);
 }
 
 FontRequest NativeControl::designedFont() const {

@@ -62,6 +62,11 @@ protected:
     virtual void applyContent(ui::PropSet changed) = 0;
     // Whether the font follows the text's script (captions), so a new text sets it anew.
     virtual bool captioned() const { return false; }
+    // Whether the font is fitted to the text, so a new text sets it anew (captions, and the
+    // boxes that fit a figure to their width).
+    virtual bool fontFollowsText() const { return captioned(); }
+    // Whether the text shows cut: the tool tip then gives it whole (ui::cutToolTip).
+    void setCut(bool cut);
     virtual void applyFont(HFONT font);
     // Whether the font waits for the first drawing while the window has not painted; the
     // control then calls applyPendingFont before it draws.
@@ -92,8 +97,11 @@ private:
     Brush back_;
     COLORREF backColour_ = CLR_INVALID;
     bool fontPending_ = false;
+    bool cut_ = false;
+    std::wstring tip_;  // the tool tip shown
 
     void applyDesignedFont();
+    void applyToolTip();
 };
 
 }  // namespace vadem::winview

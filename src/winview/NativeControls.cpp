@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "ui/common/ViewLayout.h"
 #include "ui/controls/ComboBox.h"
@@ -77,6 +78,15 @@ void tightMargins(HWND edit) {
     SendMessageW(edit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(1, 1));
 }
 
+// The pixels across an edit has for its text, its margins made tight: a text no wider is
+// shown whole.
+int textRoom(HWND edit) {
+    tightMargins(edit);
+    RECT format;
+    SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+    return static_cast<int>(format.right - format.left);
+}
+
 // The multi-line box shows paragraphs: its window wants CR LF, and a lone CR (some texts
 // end lines CR CR LF) would show as a mark of its own.
 std::wstring displayParagraphs(const std::string& text) {
@@ -124,14 +134,18 @@ public:
     }
 
 protected:
+    bool fontFollowsText() const override { return true; }
     void applyContent(ui::PropSet changed) override {
         if (changed.hasAny({Prop::Text, Prop::Caret}))
             routing_.show(box_.text(), box_.anchor(), box_.caret());
     }
 
-    void applyFont(HFONT font) override {
-        NativeControl::applyFont(font);
+    void applyFont(HFONT /*designed*/) override {
+        const FittedBox fitted = fittedBox(designedFont(), wide(box_.text()), textRoom(hwnd()));
+        NativeControl::applyFont(fitted.font);
         tightMargins(hwnd());
+        routing_.setStartWhileElsewhere(fitted.cut);
+        setCut(fitted.cut);
     }
 
 private:
@@ -384,9 +398,19 @@ protected:
                      SWP_NOZORDER | SWP_NOACTIVATE);
     }
 
+    bool fontFollowsText() const override { return routing_.edit() != nullptr; }
+
     void applyFont(HFONT font) override {
         NativeControl::applyFont(font);
-        if (routing_.edit()) tightMargins(routing_.edit());
+        if (HWND edit = routing_.edit()) {
+            // The typed text's fitting is the field's alone: the list keeps the designed font.
+            const FittedBox fitted = fittedBox(designedFont(), wide(box_.text()), textRoom(edit));
+            if (reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0)) != fitted.font)
+                SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(fitted.font), TRUE);
+            tightMargins(edit);
+            routing_.setStartWhileElsewhere(fitted.cut);
+            setCut(fitted.cut);
+        }
         applyGeometry();
     }
 
@@ -571,7 +595,7 @@ public:
                                                              : colourBehind(c, host().windowLook());
         SetBkColor(dc, back);
         ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &r, nullptr, 0, nullptr);
-        const std::wstring text = wide(c.text());
+        const std::wstring& text = shown_;
         if (text.empty()) return true;
         const RECT area = shownPart(r);
         const bool rightToLeft = readsRightToLeft(text);
@@ -601,8 +625,7 @@ protected:
 
     void applyContent(ui::PropSet changed) override {
         if (!changed.has(Prop::Text)) return;
-        SetWindowTextW(hwnd(), wide(control()->text()).c_str());
-        InvalidateRect(hwnd(), nullptr, FALSE);
+        show(wide(control()->text()));
     }
 
     void applyFont(HFONT /*designed*/) override {
@@ -631,12 +654,21 @@ protected:
         RECT r;
         GetClientRect(hwnd(), &r);
         const RECT area = shownPart(r);
-        NativeControl::applyFont(
-            fittedFont(designedFont(), text, area.right - area.left, area.bottom - area.top));
-        InvalidateRect(hwnd(), nullptr, FALSE);
+        const FittedLabel fitted =
+            fittedLabel(designedFont(), text, area.right - area.left, area.bottom - area.top);
+        NativeControl::applyFont(fitted.font);
+        show(fitted.shown);
+        setCut(fitted.cut);
     }
 
 private:
+    // What the label draws, its caption or the start of it marked cut, is its window's text.
+    void show(std::wstring text) {
+        if (text != shown_) SetWindowTextW(hwnd(), text.c_str());
+        shown_ = std::move(text);
+        InvalidateRect(hwnd(), nullptr, FALSE);
+    }
+
     // How wide a label sized to its caption may grow: up to the next control on its line,
     // or its panel's edge. Grown over a neighbour, the one above in the stacking cut the
     // other's caption (the campaign's first topic lost its last word); what does not fit
@@ -666,6 +698,8 @@ private:
         RECT shown;
         return IntersectRect(&shown, &r, &outer) ? shown : r;
     }
+
+    std::wstring shown_;
 };
 
 class PanelMirror final : public NativeControl {

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "ui/common/Faces.h"
+#include "ui/common/LineFit.h"
 #include "winview/Dpi.h"
 #include "winview/WinHandles.h"
 #include "winview/WinText.h"
@@ -201,6 +202,26 @@ HFONT fittedFont(FontRequest designed, std::wstring_view text, int width, int he
     const GdiMeasurer measurer(designed);
     designed.fit = ui::fitCaption(utf8(text), designed.arabicText, width, height, measurer);
     return fontFor(designed);
+}
+
+FittedLabel fittedLabel(FontRequest designed, std::wstring_view text, int width, int height) {
+    designed.arabicText = hasArabic(text);
+    designed.latinToo = designed.arabicText && hasLatin(text);
+    designed.fit = {};
+    if (width <= 0 || height <= 0 || text.empty()) return {fontFor(designed), std::wstring(text)};
+    const GdiMeasurer measurer(designed);
+    const std::string caption = utf8(text);
+    const ui::LineFit line = ui::fitLabel(caption, designed.arabicText, width, height, measurer);
+    designed.fit = line.fit;
+    return {fontFor(designed), wide(ui::shownText(caption, line)), line.cut};
+}
+
+FittedBox fittedBox(FontRequest designed, std::wstring_view text, int room) {
+    designed.fit = {};
+    if (text.empty()) return {fontFor(designed)};
+    const ui::LineFit line = ui::fitBox(utf8(text), room, GdiMeasurer(designed));
+    designed.fit = line.fit;
+    return {fontFor(designed), line.cut};
 }
 
 }  // namespace vadem::winview

@@ -46,4 +46,21 @@ HFONT fontFor(const FontRequest& request);
 // views' shared rule (ui::fitCaption). The script is the text's, whatever `designed` says.
 HFONT fittedFont(FontRequest designed, std::wstring_view text, int width, int height);
 
+// A label's caption fitted by the views' one-line rule (ui::fitLabel): its font, what the
+// label draws, and whether that is cut. The script is the text's, as for fittedFont.
+struct FittedLabel {
+    HFONT font = nullptr;
+    std::wstring shown;
+    bool cut = false;
+};
+FittedLabel fittedLabel(FontRequest designed, std::wstring_view text, int width, int height);
+
+// A one-line box's text fitted by the one-line rule (ui::fitBox) to the `room` pixels its
+// text has: the font, in the box's designed script, and whether the text is cut.
+struct FittedBox {
+    HFONT font = nullptr;
+    bool cut = false;
+};
+FittedBox fittedBox(FontRequest designed, std::wstring_view text, int room);
+
 }  // namespace vadem::winview

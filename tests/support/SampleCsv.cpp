@@ -47,10 +47,8 @@ std::vector<std::vector<std::string>> readCsv(const std::string& text) {
     return lines;
 }
 
-}  // namespace
-
-std::vector<Product> sampleProducts() {
-    std::ifstream in(VADEM_SOURCE_DIR "/resources/sample-register.csv", std::ios::binary);
+std::vector<Product> productsOf(const char* csv) {
+    std::ifstream in(csv, std::ios::binary);
     std::stringstream buffer;
     buffer << in.rdbuf();
     auto lines = readCsv(buffer.str());
@@ -75,6 +73,33 @@ std::vector<Product> sampleProducts() {
                             .cx = column(n, "CX")});
     }
     return products;
+}
+
+}  // namespace
+
+std::vector<Product> sampleProducts() {
+    return productsOf(VADEM_SOURCE_DIR "/resources/sample-register.csv");
+}
+
+std::vector<Product> realProducts() {
+    return productsOf(VADEM_SOURCE_DIR "/../shared/real-registers/sa/register.csv");
+}
+
+std::vector<std::string> longestCells(const std::vector<Product>& products,
+                                      std::string Product::*column) {
+    auto characters = [](const std::string& s) {
+        return std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; });
+    };
+    std::vector<std::string> longest;
+    for (const Product& p : products) {
+        const std::string& cell = p.*column;
+        const auto have = longest.empty() ? 0 : characters(longest.front());
+        if (characters(cell) > have) longest.clear();
+        if (characters(cell) >= have &&
+            std::find(longest.begin(), longest.end(), cell) == longest.end())
+            longest.push_back(cell);
+    }
+    return longest;
 }
 
 std::string lower(std::string s) {

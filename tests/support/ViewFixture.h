@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "catalogue/DrugTable.h"
 #include "support/Fixture.h"
+#include "support/SampleCsv.h"
 #include "ui/main/FormVadem717.h"
 
 namespace vadem::testing {
@@ -36,6 +39,32 @@ protected:
     Services services;
     DrugTable table;
     std::unique_ptr<ui::FormVadem717> w;
+};
+
+// The published register's longest prices and ids, and a product for each that carries it
+// (with the longest pack), named "Figure 1", "Figure 2", ...: what both view suites show to
+// see that no figure of a real list is cut to another. Empty where the register is not
+// beside the project.
+struct RealFigures {
+    std::vector<std::string> prices, ids;
+    std::vector<Product> products;
+
+    static RealFigures read() {
+        RealFigures f;
+        const std::vector<Product> real = realProducts();
+        if (real.empty()) return f;
+        f.prices = longestCells(real, &Product::px);
+        f.ids = longestCells(real, &Product::id);
+        const std::string pack = longestCells(real, &Product::pak).front();
+        const std::size_t n = std::max(f.prices.size(), f.ids.size());
+        for (std::size_t k = 0; k < n; ++k) {
+            f.products.push_back({.tx = "Figure " + std::to_string(k + 1),
+                                  .px = f.prices[k % f.prices.size()],
+                                  .pak = pack,
+                                  .id = f.ids[k % f.ids.size()]});
+        }
+        return f;
+    }
 };
 
 }  // namespace vadem::testing

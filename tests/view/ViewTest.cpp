@@ -31,8 +31,10 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "catalogue/DrugTable.h"
@@ -42,6 +44,7 @@
 #include "ui/program/Program.h"
 #include "view/ArtPixels.h"
 #include "view/Artwork.h"
+#include "view/CaptionLabel.h"
 #include "view/Fonts.h"
 #include "view/ProgramWindows.h"
 #include "view/QtServices.h"
@@ -75,7 +78,7 @@ QColor qc(ui::Rgb c) {
 class MainWindowView : public testing::ViewedMainWindowTest<QtServices> {
 protected:
     void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(loadModel());
+        ASSERT_NO_FATAL_FAILURE(loadModel(moreProducts()));
         mirror = std::make_unique<WindowMirror>(*w, services);
         mirror->show();
         mirror->activateWindow();
@@ -104,6 +107,9 @@ protected:
         };
         return *count;
     }
+
+    // Products after the views' four, from row 5.
+    virtual std::vector<testing::Product> moreProducts() { return {}; }
 
     std::unique_ptr<WindowMirror> mirror;
     std::vector<std::shared_ptr<int>> counters;
@@ -795,6 +801,174 @@ TEST_F(MainWindowView, LayoutSwitchChordTogglesAndTheTitleShowsIt) {
 }
 
 // The shared table of what keys do in a box, through the real line edit.
+// The columns of `image` within `area` where something other than `back` is drawn.
+std::pair<int, int> inkColumns(const QImage& image, const QRect& area, QColor back) {
+    int first = -1, last = -1;
+    for (int x = area.left(); x <= area.right(); ++x) {
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - back.red()) + std::abs(c.green() - back.green()) +
+                    std::abs(c.blue() - back.blue()) >
+                90) {
+                if (first < 0) first = x;
+                last = x;
+                break;
+            }
+        }
+    }
+    return {first, last};
+}
+
+// A box shows its text whole: drawn in the box, as wide as the same text drawn alone in the
+// box's font (a text scrolled or clipped loses some of it).
+::testing::AssertionResult showsWhole(QLineEdit* edit) {
+    const QString text = edit->text();
+    const QColor back = edit->palette().color(QPalette::Base);
+    const QImage shown = edit->grab().toImage();
+    QImage alone(edit->width() * 4 + 40, edit->height(), QImage::Format_RGB32);
+    alone.fill(back);
+    {
+        QPainter painter(&alone);
+        painter.setFont(edit->font());
+        painter.setPen(edit->palette().color(QPalette::Text));
+        painter.drawText(QPointF(20, edit->height() * 0.75), text);
+    }
+    // Inside the frame.
+    const auto [from, to] = inkColumns(shown, edit->rect().adjusted(2, 2, -2, -2), back);
+    const auto [aloneFrom, aloneTo] = inkColumns(alone, alone.rect(), back);
+    if (from < 0 || to - from < aloneTo - aloneFrom - 1)
+        return ::testing::AssertionFailure()
+               << text.toStdString() << " drawn " << to - from + 1 << " px across, whole "
+               << aloneTo - aloneFrom + 1 << " px, in a box of " << edit->width();
+    return ::testing::AssertionSuccess();
+}
+
+// The main window over the views' small register and products that carry the published
+// register's longest prices and ids.
+class RealFiguresView : public MainWindowView {
+protected:
+    std::vector<testing::Product> moreProducts() override { return figures.products; }
+
+    // A label shows its caption whole on its line, or cut with the mark and the whole in its
+    // tool tip.
+    ::testing::AssertionResult wholeOrMarked(const ui::Label* model) {
+        auto* label = widget<CaptionLabel>(model);
+        const QString caption = qs(model->caption());
+        const QString shown = label->text();
+        const double need =
+            QFontMetricsF(label->font()).horizontalAdvance(shown) * label->stretch() / 100;
+        if (need > label->contentsRect().width())
+            return ::testing::AssertionFailure() << shown.toStdString() << " needs " << need
+                                                 << " px of " << label->contentsRect().width();
+        if (shown == caption) return ::testing::AssertionSuccess();
+        QString plain = caption;
+        plain.replace(QChar(0xA0), QLatin1Char(' '));
+        if (!shown.endsWith(QChar(0x2026)) || !caption.startsWith(shown.chopped(1)) ||
+            !label->toolTip().contains(plain))
+            return ::testing::AssertionFailure()
+                   << caption.toStdString() << " shown as " << shown.toStdString() << ", tool tip "
+                   << label->toolTip().toStdString();
+        return ::testing::AssertionSuccess();
+    }
+
+    testing::RealFigures figures = testing::RealFigures::read();
+};
+
+// What a pharmacist pastes (or types) into a box shows whole, the longest price and id of a
+// real list too: never "1.75" for 1601.75 or "22269" for 2706222269.
+TEST_F(RealFiguresView, TheLongestFiguresOfTheRealListShowWholeInTheirBoxes) {
+    if (figures.products.empty()) GTEST_SKIP() << "no published register beside the project";
+    hideIntro();
+    struct Case {
+        QLineEdit* edit;
+        const std::vector<std::string>& figures;
+    };
+    const Case cases[] = {{widget<QLineEdit>(w->Text7), figures.prices},
+                          {widget<QLineEdit>(w->Text3), figures.prices},
+                          {widget<QLineEdit>(w->Text8), figures.prices},
+                          {widget<QLineEdit>(w->TextID), figures.ids}};
+    for (const Case& c : cases) {
+        for (const std::string& figure : c.figures) {
+            QTest::mouseClick(c.edit, Qt::LeftButton);
+            c.edit->selectAll();
+            QGuiApplication::clipboard()->setText(qs(figure));
+            QTest::keyClick(c.edit, Qt::Key_V, Qt::ControlModifier);
+            ASSERT_EQ(c.edit->text(), qs(figure));
+            EXPECT_TRUE(showsWhole(c.edit)) << "typed";
+            // The focus elsewhere, it stays whole.
+            widget<QWidget>(w->List1)->setFocus();
+            EXPECT_TRUE(showsWhole(c.edit)) << "left";
+        }
+    }
+}
+
+// The detail panel shows each price, id and pack of a real list whole on its line, and an
+// old price ("was 247.40") whole where a smaller font is enough, else visibly cut.
+TEST_F(RealFiguresView, TheDetailPanelShowsTheLongestFiguresWholeOrMarkedCut) {
+    if (figures.products.empty()) GTEST_SKIP() << "no published register beside the project";
+    hideIntro();
+    std::vector<std::string> olds = figures.prices;
+    olds.push_back("247.40");
+    w->oldPriceOf = [olds](int row) -> std::optional<ui::FormVadem717::OldPrice> {
+        return ui::FormVadem717::OldPrice{olds[static_cast<std::size_t>(row) % olds.size()],
+                                          "+1.0%"};
+    };
+    QTest::keyClicks(widget<QLineEdit>(w->Text1), QStringLiteral("Figure"));
+    auto* list = widget<QListView>(w->List1);
+    const int count = static_cast<int>(figures.products.size());
+    ASSERT_EQ(w->List1->count(), count);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->model()->index(0, 0)).center());
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) QTest::keyClick(list, Qt::Key_Down);
+        ASSERT_EQ(w->List1->selected(), i);
+        SCOPED_TRACE(w->List1->text(i));
+        for (const ui::Label* label : {w->LLLPrice, w->LLLRegID, w->LLLUnit, w->Label23})
+            EXPECT_TRUE(wholeOrMarked(label)) << label->fullName();
+        if (w->Label23->caption() == "was\u00A0247.40") {
+            EXPECT_EQ(widget<QLabel>(w->Label23)->text(), QStringLiteral("was\u00A0247.40"));
+        }
+    }
+}
+
+// A text wider than its box, a figure past the smallest size too, shows its start once the
+// focus has gone (its end, where the caret is, while the user types), and all of it in the
+// box's tool tip; back in the box, the caret is where it was.
+TEST_F(MainWindowView, ATextTooWideForItsBoxShowsItsStartWhileTheFocusIsElsewhere) {
+    hideIntro();
+    struct Case {
+        ui::Control* box;
+        const ui::TextEditing* model;
+        std::string typed;
+    };
+    const Case cases[] = {
+        {w->Text1, w->Text1, "Amoxil 500 mg cap forte"},
+        {w->Text3, w->Text3, "1234567890123456789012345678901234567890"},
+        {w->Combo2, w->Combo2, "1234567890.25"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        auto* combo = widget<QComboBox>(c.box);
+        QLineEdit* edit = combo ? combo->lineEdit() : widget<QLineEdit>(c.box);
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QGuiApplication::clipboard()->setText(qs(c.typed));
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(c.box->text(), c.typed);
+        const int end = static_cast<int>(c.typed.size());
+        EXPECT_EQ(edit->cursorPosition(), end);
+        widget<QWidget>(w->List1)->setFocus();
+        ASSERT_NE(QApplication::focusWidget(), edit);
+        EXPECT_EQ(edit->cursorPosition(), 0) << "its start in view";
+        EXPECT_EQ(c.model->caret(), end) << "the model's caret stays";
+        const QString tip = (combo ? static_cast<QWidget*>(combo) : edit)->toolTip();
+        EXPECT_TRUE(tip.contains(qs(c.typed))) << tip.toStdString();
+        edit->setFocus();
+        EXPECT_EQ(edit->cursorPosition(), end);
+        QTest::keyClicks(edit, QStringLiteral("9"));
+        EXPECT_EQ(c.box->text(), c.typed + "9");
+    }
+}
+
 TEST_F(MainWindowView, TheSharedKeyRulesEditTheBoxAsInEveryView) {
     hideIntro();
     auto* text1 = widget<QLineEdit>(w->Text1);

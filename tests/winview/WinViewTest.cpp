@@ -15,6 +15,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -166,8 +167,11 @@ int countColour(const std::vector<COLORREF>& pixels, ui::Rgb c) {
 class MainWindowNative : public testing::ViewedMainWindowTest<WinServices> {
 protected:
     void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(
-            loadModel({{.tx = "بنادول 500 مجم", .gx = "Paracetamol", .px = "6.00", .cx = "GSK"}}));
+        std::vector<testing::Product> more = {
+            {.tx = "بنادول 500 مجم", .gx = "Paracetamol", .px = "6.00", .cx = "GSK"}};
+        for (testing::Product& p : moreProducts())
+            more.push_back(std::move(p));
+        ASSERT_NO_FATAL_FAILURE(loadModel(more));
         window = std::make_unique<NativeWindow>(*w, services);
         showStarted(*window);
     }
@@ -189,6 +193,9 @@ protected:
         };
         return *count;
     }
+
+    // Products after the views' four and the Arabic one, from row 6.
+    virtual std::vector<testing::Product> moreProducts() { return {}; }
 
     std::unique_ptr<NativeWindow> window;
     std::vector<std::shared_ptr<int>> counters;
@@ -818,6 +825,156 @@ TEST(BoxesNative, TypedTextsShowWholeAt96And144Dpi) {
             ASSERT_EQ(text(edit), c.typed);
             EXPECT_TRUE(showsWhole(edit));
         }
+    }
+}
+
+// The main window over the views' small register and products that carry the published
+// register's longest prices and ids.
+class RealFiguresNative : public MainWindowNative {
+protected:
+    std::vector<testing::Product> moreProducts() override { return figures.products; }
+
+    // A label shows its caption whole on its line, or cut with the mark and the whole in its
+    // tool tip.
+    ::testing::AssertionResult wholeOrMarked(const ui::Label* model) {
+        HWND label = hwnd(model);
+        const std::wstring caption = wide(model->caption());
+        const std::wstring shown = text(label);
+        SIZE need{};
+        {
+            const WindowDC dc(label);
+            const Selected withFont(dc.get(),
+                                    reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)));
+            GetTextExtentPoint32W(dc.get(), shown.c_str(), static_cast<int>(shown.size()), &need);
+        }
+        RECT r;
+        GetClientRect(label, &r);
+        if (need.cx > r.right - r.left)
+            return ::testing::AssertionFailure()
+                   << utf8(shown) << " needs " << need.cx << " px of " << r.right - r.left;
+        if (shown == caption) return ::testing::AssertionSuccess();
+        std::wstring plain = caption;
+        std::replace(plain.begin(), plain.end(), L'\u00A0', L' ');
+        const std::wstring tip = toolTip(window->hwnd(), label);
+        if (shown.empty() || shown.back() != L'\u2026' ||
+            caption.compare(0, shown.size() - 1, shown, 0, shown.size() - 1) != 0 ||
+            tip.find(plain) == std::wstring::npos)
+            return ::testing::AssertionFailure()
+                   << utf8(caption) << " shown as " << utf8(shown) << ", tool tip " << utf8(tip);
+        return ::testing::AssertionSuccess();
+    }
+
+    testing::RealFigures figures = testing::RealFigures::read();
+};
+
+// What a pharmacist types into a box shows whole, the longest price and id of a real list
+// too: never "1.75" for 1601.75 or "22269" for 2706222269.
+TEST_F(RealFiguresNative, TheLongestFiguresOfTheRealListShowWholeInTheirBoxes) {
+    if (figures.products.empty()) GTEST_SKIP() << "no published register beside the project";
+    hideIntro();
+    struct Case {
+        ui::Control* box;
+        const std::vector<std::string>& figures;
+    };
+    const Case cases[] = {{w->Text7, figures.prices},
+                          {w->Text3, figures.prices},
+                          {w->Text8, figures.prices},
+                          {w->TextID, figures.ids}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box->fullName());
+        HWND edit = editOf(hwnd(c.box));
+        for (const std::string& figure : c.figures) {
+            RECT r;
+            GetClientRect(edit, &r);
+            click(edit, {r.right / 2, r.bottom / 2});
+            ASSERT_EQ(GetFocus(), edit);
+            SendMessageW(edit, EM_SETSEL, 0, -1);
+            type(edit, wide(figure));
+            ASSERT_EQ(text(edit), wide(figure));
+            EXPECT_TRUE(showsWhole(edit)) << "typed";
+            // The focus elsewhere, it stays whole.
+            SetFocus(hwnd(w->List1));
+            pump();
+            EXPECT_TRUE(showsWhole(edit)) << "left";
+        }
+    }
+}
+
+// The detail panel shows each price, id and pack of a real list whole on its line, and an
+// old price ("was 247.40") whole where a smaller font is enough, else visibly cut.
+TEST_F(RealFiguresNative, TheDetailPanelShowsTheLongestFiguresWholeOrMarkedCut) {
+    if (figures.products.empty()) GTEST_SKIP() << "no published register beside the project";
+    hideIntro();
+    std::vector<std::string> olds = figures.prices;
+    olds.push_back("247.40");
+    w->oldPriceOf = [olds](int row) -> std::optional<ui::FormVadem717::OldPrice> {
+        return ui::FormVadem717::OldPrice{olds[static_cast<std::size_t>(row) % olds.size()],
+                                          "+1.0%"};
+    };
+    type(hwnd(w->Text1), L"Figure");
+    HWND list = hwnd(w->List1);
+    const int count = static_cast<int>(figures.products.size());
+    ASSERT_EQ(w->List1->count(), count);
+    RECT first;
+    SendMessageW(list, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
+    click(list, {first.left + 5, first.top + 2});
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) key(VK_DOWN);
+        ASSERT_EQ(w->List1->selected(), i);
+        SCOPED_TRACE(w->List1->text(i));
+        for (const ui::Label* label : {w->LLLPrice, w->LLLRegID, w->LLLUnit, w->Label23})
+            EXPECT_TRUE(wholeOrMarked(label)) << label->fullName();
+        if (w->Label23->caption() == "was\u00A0247.40") {
+            EXPECT_EQ(text(hwnd(w->Label23)), L"was\u00A0247.40");
+        }
+    }
+}
+
+// A text wider than its box, a figure past the smallest size too, shows its start once the
+// focus has gone (its end, where the caret is, while the user types), and all of it in the
+// box's tool tip; back in the box, the caret is where it was.
+TEST_F(MainWindowNative, ATextTooWideForItsBoxShowsItsStartWhileTheFocusIsElsewhere) {
+    hideIntro();
+    struct Case {
+        ui::Control* box;
+        const ui::TextEditing* model;
+        std::string typed;
+    };
+    const Case cases[] = {
+        {w->Text1, w->Text1, "Amoxil 500 mg cap forte"},
+        {w->Text3, w->Text3, "1234567890123456789012345678901234567890"},
+        {w->Combo2, w->Combo2, "1234567890.25"},
+    };
+    auto selection = [](HWND edit) {
+        DWORD from = 0, to = 0;
+        SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&from),
+                     reinterpret_cast<LPARAM>(&to));
+        return std::pair<int, int>(static_cast<int>(from), static_cast<int>(to));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        HWND edit = editOf(hwnd(c.box));
+        RECT r;
+        GetClientRect(edit, &r);
+        click(edit, {r.right / 2, r.bottom / 2});
+        ASSERT_EQ(GetFocus(), edit);
+        type(edit, wide(c.typed));
+        ASSERT_EQ(c.box->text(), c.typed);
+        const int end = static_cast<int>(c.typed.size());
+        EXPECT_EQ(selection(edit), std::pair(end, end));
+        SetFocus(hwnd(w->List1));
+        pump();
+        ASSERT_NE(GetFocus(), edit);
+        EXPECT_EQ(selection(edit), std::pair(0, 0)) << "its start in view";
+        EXPECT_GE(static_cast<short>(LOWORD(SendMessageW(edit, EM_POSFROMCHAR, 0, 0))), 0);
+        EXPECT_EQ(c.model->caret(), end) << "the model's caret stays";
+        const std::wstring tip = toolTip(window->hwnd(), hwnd(c.box));
+        EXPECT_NE(tip.find(wide(c.typed)), std::wstring::npos) << utf8(tip);
+        SetFocus(edit);
+        pump();
+        EXPECT_EQ(selection(edit), std::pair(end, end));
+        type(edit, L"9");
+        EXPECT_EQ(c.box->text(), c.typed + "9");
     }
 }
 

@@ -328,8 +328,7 @@ TEST_F(PublishedUpdate, BlemishesAreMendedOnlyWhenTheUserAgrees) {
         // The refusal: in a window of its own when too long for a box.
         ui::FormRefusal* window = program.refusalWindow();
         ASSERT_EQ(services.messages.size(), window ? 1u : 2u) << c.file;
-        const std::string refusal =
-            window ? window->TxtDetails->text() : services.messages.back();
+        const std::string refusal = window ? window->TxtDetails->text() : services.messages.back();
         EXPECT_NE(refusal.find("give --clean"), std::string::npos)
             << "the refusal in the tool's words";
         EXPECT_EQ(program.updateWindow(), nullptr);

@@ -56,6 +56,11 @@ TEST_F(StartPlaces, TheSampleIsMarkedInTheTitleAndTheStatusLine) {
     EXPECT_NE(title.find("invented"), std::string::npos);
     EXPECT_NE(title.find("VADEM 12.01"), std::string::npos) << "the designed title follows";
     EXPECT_EQ(program.mainWindow().LLLStatus->caption(), ui::FormVadem717::kSampleStatus);
+    // A search writes over the status line; the mark on the banner stays.
+    program.mainWindow().Command7->userClick();
+    program.mainWindow().Text1->userType("am");
+    EXPECT_NE(program.mainWindow().LLLStatus->caption(), ui::FormVadem717::kSampleStatus);
+    EXPECT_TRUE(program.mainWindow().LblSample->visible());
 }
 
 TEST_F(StartPlaces, ARegisterOfTheUsersIsNeverMarked) {
@@ -63,6 +68,7 @@ TEST_F(StartPlaces, ARegisterOfTheUsersIsNeverMarked) {
     EXPECT_FALSE(program.showingSample());
     EXPECT_TRUE(program.mainWindow().caption().starts_with("VADEM 12.01"));
     EXPECT_EQ(program.mainWindow().LLLStatus->caption(), "");
+    EXPECT_FALSE(program.mainWindow().LblSample->visible());
 }
 
 // Three ways out of a first start: choose the file received (the window opens with no

@@ -146,6 +146,7 @@ public:
     Panel* Picture2 = nullptr;
     Panel* Picture3 = nullptr;
     Panel* Picture4 = nullptr;
+    Label* LblSample = nullptr;  // the sample's mark, shown while the sample is
     ListBox* List1 = nullptr;
     Panel* Picture5 = nullptr;
     Button* Command4 = nullptr;

@@ -402,7 +402,20 @@ void FormVadem717::buildDesign() {
     List2->setChoosesOnEnter(true);
     Command4->setToolTip("البدائل  (" + std::string(kAlternativesKeys) + ")");
 
+    // Not of the design: the sample's mark, on the banner between the program's name and
+    // its Arabic title, so that it stays in sight whatever the status line says.
+    LblSample = &make<Label>("LblSample", -1, Picture4, Rect{4725, 165, 2250, 660},
+                             Look{.back = Rgb{255, 255, 224},
+                                  .fore = Rgb{192, 0, 0},
+                                  .font = kArabic,
+                                  .size = 9.75,
+                                  .align = Align::Center,
+                                  .border = true,
+                                  .tip = std::string(kSampleStatus)},
+                             "SAMPLE: invented prices\nعينة: أسعار وهمية");
+
     // Hidden at start.
+    LblSample->setVisible(false);
     Picture13->setVisible(false);
     PPPCounting->setVisible(false);
     PPPPadil->setVisible(false);

@@ -34,6 +34,7 @@ Result<void> FormVadem717::Load(const std::function<Result<void>()>& loadTable) 
 
 void FormVadem717::showSampleMark(bool on) {
     if (designedCaption_.empty()) designedCaption_ = caption();
+    LblSample->setVisible(on);
     if (!on) {
         setCaption(designedCaption_);
         return;

@@ -77,8 +77,8 @@ strings -el "$shortcut" | grep -qxF 'C:\Program Files\Vadem' ||
 "$wine" reg query "$key" /v UninstallString 2>/dev/null | grep -qF 'C:\Program Files\Vadem\uninstall.exe' ||
     fail "no uninstaller registered"
 
-# --- The installed program's first start, through its shortcut: no register yet, the
-# sample offered (Yes is the default button) and marked in the title
+# --- The installed program's first start, through its shortcut: no register yet; Yes (the
+# default button) chooses the file received, No opens the sample, marked in the title
 "$wine" start /wait /unix "$shortcut" >"$work/vadem.log" 2>&1 &
 pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
@@ -86,7 +86,7 @@ box=$(window '^Vadem$')
 sleep 1
 shot 00-first-start
 xdotool windowactivate --sync "$box"
-xdotool key Return
+xdotool key Tab Return
 main=$(window '^SAMPLE: .*VADEM 12')
 sleep 2
 [ "$(size "$main")" = "722x546" ] || fail "main window is $(size "$main"), not 722x546"
@@ -146,6 +146,53 @@ for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$pid" 2>/dev/null && fail "the program did not end with its last window"
 wait "$pid" || fail "the program ended with status $?"
 trap - EXIT
+
+# --- The first register from the program, as a new user brings it in: the first start's Yes
+# opens the file dialog; the authority's December list as published, its columns (Enter),
+# the question whether to mend its cells (Yes), the preview (Enter): the register is in the
+# home and shown unmarked. (Taken away again after, for the import below.)
+real="$(cd "$(dirname "$0")/../.." && pwd)/../shared/real-registers/sa/raw/SFDAMapping-ed54_07Dec2025.csv"
+if [ -f "$real" ]; then
+    "$wine" start /wait /unix "$shortcut" >"$work/vadem-first.log" 2>&1 &
+    pid=$!
+    trap 'kill $pid 2>/dev/null || true' EXIT
+    box=$(window '^Vadem$')
+    sleep 1
+    xdotool windowactivate --sync "$box"
+    xdotool key Return                # Yes: the file received
+    dialog=$(window 'the file received')
+    sleep 1
+    xdotool type --delay 20 "$(winepath -w "$real" 2>/dev/null)"
+    xdotool key Return
+    columns=$(window 'Columns of the file')
+    sleep 1.5
+    shot 07b-first-columns
+    xdotool windowactivate --sync "$columns"
+    xdotool key Return                # the guessed columns
+    question=$(window '^Vadem$')
+    sleep 1
+    shot 07c-first-mend
+    xdotool windowactivate --sync "$question"
+    xdotool key Return                # Yes: mend the cells
+    preview=$(window 'Update the register$')
+    sleep 1.5
+    shot 07d-first-preview
+    xdotool windowactivate --sync "$preview"
+    xdotool key Return
+    main=$(window '^VADEM 12')
+    sleep 1.5
+    shot 07e-first-register
+    [ -f "$home/data/TX" ] || fail "the first register did not reach $home/data"
+    [ -e "$home/data.previous" ] && fail "a first register kept something beside it"
+    grep -q 'EYLEA' <(strings "$home/data/TX") || fail "the first register is not the December list"
+    xdotool windowactivate --sync "$main"
+    xdotool key --clearmodifiers alt+F4
+    for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    wait "$pid" || fail "the program ended with status $? after the first register"
+    trap - EXIT
+    rm -rf "$home/data" "$home/.data.origins" "$home/data.mappings"
+    mkdir "$home/data"
+fi
 
 # --- A register of the pharmacy's, imported where the program reads it (no folder given)
 cat >"$work/own.csv" <<'CSV'
@@ -271,7 +318,7 @@ box=$(window '^Vadem$')
 sleep 1
 shot 10-portable-first-start
 xdotool windowactivate --sync "$box"
-xdotool key Tab Return            # No: the program ends without a register
+xdotool key Escape                # Cancel: the program ends without a register
 status=0
 wait "$pid" || status=$?
 [ "$status" -eq 1 ] || fail "declining the sample ended the portable program with status $status"

@@ -19,7 +19,7 @@ namespace {
 
 constexpr std::string_view kHeading = "vadem generations 1\n";
 constexpr std::string_view kSuffix = ".generations";
-constexpr std::size_t kJournalCap = 64 * 1024;
+constexpr std::size_t kJournalCap = std::size_t{64} * 1024;
 
 // A folder to put in place: `fresh`, written beside it, becomes `name`.
 struct Move {

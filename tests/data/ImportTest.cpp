@@ -81,7 +81,7 @@ TEST_F(Import, ColumnsByHeaderNameAndDataLineNIsRowN) {
     EXPECT_EQ(t.cell(Column::CX, 3), "c3");
     EXPECT_EQ(t.cell(Column::TX, 3), "two, \"quoted\"");
     EXPECT_EQ(t.cell(Column::GX, 3), arabic126);  // 126 bytes in the file, the most there is
-    EXPECT_EQ(readBytes(dir / "GX").substr(2 * 128, 4), std::string("\x7E\x00\xD3\xD3", 4));
+    EXPECT_EQ(readBytes(dir / "GX").substr(std::size_t{2} * 128, 4), std::string("\x7E\x00\xD3\xD3", 4));
     EXPECT_EQ(t.productCount(), 2);
 }
 
@@ -304,7 +304,7 @@ TEST_F(Import, ARegisterIsEmptiedOnlyWhenAskedTo) {
 // Point 7: parsing stops at the 13,001st row, blank lines counted, in bounded memory.
 TEST_F(Import, MemoryStaysBoundedWhateverTheInput) {
     ASSERT_EQ(import(kHeader + kRow).status, 0);
-    const long limitKb = 48 * 1024;
+    const long limitKb = 48L * 1024;
     struct Case {
         const char* what;
         std::string text;

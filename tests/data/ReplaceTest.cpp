@@ -330,7 +330,7 @@ TEST_F(Replace, LeftoversOfInterruptedImportsAreRemovedAndReported) {
     ASSERT_EQ(importInto(dir, "A").status, 0);
     for (const char* name : {".data.import-11-1", ".data.import-12-2", ".data.import-13-3.old"}) {
         fs::create_directory(root / name);
-        writeBytes(root / name / "GX", std::string(128 * 40, 'g'));
+        writeBytes(root / name / "GX", std::string(std::size_t{128} * 40, 'g'));
         writeBytes(root / name / "TX", "partial");
     }
     fs::create_directory(root / ".data.import-14-4");

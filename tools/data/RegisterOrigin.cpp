@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kHeading = "vadem origins 1\n";
-constexpr std::size_t kCap = 64 * 1024;
+constexpr std::size_t kCap = std::size_t{64} * 1024;
 constexpr std::size_t kKeep = 12;  // lines: the two generations and a few before them
 
 std::vector<std::string> split(std::string_view line, char sep) {

@@ -81,7 +81,8 @@ TEST_F(Import, ColumnsByHeaderNameAndDataLineNIsRowN) {
     EXPECT_EQ(t.cell(Column::CX, 3), "c3");
     EXPECT_EQ(t.cell(Column::TX, 3), "two, \"quoted\"");
     EXPECT_EQ(t.cell(Column::GX, 3), arabic126);  // 126 bytes in the file, the most there is
-    EXPECT_EQ(readBytes(dir / "GX").substr(std::size_t{2} * 128, 4), std::string("\x7E\x00\xD3\xD3", 4));
+    EXPECT_EQ(readBytes(dir / "GX").substr(std::size_t{2} * 128, 4),
+              std::string("\x7E\x00\xD3\xD3", 4));
     EXPECT_EQ(t.productCount(), 2);
 }
 

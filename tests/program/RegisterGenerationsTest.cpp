@@ -269,6 +269,15 @@ TEST_F(RegisterGenerations, WhereTheRegisterCameFromIsKeptAndTold) {
     EXPECT_NE(status().find("list-02Mar2026.csv (2026-03-02), 3 products, brought in "),
               std::string::npos)
         << status();
+    {
+        // The next start says it in the status line.
+        platform::RecordingServices s;
+        ui::Program p(s);
+        ASSERT_TRUE(p.start(home()).ok());
+        EXPECT_NE(p.mainWindow().LLLStatus->caption().find("Register: list-02Mar2026.csv"),
+                  std::string::npos)
+            << p.mainWindow().LLLStatus->caption();
+    }
     std::ostringstream out, err;
     data::runDataTool({"check", home().string()}, out, err);
     EXPECT_NE(out.str().find("Register: list-02Mar2026.csv"), std::string::npos) << out.str();

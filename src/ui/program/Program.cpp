@@ -141,7 +141,12 @@ void Program::describeRegister() {
     }
     // Damage that still loads (a file cut short) is said without stopping the counter.
     const std::string damage = damageNotice(dataDir_);
-    if (!damage.empty()) main_->setStatus(damage);
+    if (!damage.empty()) {
+        main_->setStatus(damage);
+    } else if (!showingSample_ && !aboutRegister_.empty() && main_->List1->count() == 0) {
+        // Which register this is, while no search has anything to say.
+        main_->setStatus(aboutRegister_);
+    }
 }
 
 Result<void> Program::finish(Result<void> started) {

@@ -311,9 +311,10 @@ TEST_F(RegisterGenerations, AHandCopyIsReadOnlyOnceSettled) {
     ASSERT_EQ(data::runDataTool({"import", own("own.csv").string(), (scratch / "other").string()},
                                 out, err),
               0);
-    for (const char* name : {"TX", "GX", "ID"})  // three of ten copied so far
-        fs::copy_file(scratch / "other" / name, home() / name,
-                      fs::copy_options::overwrite_existing);
+    for (const char* name : {"TX", "GX", "ID"}) {  // three of ten copied so far
+        fs::remove(home() / name);
+        fs::copy_file(scratch / "other" / name, home() / name);
+    }
     program.checkRegister();
     EXPECT_TRUE(program.showingSample()) << "still the sample, not a mix of two registers";
     EXPECT_NE(status().find("is being replaced"), std::string::npos) << status();

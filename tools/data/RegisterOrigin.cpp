@@ -17,9 +17,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kHeading = "vadem origins 1\n";
+constexpr std::string_view kHeading = "vadem origins 2\n";
 constexpr std::size_t kCap = std::size_t{64} * 1024;
-constexpr std::size_t kKeep = 12;  // lines: the two generations and a few before them
 
 std::vector<std::string> split(std::string_view line, char sep) {
     std::vector<std::string> out;
@@ -41,8 +40,15 @@ std::string field(std::string text) {
     return text;
 }
 
-std::vector<RegisterOrigin> readAll(const fs::path& dir) {
-    std::vector<RegisterOrigin> out;
+// The two lines, "live" and "kept", each with the stamp of the folder it describes. By
+// place, not by stamp alone: two generations written in one second (file times are whole
+// seconds on Windows) have the same stamp when their files are the same size.
+struct Origins {
+    std::optional<RegisterOrigin> live, kept;
+};
+
+Origins readAll(const fs::path& dir) {
+    Origins out;
     auto bytes = files::readFile(originsFileOf(dir), kCap);
     if (!bytes || bytes->size > kCap) return out;
     std::string_view text = bytes->bytes;
@@ -50,14 +56,14 @@ std::vector<RegisterOrigin> readAll(const fs::path& dir) {
     text.remove_prefix(kHeading.size());
     for (const std::string& line : split(text, '\n')) {
         const std::vector<std::string> f = split(line, '\t');
-        if (f.size() != 6) continue;
-        RegisterOrigin o{f[0], f[1], f[2], f[3], f[4], 0};
+        if (f.size() != 7 || (f[0] != "live" && f[0] != "kept")) continue;
+        RegisterOrigin o{f[1], f[2], f[3], f[4], f[5], 0};
         try {
-            o.rows = static_cast<std::size_t>(std::stoul(f[5]));
+            o.rows = static_cast<std::size_t>(std::stoul(f[6]));
         } catch (...) {
             continue;
         }
-        out.push_back(std::move(o));
+        (f[0] == "live" ? out.live : out.kept) = std::move(o);
     }
     return out;
 }
@@ -141,54 +147,32 @@ fs::path originsFileOf(const fs::path& dir) {
     return d.parent_path() / pathFromUtf8("." + pathToUtf8(d.filename()) + ".origins");
 }
 
-namespace {
-
-std::optional<RegisterOrigin> originWithStamp(const fs::path& dir, const std::string& stamp) {
-    if (stamp.empty()) return std::nullopt;
-    std::optional<RegisterOrigin> found;
-    for (RegisterOrigin& o : readAll(dir)) {
-        if (o.stamp == stamp) found = std::move(o);
-    }
-    return found;
-}
-
-}  // namespace
-
 std::optional<RegisterOrigin> originOf(const fs::path& dir) {
-    return originWithStamp(dir, files::registerStamp(dir));
+    const std::string stamp = files::registerStamp(dir);
+    std::optional<RegisterOrigin> o = readAll(dir).live;
+    if (stamp.empty() || !o || o->stamp != stamp) return std::nullopt;
+    return o;
 }
 
 std::optional<RegisterOrigin> keptOriginOf(const fs::path& dir) {
-    return originWithStamp(dir, files::registerStamp(files::previousOf(dir)));
+    const std::string stamp = files::registerStamp(files::previousOf(dir));
+    std::optional<RegisterOrigin> o = readAll(dir).kept;
+    if (stamp.empty() || !o || o->stamp != stamp) return std::nullopt;
+    return o;
 }
 
 Result<void> recordOrigins(const fs::path& dir, const std::optional<RegisterOrigin>& live,
                            const std::optional<RegisterOrigin>& kept) {
-    std::vector<RegisterOrigin> now;
-    if (live) {
-        now.push_back(*live);
-        now.back().stamp = files::registerStamp(dir);
-    }
-    if (kept) {
-        now.push_back(*kept);
-        now.back().stamp = files::registerStamp(files::previousOf(dir));
-    }
-    std::vector<RegisterOrigin> all;
-    for (RegisterOrigin& o : readAll(dir)) {
-        bool replaced = false;
-        for (const RegisterOrigin& n : now)
-            replaced = replaced || n.stamp == o.stamp;
-        if (!replaced) all.push_back(std::move(o));
-    }
-    for (RegisterOrigin& n : now) {
-        if (!n.stamp.empty()) all.push_back(std::move(n));
-    }
-    if (all.size() > kKeep) all.erase(all.begin(), all.end() - static_cast<std::ptrdiff_t>(kKeep));
     std::string text(kHeading);
-    for (const RegisterOrigin& o : all) {
-        text += field(o.stamp) + "\t" + field(o.how) + "\t" + field(o.file) + "\t" +
-                field(o.fileDate) + "\t" + field(o.when) + "\t" + std::to_string(o.rows) + "\n";
-    }
+    auto line = [&](const char* role, RegisterOrigin o, const fs::path& folder) {
+        o.stamp = files::registerStamp(folder);
+        if (o.stamp.empty()) return;
+        text += std::string(role) + "\t" + field(o.stamp) + "\t" + field(o.how) + "\t" +
+                field(o.file) + "\t" + field(o.fileDate) + "\t" + field(o.when) + "\t" +
+                std::to_string(o.rows) + "\n";
+    };
+    if (live) line("live", *live, dir);
+    if (kept) line("kept", *kept, files::previousOf(dir));
     return files::writeWhole(originsFileOf(dir), text);
 }
 

@@ -9,10 +9,11 @@
 #include "base/Result.h"
 
 // Where a register came from: the file it was read from, that file's date, when it came in
-// and how many products it holds. Kept beside the register's folder in ".DIR.origins", one
-// line per register, each found by the register's stamp (files::registerStamp), so that
-// the two generations (DIR and DIR.previous) keep theirs whichever way they move, and a
-// register put there by other means (a copy by hand) has none rather than another's.
+// and how many products it holds. Kept beside the register's folder in ".DIR.origins", a
+// line for the register in DIR and one for the generation kept in DIR.previous, rewritten by
+// every update, undo and import, each with the stamp (files::registerStamp) of the folder it
+// describes: a register put there by other means (a copy by hand) has none rather than
+// another's.
 namespace vadem::data {
 
 struct RegisterOrigin {
@@ -33,8 +34,8 @@ std::optional<RegisterOrigin> originOf(const std::filesystem::path& dir);
 std::optional<RegisterOrigin> keptOriginOf(const std::filesystem::path& dir);
 
 // Records the origins of the registers now in `dir` and in its kept generation (either may
-// be absent), replacing older lines for either and keeping a few others. The stamps are
-// taken from the folders as they are now.
+// be absent, and is then recorded as unknown). The stamps are taken from the folders as they
+// are now.
 Result<void> recordOrigins(const std::filesystem::path& dir,
                            const std::optional<RegisterOrigin>& live,
                            const std::optional<RegisterOrigin>& kept);

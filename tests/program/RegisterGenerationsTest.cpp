@@ -311,9 +311,10 @@ TEST_F(RegisterGenerations, AHandCopyIsReadOnlyOnceSettled) {
     ASSERT_EQ(data::runDataTool({"import", own("own.csv").string(), (scratch / "other").string()},
                                 out, err),
               0);
-    for (const char* name : {"TX", "GX", "ID"}) {  // three of ten copied so far
+    for (const char* name : {"TX", "GX", "ID"}) {  // three of ten copied so far, just now
         fs::remove(home() / name);
         fs::copy_file(scratch / "other" / name, home() / name);
+        fs::last_write_time(home() / name, fs::file_time_type::clock::now());
     }
     program.checkRegister();
     EXPECT_TRUE(program.showingSample()) << "still the sample, not a mix of two registers";

@@ -302,6 +302,9 @@ TEST_F(RegisterGenerations, WhereTheRegisterCameFromIsKeptAndTold) {
 // have stood still; a file lost meanwhile is said.
 TEST_F(RegisterGenerations, AHandCopyIsReadOnlyOnceSettled) {
     copySample();
+    // Written an hour ago: file times are whole seconds on Windows, and every register's
+    // files have one size, so a copy in the same second would not tell.
+    settle(home());
     ASSERT_TRUE(program.start(home()).ok());
     std::vector<std::chrono::milliseconds> asked;
     program.checkAgainAfter = [&](std::chrono::milliseconds wait) { asked.push_back(wait); };
